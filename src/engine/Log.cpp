@@ -1,0 +1,89 @@
+#include "engine/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace edgefall::Log {
+namespace {
+
+struct Sinks {
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;
+    bool consoleEnabled = true;
+    Capture* capture = nullptr;
+
+    Sinks() {
+        console = std::make_shared<spdlog::logger>("edgefall",
+                                                   std::make_shared<spdlog::sinks::stderr_color_sink_st>());
+        console->set_pattern("%^[%l]%$ %v");
+        console->set_level(spdlog::level::info);
+    }
+};
+
+Sinks& sinks() {
+    static Sinks s;
+    return s;
+}
+
+spdlog::level::level_enum ToSpd(Level level) {
+    switch (level) {
+    case Level::Info: return spdlog::level::info;
+    case Level::Warning: return spdlog::level::warn;
+    case Level::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+} // namespace
+
+void Write(Level level, std::string_view text) {
+    auto& s = sinks();
+    if (s.capture) s.capture->m_Lines.push_back({level, std::string(text)});
+    if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
+    if (s.file) {
+        s.file->log(ToSpd(level), "{}", text);
+        if (level != Level::Info) s.file->flush();
+    }
+}
+
+void Info(std::string_view text) { Write(Level::Info, text); }
+void Warning(std::string_view text) { Write(Level::Warning, text); }
+void Error(std::string_view text) { Write(Level::Error, text); }
+
+void SetConsoleEnabled(bool enabled) { sinks().consoleEnabled = enabled; }
+
+void SetFile(const std::string& path) {
+    auto& s = sinks();
+    if (s.file) s.file->flush();
+    s.file.reset();
+    if (path.empty()) return;
+    try {
+        s.file = std::make_shared<spdlog::logger>(
+            "edgefall-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false));
+        s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    } catch (const spdlog::spdlog_ex& e) {
+        // A log file we cannot open must not stop the game; say so on the console only.
+        s.console->warn("log file {} could not be opened: {}", path, e.what());
+    }
+}
+
+Capture::Capture() : m_Previous(sinks().capture) { sinks().capture = this; }
+Capture::~Capture() { sinks().capture = m_Previous; }
+
+bool Capture::Contains(Level level, std::string_view text) const {
+    for (const auto& l : m_Lines)
+        if (l.level == level && l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+size_t Capture::Count(Level level) const {
+    size_t n = 0;
+    for (const auto& l : m_Lines)
+        if (l.level == level) ++n;
+    return n;
+}
+
+} // namespace edgefall::Log

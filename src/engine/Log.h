@@ -1,0 +1,47 @@
+#pragma once
+// The engine log: info, warning and error lines for developers. The game never shows these to
+// the player. Tests capture lines with Log::Capture instead of reading stderr.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace edgefall::Log {
+
+enum class Level { Info, Warning, Error };
+
+struct Line {
+    Level level;
+    std::string text;
+};
+
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+
+// Silences the console sink (headless runs that print a report on stdout keep stderr quiet).
+void SetConsoleEnabled(bool enabled);
+// Also appends every line to this file (the data folder's log); empty path stops it.
+void SetFile(const std::string& path);
+
+// While alive, records every line logged (lines still reach the other sinks).
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<Line>& lines() const { return m_Lines; }
+    bool Contains(Level level, std::string_view text) const; // a line of that level holding text
+    size_t Count(Level level) const;
+    void Clear() { m_Lines.clear(); }
+
+private:
+    friend void Write(Level, std::string_view);
+    std::vector<Line> m_Lines;
+    Capture* m_Previous = nullptr;
+};
+
+void Write(Level level, std::string_view text);
+
+} // namespace edgefall::Log
