@@ -1,0 +1,24 @@
+#pragma once
+// What the platform window reports, already in canvas coordinates. The engine implements it;
+// every method defaults to ignoring the event.
+#include "engine/gfx/Types.h"
+
+namespace edgefall::gfx {
+
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+
+    // pointerId: 0 for the mouse, the finger id + 1 for touches. Move is only sent while held.
+    virtual void OnPointerDown(Vec2 canvasPos, int pointerId) {}
+    virtual void OnPointerMove(Vec2 canvasPos, int pointerId) {}
+    virtual void OnPointerUp(Vec2 canvasPos, int pointerId) {}
+    virtual void OnFocusChanged(bool focused) {}
+    virtual void OnMinimizedChanged(bool minimized) {}
+    // Window close, SDL_QUIT or Escape.
+    virtual void OnCloseRequested() {}
+    // SDL keycode of a key pressed (not repeats); Escape also raises OnCloseRequested.
+    virtual void OnKeyDown(int keycode) {}
+};
+
+} // namespace edgefall::gfx
