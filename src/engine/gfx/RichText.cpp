@@ -1,5 +1,6 @@
 #include "engine/gfx/RichText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -131,6 +132,42 @@ void ParseRichText(std::string_view src, Color baseColor, float baseSize, bool b
         }
     }
     flush(src.size());
+}
+
+namespace {
+// Rough advance of a glyph as a fraction of the font size (close to NanumGothic).
+float ApproxAdvance(char32_t cp) {
+    if (cp == ' ') return 0.3f;
+    if (cp >= 0x1100 && cp < 0x1200) return 1.f; // jamo
+    if (cp >= 0x2E80) return 1.f;                 // Hangul syllables, CJK, full width
+    return 0.55f;
+}
+constexpr float LINE_HEIGHT = 1.15f;
+} // namespace
+
+Vec2 ApproxMeasureText(std::string_view src, float size, bool bold, float wrapWidth, std::vector<TextRun>& runs) {
+    ParseRichText(src, WHITE, size, bold, runs);
+    if (runs.empty()) return {};
+    float maxWidth = 0.f, lineWidth = 0.f, lineHeight = 0.f, total = 0.f;
+    auto endLine = [&] {
+        maxWidth = std::max(maxWidth, lineWidth);
+        total += (lineHeight > 0.f ? lineHeight : size) * LINE_HEIGHT;
+        lineWidth = lineHeight = 0.f;
+    };
+    for (const TextRun& run : runs) {
+        if (run.lineBreak) {
+            endLine();
+            continue;
+        }
+        for (size_t i = 0; i < run.text.size();) {
+            const float adv = ApproxAdvance(NextCodepoint(run.text, i)) * run.size * (run.bold ? 1.05f : 1.f);
+            if (wrapWidth > 0.f && lineWidth > 0.f && lineWidth + adv > wrapWidth) endLine();
+            lineWidth += adv;
+            lineHeight = std::max(lineHeight, run.size);
+        }
+    }
+    endLine();
+    return {maxWidth, total};
 }
 
 char32_t NextCodepoint(std::string_view text, size_t& i) {

@@ -1,0 +1,185 @@
+#include "engine/gfx/SdlImageCache.h"
+
+#include "engine/Log.h"
+
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <spdlog/fmt/fmt.h>
+
+namespace edgefall::gfx {
+namespace {
+
+// Keys come from content files; one that climbs out of the assets folder is refused.
+bool SafeKey(std::string_view key) {
+    if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t end = key.find('/', start);
+        if (end == std::string_view::npos) end = key.size();
+        const std::string_view part = key.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::vector<char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+SdlImageCache::SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes,
+                             RenderStats& stats)
+    : m_Renderer(renderer), m_Root(std::move(assetsRoot)), m_Budget(budgetBytes), m_Stats(stats) {}
+
+SdlImageCache::~SdlImageCache() {
+    for (auto& [key, entry] : m_Entries)
+        for (Variant& v : entry.variants) SDL_DestroyTexture(v.texture);
+}
+
+std::size_t SdlImageCache::textureCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : m_Entries) n += entry.variants.size();
+    return n;
+}
+
+SdlImageCache::Entry& SdlImageCache::Resolve(std::string_view key) {
+    if (auto it = m_Entries.find(key); it != m_Entries.end()) return it->second;
+    Entry& e = m_Entries[std::string(key)];
+    e.missing = true;
+    if (!SafeKey(key)) {
+        Log::Error(fmt::format("gfx: image key '{}' is not a path under the assets folder", key));
+        return e;
+    }
+    const std::string base = (std::filesystem::path(m_Root) / std::string(key)).string();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(base + ".svg", ec)) {
+        e.path = base + ".svg";
+        e.svg = true;
+        if (!ReadFile(e.path, e.svgData)) {
+            Log::Error(fmt::format("gfx: cannot read image '{}' ({})", key, e.path));
+            return e;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(e.svgData.data(), int(e.svgData.size()));
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!s || s->w <= 0 || s->h <= 0) {
+            Log::Error(fmt::format("gfx: cannot load image '{}' ({}): {}", key, e.path, IMG_GetError()));
+            if (s) SDL_FreeSurface(s);
+            return e;
+        }
+        e.natural = {float(s->w), float(s->h)};
+        SDL_FreeSurface(s);
+        e.missing = false;
+    } else if (std::filesystem::is_regular_file(base + ".png", ec)) {
+        e.path = base + ".png";
+        SDL_Surface* s = IMG_Load(e.path.c_str());
+        if (!s) {
+            Log::Error(fmt::format("gfx: cannot load image '{}' ({}): {}", key, e.path, IMG_GetError()));
+            return e;
+        }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+        e.natural = {float(s->w), float(s->h)};
+        const std::size_t bytes = std::size_t(s->w) * std::size_t(s->h) * 4;
+        SDL_FreeSurface(s);
+        if (!t) {
+            Log::Error(fmt::format("gfx: cannot make a texture for '{}': {}", key, SDL_GetError()));
+            return e;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        ++m_Stats.imageRasterisations;
+        e.variants.push_back({0, t, bytes, m_Frame});
+        m_Bytes += bytes;
+        e.missing = false;
+    } else {
+        Log::Error(fmt::format("gfx: image '{}' not found ({}.svg or .png)", key, base));
+    }
+    return e;
+}
+
+SDL_Texture* SdlImageCache::Rasterise(Entry& e, int bucket) {
+    const float longer = std::max(e.natural.x, e.natural.y);
+    const float scale = float(bucket) / longer;
+    const int w = std::max(1, int(std::ceil(e.natural.x * scale)));
+    const int h = std::max(1, int(std::ceil(e.natural.y * scale)));
+    SDL_RWops* rw = SDL_RWFromConstMem(e.svgData.data(), int(e.svgData.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        Log::Error(fmt::format("gfx: cannot rasterise '{}' at {}x{}: {}", e.path, w, h, IMG_GetError()));
+        e.missing = true;
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+    const std::size_t bytes = std::size_t(s->w) * std::size_t(s->h) * 4;
+    SDL_FreeSurface(s);
+    if (!t) {
+        Log::Error(fmt::format("gfx: cannot make a texture for '{}': {}", e.path, SDL_GetError()));
+        e.missing = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++m_Stats.imageRasterisations;
+    e.variants.push_back({bucket, t, bytes, m_Frame});
+    m_Bytes += bytes;
+    if (m_Bytes > m_Budget) Evict();
+    return t;
+}
+
+SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH) {
+    Entry& e = Resolve(key);
+    if (e.missing) return nullptr;
+    if (!e.svg) {
+        e.variants.front().lastUsed = m_Frame;
+        return e.variants.front().texture;
+    }
+    const float scale = std::max(std::fabs(drawW) / e.natural.x, std::fabs(drawH) / e.natural.y);
+    const float longer = std::max(e.natural.x, e.natural.y) * scale;
+    const int bucket = std::clamp(int(std::ceil(longer / float(BUCKET))) * BUCKET, BUCKET, MAX_RASTER);
+    for (Variant& v : e.variants) {
+        if (v.bucket == bucket) {
+            v.lastUsed = m_Frame;
+            return v.texture;
+        }
+    }
+    return Rasterise(e, bucket);
+}
+
+Vec2 SdlImageCache::NaturalSize(std::string_view key) {
+    const Entry& e = Resolve(key);
+    return e.missing ? Vec2{} : e.natural;
+}
+
+void SdlImageCache::Evict() {
+    // Oldest first, never what this frame has drawn; bitmaps cannot be rebuilt cheaply, so they
+    // stay (their count is bounded by the files present).
+    while (m_Bytes > m_Budget) {
+        Entry* oldestEntry = nullptr;
+        std::size_t oldestIndex = 0;
+        std::uint64_t oldest = m_Frame;
+        for (auto& [key, entry] : m_Entries) {
+            if (!entry.svg) continue;
+            for (std::size_t i = 0; i < entry.variants.size(); ++i) {
+                if (entry.variants[i].lastUsed < oldest) {
+                    oldest = entry.variants[i].lastUsed;
+                    oldestEntry = &entry;
+                    oldestIndex = i;
+                }
+            }
+        }
+        if (!oldestEntry) return;
+        Variant& v = oldestEntry->variants[oldestIndex];
+        SDL_DestroyTexture(v.texture);
+        m_Bytes -= v.bytes;
+        oldestEntry->variants.erase(oldestEntry->variants.begin() + std::ptrdiff_t(oldestIndex));
+    }
+}
+
+} // namespace edgefall::gfx

@@ -1,0 +1,63 @@
+#pragma once
+// Image textures by key for SdlRenderer. SVGs are rasterised at the size they are drawn, rounded
+// up to a bucket so that a scale tween does not rasterise every frame; textures are dropped
+// least recently used first once past the byte budget.
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/StringHash.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace edgefall::gfx {
+
+class SdlImageCache final {
+public:
+    static constexpr int BUCKET = 32;
+    static constexpr int MAX_RASTER = 4096;
+
+    SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes, RenderStats& stats);
+    ~SdlImageCache();
+    SdlImageCache(const SdlImageCache&) = delete;
+    SdlImageCache& operator=(const SdlImageCache&) = delete;
+
+    // A texture fit to draw at drawW x drawH pixels, or null when the image is missing (logged once).
+    SDL_Texture* Get(std::string_view key, float drawW, float drawH);
+    Vec2 NaturalSize(std::string_view key);
+
+    void SetFrame(std::uint64_t frame) { m_Frame = frame; }
+    std::size_t bytes() const { return m_Bytes; }
+    std::size_t textureCount() const;
+
+private:
+    struct Variant {
+        int bucket = 0; // longer side in pixels; 0 for bitmaps
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Entry {
+        bool missing = false;
+        bool svg = false;
+        std::string path;
+        std::vector<char> svgData;
+        Vec2 natural;
+        std::vector<Variant> variants;
+    };
+
+    Entry& Resolve(std::string_view key);
+    SDL_Texture* Rasterise(Entry& entry, int bucket);
+    void Evict();
+
+    SDL_Renderer* m_Renderer;
+    std::string m_Root;
+    std::size_t m_Budget;
+    RenderStats& m_Stats;
+    std::size_t m_Bytes = 0;
+    std::uint64_t m_Frame = 0;
+    std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> m_Entries;
+};
+
+} // namespace edgefall::gfx

@@ -1,0 +1,481 @@
+#include "engine/gfx/SdlRenderer.h"
+
+#include "engine/Log.h"
+#include "engine/gfx/FontLocator.h"
+#include "engine/gfx/Letterbox.h"
+#include "engine/gfx/SdlImageCache.h"
+#include "engine/gfx/SdlTextCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <spdlog/fmt/fmt.h>
+#include <vector>
+
+namespace edgefall::gfx {
+namespace {
+
+constexpr int ROUND_CORNER_SEGMENTS = 6;
+
+SDL_Color ToSdl(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// Angles of the radial fill are clockwise on screen from twelve o'clock.
+Vec2 Direction(float degrees) {
+    const float r = degrees * std::numbers::pi_v<float> / 180.f;
+    return {std::sin(r), -std::cos(r)};
+}
+
+float OriginAngle(int origin) {
+    switch (origin) {
+    case 1: return 90.f;  // right
+    case 2: return 0.f;   // top
+    case 3: return 270.f; // left
+    default: return 180.f; // bottom
+    }
+}
+
+class SdlRenderer final : public Renderer {
+public:
+    ~SdlRenderer() override {
+        m_Text.reset();
+        m_Images.reset();
+        if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
+        if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+        if (m_Surface) SDL_FreeSurface(m_Surface);
+        if (m_Window) SDL_DestroyWindow(m_Window);
+        if (m_VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Init(const SdlRendererOptions& o) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (o.offscreen) {
+            m_Surface = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!m_Surface) return Fail("cannot create the offscreen surface");
+            m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
+            if (!m_Renderer) return Fail("cannot create the software renderer");
+        } else {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start SDL video");
+            m_VideoInit = true;
+            SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
+            m_Window = SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(1, o.windowWidth), std::max(1, o.windowHeight),
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!m_Window) return Fail("cannot open the window");
+            m_Renderer = SDL_CreateRenderer(m_Window, -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                                SDL_RENDERER_PRESENTVSYNC);
+            if (!m_Renderer) {
+                Log::Warning(fmt::format("gfx: no accelerated renderer ({}); drawing in software", SDL_GetError()));
+                m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            }
+            if (!m_Renderer) return Fail("cannot create a renderer");
+            // The frame is drawn at canvas size and scaled into the window, so screenshots and
+            // layout are the same in every window.
+            m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                CANVAS_WIDTH, CANVAS_HEIGHT);
+            if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
+            SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+        }
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        IMG_Init(IMG_INIT_PNG);
+        m_Images = std::make_unique<SdlImageCache>(m_Renderer, o.assetsRoot, o.imageBudgetBytes, m_Stats);
+        m_Text = std::make_unique<SdlTextCache>(m_Renderer, LocateFonts(o.fontPath), o.textBudgetBytes, m_Stats);
+        return true;
+    }
+
+    void BeginFrame(Color clear) override {
+        ++m_Frame;
+        m_Images->SetFrame(m_Frame);
+        m_Text->SetFrame(m_Frame);
+        if (m_CanvasTexture) SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+        m_Clips.clear();
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(m_Renderer);
+        m_InFrame = true;
+    }
+
+    void EndFrame() override {
+        m_InFrame = false;
+        if (!m_Window) {
+            SDL_RenderFlush(m_Renderer);
+            return;
+        }
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_Renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+        const RectF vp = LetterboxViewport(float(w), float(h));
+        const SDL_FRect dst{vp.x, vp.y, vp.w, vp.h};
+        SDL_RenderCopyF(m_Renderer, m_CanvasTexture, nullptr, &dst);
+        SDL_RenderPresent(m_Renderer);
+        SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+    }
+
+    void DrawImage(std::string_view key, const RectF& dst, float rotationDeg, Vec2 pivot, Color tint,
+                   const Fill& fill) override {
+        if (tint.a == 0 || dst.w == 0.f || dst.h == 0.f) return;
+        const float amount = fill.method == FillMethod::None ? 1.f : std::clamp(fill.amount, 0.f, 1.f);
+        if (amount <= 0.f) return;
+        SDL_Texture* tex = m_Images->Get(key, dst.w, dst.h);
+        if (!tex) {
+            DrawQuad(dst, rotationDeg, pivot, Color{MAGENTA.r, MAGENTA.g, MAGENTA.b, tint.a});
+            return;
+        }
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        ++m_Stats.drawCalls;
+
+        if (fill.method == FillMethod::Radial360 && amount < 1.f) {
+            DrawRadial(tex, dst, rotationDeg, pivot, tint, fill, amount);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{0, 0, tw, th};
+        SDL_FRect out{dst.x, dst.y, dst.w, dst.h};
+        if (fill.method == FillMethod::Horizontal && amount < 1.f) {
+            src.w = std::max(1, int(std::lround(float(tw) * amount)));
+            out.w = dst.w * amount;
+            if (fill.origin == 1) {
+                src.x = tw - src.w;
+                out.x = dst.x + dst.w - out.w;
+            }
+        } else if (fill.method == FillMethod::Vertical && amount < 1.f) {
+            src.h = std::max(1, int(std::lround(float(th) * amount)));
+            out.h = dst.h * amount;
+            if (fill.origin != 1) { // from the bottom
+                src.y = th - src.h;
+                out.y = dst.y + dst.h - out.h;
+            }
+        }
+        if (rotationDeg == 0.f) {
+            SDL_RenderCopyF(m_Renderer, tex, &src, &out);
+        } else {
+            // The pivot stays that of the whole image, even when a fill crops it.
+            const SDL_FPoint center{dst.x + pivot.x * dst.w - out.x, dst.y + pivot.y * dst.h - out.y};
+            SDL_RenderCopyExF(m_Renderer, tex, &src, &out, rotationDeg, &center, SDL_FLIP_NONE);
+        }
+    }
+
+    void DrawRect(const RectF& r, Color c, float cornerRadius) override {
+        if (c.a == 0 || r.w <= 0.f || r.h <= 0.f) return;
+        ++m_Stats.drawCalls;
+        const float radius = std::min({cornerRadius, r.w * 0.5f, r.h * 0.5f});
+        if (radius < 0.5f) {
+            SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
+            const SDL_FRect fr{r.x, r.y, r.w, r.h};
+            SDL_RenderFillRectF(m_Renderer, &fr);
+            return;
+        }
+        // A fan from the centre around four quarter circles.
+        m_Verts.clear();
+        m_Indices.clear();
+        const SDL_Color col = ToSdl(c);
+        m_Verts.push_back({{r.x + r.w * 0.5f, r.y + r.h * 0.5f}, col, {0, 0}});
+        const Vec2 centres[4] = {{r.right() - radius, r.y + radius},
+                                 {r.right() - radius, r.bottom() - radius},
+                                 {r.x + radius, r.bottom() - radius},
+                                 {r.x + radius, r.y + radius}};
+        for (int corner = 0; corner < 4; ++corner) {
+            for (int s = 0; s <= ROUND_CORNER_SEGMENTS; ++s) {
+                const float deg = float(corner) * 90.f + 90.f * float(s) / float(ROUND_CORNER_SEGMENTS);
+                const Vec2 d = Direction(deg);
+                m_Verts.push_back({{centres[corner].x + d.x * radius, centres[corner].y + d.y * radius}, col, {0, 0}});
+            }
+        }
+        const int n = int(m_Verts.size()) - 1;
+        for (int i = 1; i <= n; ++i) {
+            m_Indices.push_back(0);
+            m_Indices.push_back(i);
+            m_Indices.push_back(i == n ? 1 : i + 1);
+        }
+        SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), int(m_Verts.size()), m_Indices.data(),
+                           int(m_Indices.size()));
+    }
+
+    void DrawLine(Vec2 a, Vec2 b, float width, Color c) override {
+        if (c.a == 0 || width <= 0.f) return;
+        const Vec2 d = b - a;
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        if (len <= 0.f) return;
+        ++m_Stats.drawCalls;
+        const Vec2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+        const SDL_Color col = ToSdl(c);
+        m_Verts.clear();
+        m_Verts.push_back({{a.x + n.x, a.y + n.y}, col, {0, 0}});
+        m_Verts.push_back({{b.x + n.x, b.y + n.y}, col, {0, 0}});
+        m_Verts.push_back({{b.x - n.x, b.y - n.y}, col, {0, 0}});
+        m_Verts.push_back({{a.x - n.x, a.y - n.y}, col, {0, 0}});
+        static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), 4, QUAD, 6);
+    }
+
+    void DrawPolygon(std::span<const Vertex> vertices, std::span<const int> indices) override {
+        if (vertices.size() < 3) return;
+        for (int i : indices) {
+            if (i < 0 || size_t(i) >= vertices.size()) {
+                Log::Error("gfx: DrawPolygon index out of range; polygon skipped");
+                return;
+            }
+        }
+        ++m_Stats.drawCalls;
+        m_Verts.clear();
+        for (const Vertex& v : vertices) m_Verts.push_back({{v.pos.x, v.pos.y}, ToSdl(v.color), {0, 0}});
+        const int count = indices.empty() ? int(m_Verts.size() / 3 * 3) : int(m_Verts.size());
+        SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), count, indices.empty() ? nullptr : indices.data(),
+                           int(indices.size() / 3 * 3));
+    }
+
+    void DrawText(std::string_view richText, const TextStyle& style, const RectF& box) override {
+        m_Text->Draw(richText, style, box);
+    }
+
+    Vec2 MeasureText(std::string_view richText, const TextStyle& style, float wrapWidth) override {
+        return m_Text->Measure(richText, style, wrapWidth);
+    }
+
+    Vec2 ImageSize(std::string_view key) override { return m_Images->NaturalSize(key); }
+
+    void PushClip(const RectF& rect) override {
+        SDL_Rect r{int(std::floor(rect.x)), int(std::floor(rect.y)), int(std::ceil(rect.w)), int(std::ceil(rect.h))};
+        if (!m_Clips.empty()) {
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&m_Clips.back(), &r, &both)) both = {r.x, r.y, 0, 0};
+            r = both;
+        }
+        m_Clips.push_back(r);
+        ApplyClip();
+    }
+
+    void PopClip() override {
+        if (m_Clips.empty()) {
+            Log::Warning("gfx: PopClip without PushClip");
+            return;
+        }
+        m_Clips.pop_back();
+        ApplyClip();
+    }
+
+    void PollEvents(EventSink& sink) override {
+        if (!m_Window) return;
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) Dispatch(ev, sink);
+    }
+
+    bool SavePng(const std::string& path) override {
+        if (m_InFrame) Log::Warning("gfx: SavePng called inside a frame; the picture is unfinished");
+        SDL_Surface* shot = m_Surface;
+        if (m_Window) {
+            shot = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!shot) return Fail("cannot create the screenshot surface");
+            SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
+            SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+            const int rc = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+            SDL_SetRenderTarget(m_Renderer, previous);
+            if (rc != 0) {
+                SDL_FreeSurface(shot);
+                return Fail("cannot read the frame back");
+            }
+        }
+        const int rc = IMG_SavePNG(shot, path.c_str());
+        if (shot != m_Surface) SDL_FreeSurface(shot);
+        if (rc != 0) {
+            Log::Error(fmt::format("gfx: cannot save '{}': {}", path, IMG_GetError()));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::string_view what) {
+        Log::Error(fmt::format("gfx: {}: {}", what, SDL_GetError()));
+        return false;
+    }
+
+    void ApplyClip() {
+        if (m_Clips.empty()) SDL_RenderSetClipRect(m_Renderer, nullptr);
+        else SDL_RenderSetClipRect(m_Renderer, &m_Clips.back());
+    }
+
+    static Vec2 Rotate(Vec2 p, Vec2 about, float cs, float sn) {
+        const Vec2 d = p - about;
+        return {about.x + d.x * cs - d.y * sn, about.y + d.x * sn + d.y * cs};
+    }
+
+    void DrawQuad(const RectF& r, float rotationDeg, Vec2 pivot, Color c) {
+        const Vec2 about{r.x + pivot.x * r.w, r.y + pivot.y * r.h};
+        const float rad = rotationDeg * std::numbers::pi_v<float> / 180.f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const Vec2 corners[4] = {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
+        m_Verts.clear();
+        for (const Vec2& p : corners) {
+            const Vec2 q = Rotate(p, about, cs, sn);
+            m_Verts.push_back({{q.x, q.y}, ToSdl(c), {0, 0}});
+        }
+        static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+        ++m_Stats.drawCalls;
+        SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), 4, QUAD, 6);
+    }
+
+    // The part of the image swept from the origin direction, as a fan around the image centre.
+    void DrawRadial(SDL_Texture* tex, const RectF& dst, float rotationDeg, Vec2 pivot, Color tint, const Fill& fill,
+                    float amount) {
+        const float hw = dst.w * 0.5f, hh = dst.h * 0.5f;
+        const float start = OriginAngle(fill.origin);
+        const float sweep = amount * 360.f;
+        const float sign = fill.clockwise ? 1.f : -1.f;
+        auto edgePoint = [&](float deg) {
+            const Vec2 d = Direction(deg);
+            const float tx = d.x != 0.f ? hw / std::fabs(d.x) : 1e30f;
+            const float ty = d.y != 0.f ? hh / std::fabs(d.y) : 1e30f;
+            const float t = std::min(tx, ty);
+            return Vec2{d.x * t, d.y * t}; // from the centre
+        };
+        const float cornerDeg = std::atan2(hw, hh) * 180.f / std::numbers::pi_v<float>;
+        const float corners[4] = {cornerDeg, 180.f - cornerDeg, 180.f + cornerDeg, 360.f - cornerDeg};
+        float rel[4];
+        int order[4] = {0, 1, 2, 3};
+        for (int i = 0; i < 4; ++i) rel[i] = std::fmod((corners[i] - start) * sign + 720.f, 360.f);
+        std::sort(order, order + 4, [&](int a, int b) { return rel[a] < rel[b]; });
+
+        m_Outline.clear();
+        m_Outline.push_back(edgePoint(start));
+        for (int i : order)
+            if (rel[i] > 0.f && rel[i] < sweep) m_Outline.push_back(edgePoint(corners[i]));
+        m_Outline.push_back(edgePoint(start + sign * sweep));
+
+        const Vec2 centre = dst.center();
+        const Vec2 about{dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h};
+        const float rad = rotationDeg * std::numbers::pi_v<float> / 180.f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const SDL_Color col = ToSdl(tint);
+        auto vertex = [&](Vec2 local) {
+            const Vec2 p = Rotate(centre + local, about, cs, sn);
+            return SDL_Vertex{{p.x, p.y}, col, {0.5f + local.x / dst.w, 0.5f + local.y / dst.h}};
+        };
+        m_Verts.clear();
+        m_Indices.clear();
+        m_Verts.push_back(vertex({0.f, 0.f}));
+        for (const Vec2& p : m_Outline) m_Verts.push_back(vertex(p));
+        for (int i = 1; i + 1 < int(m_Verts.size()); ++i) {
+            m_Indices.push_back(0);
+            m_Indices.push_back(i);
+            m_Indices.push_back(i + 1);
+        }
+        // Geometry takes the colour from the vertices; the texture modulation is for copies.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(m_Renderer, tex, m_Verts.data(), int(m_Verts.size()), m_Indices.data(),
+                           int(m_Indices.size()));
+    }
+
+    std::optional<Vec2> ToCanvas(float x, float y, bool clamp) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_Window, &w, &h);
+        return WindowToCanvas({x, y}, float(w), float(h), clamp);
+    }
+
+    void Pointer(int kind, int id, float x, float y, EventSink& sink) {
+        // kind: 0 down, 1 move, 2 up. A press in the bars is dropped, and so is its release.
+        const int slot = std::clamp(id, 0, MAX_POINTERS - 1);
+        if (kind == 0) {
+            const auto p = ToCanvas(x, y, false);
+            if (!p) return;
+            m_Held[slot] = true;
+            sink.OnPointerDown(*p, id);
+            return;
+        }
+        if (!m_Held[slot]) return;
+        const auto p = ToCanvas(x, y, true);
+        if (!p) return;
+        if (kind == 1) {
+            sink.OnPointerMove(*p, id);
+        } else {
+            m_Held[slot] = false;
+            sink.OnPointerUp(*p, id);
+        }
+    }
+
+    void Dispatch(const SDL_Event& ev, EventSink& sink) {
+        switch (ev.type) {
+        case SDL_QUIT: sink.OnCloseRequested(); break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: sink.OnFocusChanged(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: sink.OnFocusChanged(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_Minimized = true;
+                sink.OnMinimizedChanged(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (m_Minimized) {
+                    m_Minimized = false;
+                    sink.OnMinimizedChanged(false);
+                }
+                break;
+            case SDL_WINDOWEVENT_CLOSE: sink.OnCloseRequested(); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            Pointer(ev.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, 0, float(ev.button.x), float(ev.button.y), sink);
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            Pointer(1, 0, float(ev.motion.x), float(ev.motion.y), sink);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_Window, &w, &h);
+            const int kind = ev.type == SDL_FINGERDOWN ? 0 : ev.type == SDL_FINGERMOTION ? 1 : 2;
+            const int id = int(ev.tfinger.fingerId % (MAX_POINTERS - 1)) + 1;
+            Pointer(kind, id, ev.tfinger.x * float(w), ev.tfinger.y * float(h), sink);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) break;
+            sink.OnKeyDown(int(ev.key.keysym.sym));
+            if (ev.key.keysym.sym == SDLK_ESCAPE) sink.OnCloseRequested();
+            break;
+        default: break;
+        }
+    }
+
+    static constexpr int MAX_POINTERS = 11;
+
+    SDL_Window* m_Window = nullptr;
+    SDL_Surface* m_Surface = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Texture* m_CanvasTexture = nullptr;
+    bool m_VideoInit = false;
+    bool m_InFrame = false;
+    bool m_Minimized = false;
+    bool m_Held[MAX_POINTERS] = {};
+    std::uint64_t m_Frame = 0;
+    std::unique_ptr<SdlImageCache> m_Images;
+    std::unique_ptr<SdlTextCache> m_Text;
+    std::vector<SDL_Rect> m_Clips;
+    std::vector<SDL_Vertex> m_Verts;
+    std::vector<int> m_Indices;
+    std::vector<Vec2> m_Outline;
+};
+
+} // namespace
+
+std::unique_ptr<Renderer> CreateSdlRenderer(const SdlRendererOptions& options) {
+    auto renderer = std::make_unique<SdlRenderer>();
+    if (!renderer->Init(options)) return nullptr;
+    return renderer;
+}
+
+} // namespace edgefall::gfx
