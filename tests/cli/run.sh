@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Whole-program checks of the built game: headless runs, reports, save files, screenshots.
+# Usage: bash run.sh <path to edgefall>
+set -u
+BIN=${1:?usage: run.sh <path to edgefall>}
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+FAILS=0
+fail() { echo "FAIL: $*" >&2; FAILS=$((FAILS + 1)); }
+HAVE_PY=0
+command -v python3 >/dev/null 2>&1 && HAVE_PY=1
+
+# json_get FILE FIELD: prints the field of the JSON object in FILE (empty when missing or unparseable).
+json_get() {
+    if [ $HAVE_PY = 1 ]; then
+        python3 -c 'import json,sys
+try:
+    v = json.load(open(sys.argv[1]))
+    f = v.get(sys.argv[2]) if isinstance(v, dict) else None
+    print("" if f is None else f)
+except Exception:
+    pass' "$1" "$2"
+    else
+        grep -o "\"$2\": *\"\?[^,\"}]*" "$1" | head -1 | sed 's/.*: *"\?//'
+    fi
+}
+is_json() {
+    if [ $HAVE_PY = 1 ]; then python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$1" 2>/dev/null
+    else grep -q '^{.*}$' "$1"; fi
+}
+
+D=$WORK/d
+# 1. A first headless run leaves a save and a parseable report with the player's state.
+"$BIN" --headless --seconds 5 --seed 7 --data-dir "$D" --report >"$WORK/r1.json" 2>"$WORK/r1.err"
+rc=$?
+[ $rc = 0 ] || fail "first run exited $rc: $(tail -3 "$WORK/r1.err")"
+is_json "$WORK/r1.json" || fail "report is not JSON: $(head -c 300 "$WORK/r1.json")"
+for f in level exp gold ruby majorStageIdx minorStageIdx maxMajorStageIdx gameSeconds frames; do
+    [ -n "$(json_get "$WORK/r1.json" $f)" ] || fail "report lacks $f"
+done
+[ -f "$D/data.bin" ] || fail "no data.bin after a headless run"
+[ -f "$D/edgefall.log" ] || fail "no edgefall.log in the data folder"
+
+# 2. The save dumps as JSON holding the User row.
+"$BIN" --dump-save "$D/data.bin" >"$WORK/dump.json" 2>"$WORK/dump.err" || fail "--dump-save of a good save failed"
+is_json "$WORK/dump.json" || fail "dump is not JSON"
+grep -q '"User"' "$WORK/dump.json" || fail "dump has no User table"
+
+# 3. A second run continues from the save: never behind the first.
+"$BIN" --headless --seconds 2 --data-dir "$D" --report >"$WORK/r2.json" 2>/dev/null || fail "second run failed"
+if [ $HAVE_PY = 1 ]; then
+    python3 - "$WORK/r1.json" "$WORK/r2.json" <<'PY' || fail "second run went back in progress"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+key = lambda r: (int(r["level"]), int(r["maxMajorStageIdx"]), int(r["exp"]))
+sys.exit(0 if key(b) >= key(a) else 1)
+PY
+fi
+cp "$D/data.bin" "$WORK/good.bin"
+
+# 4. A damaged save never crashes the game and never replaces the good one.
+corrupt_and_run() { # $1: label
+    "$BIN" --headless --seconds 1 --data-dir "$D" --report >"$WORK/r-$1.json" 2>"$WORK/r-$1.err"
+    local rc=$?
+    [ $rc = 0 ] || fail "$1 save: exit $rc"
+    is_json "$WORK/r-$1.json" || fail "$1 save: report is not JSON"
+    grep -qi 'error' "$D/edgefall.log" || fail "$1 save: no error in the log"
+    # The good save survives somewhere loadable: the live file or a backup beside it.
+    local ok=0 f
+    for f in "$D"/data.bin*; do
+        [ -f "$f" ] || continue
+        if "$BIN" --dump-save "$f" >"$WORK/d-$1.json" 2>/dev/null && grep -q '"User"' "$WORK/d-$1.json"; then
+            ok=1
+        fi
+    done
+    [ $ok = 1 ] || fail "$1 save: no loadable save left ($(ls "$D"))"
+}
+SIZE=$(stat -c %s "$D/data.bin")
+: >"$D/edgefall.log"
+head -c $((SIZE / 2)) "$WORK/good.bin" >"$D/data.bin"
+corrupt_and_run half
+: >"$D/edgefall.log"
+head -c "$SIZE" /dev/urandom >"$D/data.bin"
+corrupt_and_run random
+
+# 5. A bad file given to --dump-save is an error, and the file is left alone.
+head -c 64 /dev/urandom >"$WORK/junk.bin"
+cp "$WORK/junk.bin" "$WORK/junk.copy"
+if "$BIN" --dump-save "$WORK/junk.bin" >/dev/null 2>&1; then fail "--dump-save of junk exited 0"; fi
+cmp -s "$WORK/junk.bin" "$WORK/junk.copy" || fail "--dump-save changed the bad file"
+if "$BIN" --dump-save "$WORK/missing.bin" >/dev/null 2>&1; then fail "--dump-save of a missing file exited 0"; fi
+
+# 6. Bad arguments: a message and a non-zero exit.
+if "$BIN" --no-such-option >/dev/null 2>"$WORK/bad.err"; then fail "unknown option exited 0"; fi
+[ -s "$WORK/bad.err" ] || fail "unknown option printed no message"
+if "$BIN" --headless --seconds 0.1 --lang KLINGON --data-dir "$WORK/x" >/dev/null 2>&1; then fail "bad --lang exited 0"; fi
+if "$BIN" --screenshot "$WORK/x.png" --data-dir "$WORK/x" >/dev/null 2>&1; then fail "--screenshot without --at exited 0"; fi
+
+# 7. Screenshots in both languages.
+for lang in ENGLISH KOREAN; do
+    P=$WORK/shot-$lang.png
+    "$BIN" --screenshot "$P" --at 0.5 --lang $lang --data-dir "$WORK/s-$lang" >/dev/null 2>"$WORK/s-$lang.err" ||
+        fail "screenshot $lang failed: $(tail -3 "$WORK/s-$lang.err")"
+    [ "$(head -c 8 "$P" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "screenshot $lang is not a PNG"
+done
+
+if [ $FAILS -gt 0 ]; then
+    echo "$FAILS check(s) failed" >&2
+    exit 1
+fi
+echo "cli: all checks passed"
