@@ -116,9 +116,24 @@ public:
         SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
     }
 
-    void DrawImage(std::string_view key, const RectF& dst, float rotationDeg, Vec2 pivot, Color tint,
+    void DrawImage(std::string_view key, const RectF& drawn, float rotationDeg, Vec2 pivot, Color tint,
                    const Fill& fill) override {
-        if (tint.a == 0 || dst.w == 0.f || dst.h == 0.f) return;
+        if (tint.a == 0 || drawn.w == 0.f || drawn.h == 0.f) return;
+        // A negative size (a scale of -1) mirrors the image about the pivot.
+        RectF dst = drawn;
+        int flip = SDL_FLIP_NONE;
+        if (dst.w < 0.f) {
+            dst.w = -dst.w;
+            dst.x -= dst.w;
+            pivot.x = 1.f - pivot.x;
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (dst.h < 0.f) {
+            dst.h = -dst.h;
+            dst.y -= dst.h;
+            pivot.y = 1.f - pivot.y;
+            flip |= SDL_FLIP_VERTICAL;
+        }
         const float amount = fill.method == FillMethod::None ? 1.f : std::clamp(fill.amount, 0.f, 1.f);
         if (amount <= 0.f) return;
         SDL_Texture* tex = m_Images->Get(key, dst.w, dst.h);
@@ -153,12 +168,15 @@ public:
                 out.y = dst.y + dst.h - out.h;
             }
         }
-        if (rotationDeg == 0.f) {
+        // The crop was taken in the image's own space; a mirrored image shows it mirrored.
+        if (flip & SDL_FLIP_HORIZONTAL) out.x = dst.x + dst.right() - out.x - out.w;
+        if (flip & SDL_FLIP_VERTICAL) out.y = dst.y + dst.bottom() - out.y - out.h;
+        if (rotationDeg == 0.f && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(m_Renderer, tex, &src, &out);
         } else {
             // The pivot stays that of the whole image, even when a fill crops it.
             const SDL_FPoint center{dst.x + pivot.x * dst.w - out.x, dst.y + pivot.y * dst.h - out.y};
-            SDL_RenderCopyExF(m_Renderer, tex, &src, &out, rotationDeg, &center, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(m_Renderer, tex, &src, &out, rotationDeg, &center, SDL_RendererFlip(flip));
         }
     }
 
@@ -334,7 +352,9 @@ private:
             const float tx = d.x != 0.f ? hw / std::fabs(d.x) : 1e30f;
             const float ty = d.y != 0.f ? hh / std::fabs(d.y) : 1e30f;
             const float t = std::min(tx, ty);
-            return Vec2{d.x * t, d.y * t}; // from the centre
+            // Clamped: rounding may step a hair outside, and SDL refuses texture coordinates
+            // outside 0..1.
+            return Vec2{std::clamp(d.x * t, -hw, hw), std::clamp(d.y * t, -hh, hh)}; // from the centre
         };
         const float cornerDeg = std::atan2(hw, hh) * 180.f / std::numbers::pi_v<float>;
         const float corners[4] = {cornerDeg, 180.f - cornerDeg, 180.f + cornerDeg, 360.f - cornerDeg};
@@ -356,7 +376,9 @@ private:
         const SDL_Color col = ToSdl(tint);
         auto vertex = [&](Vec2 local) {
             const Vec2 p = Rotate(centre + local, about, cs, sn);
-            return SDL_Vertex{{p.x, p.y}, col, {0.5f + local.x / dst.w, 0.5f + local.y / dst.h}};
+            return SDL_Vertex{{p.x, p.y},
+                              col,
+                              {std::clamp(0.5f + local.x / dst.w, 0.f, 1.f), std::clamp(0.5f + local.y / dst.h, 0.f, 1.f)}};
         };
         m_Verts.clear();
         m_Indices.clear();
