@@ -18,10 +18,12 @@ std::filesystem::path MakeAssets() {
     for (int i = 0; i < 6; ++i) {
         std::ofstream(dir / "ui" / ("icon_" + std::to_string(i) + ".svg"))
             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
-               "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#fff\"/>"
+               "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" "
+               "stop-color=\"#fff\"/>"
                "<stop offset=\"1\" stop-color=\""
             << fills[i]
-            << "\"/></linearGradient></defs><rect x=\"4\" y=\"4\" width=\"56\" height=\"56\" rx=\"10\" fill=\"url(#g)\"/>"
+            << "\"/></linearGradient></defs><rect x=\"4\" y=\"4\" width=\"56\" height=\"56\" rx=\"10\" "
+               "fill=\"url(#g)\"/>"
                "<circle cx=\"32\" cy=\"32\" r=\"14\" fill=\"#222\" opacity=\"0.6\"/></svg>";
     }
     std::ofstream(dir / "ui" / "bg.svg")
@@ -41,9 +43,11 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
-    const std::string texts[] = {"Lv. 12", "<color=#ffd700>1.2K</color>", "공격력 +15%", "Stage 3-7", "골드 획득"};
+    const std::string texts[] = {"Lv. 12", "<color=#ffd700>1.2K</color>", "공격력 +15%", "Stage 3-7",
+                                 "골드 획득"};
     std::string labels[50];
-    for (int i = 0; i < 50; ++i) labels[i] = texts[i % 5] + (i % 2 ? "" : " ");
+    for (int i = 0; i < 50; ++i)
+        labels[i] = texts[i % 5] + (i % 2 ? "" : " ");
     TextStyle style;
     style.size = 28.f;
     TextStyle outlined = style;
@@ -65,7 +69,8 @@ void BM_RenderFrame(benchmark::State& state) {
     };
     frame(); // warm the caches: steady play draws what it drew last frame
     r->ResetStats();
-    for (auto _ : state) frame();
+    for (auto _ : state)
+        frame();
     state.counters["textRendersAfterWarmUp"] = double(r->stats().textRenders);
     r.reset();
     std::filesystem::remove_all(dir);

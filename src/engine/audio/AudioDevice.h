@@ -9,7 +9,7 @@
 namespace edgefall::audio {
 
 class AudioDevice {
-public:
+  public:
     static constexpr int MAX_GROUPS = 16;
 
     virtual ~AudioDevice() = default;

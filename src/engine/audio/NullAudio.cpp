@@ -37,7 +37,9 @@ void NullAudio::Record(CallKind kind, int group, std::string_view id, float volu
     if (m_Record) m_Calls.push_back({kind, group, std::string(id), volume});
 }
 
-bool NullAudio::HasClip(std::string_view id) const { return m_Clips.find(id) != m_Clips.end(); }
+bool NullAudio::HasClip(std::string_view id) const {
+    return m_Clips.find(id) != m_Clips.end();
+}
 
 bool NullAudio::Known(std::string_view id) {
     if (HasClip(id)) return true;
@@ -80,12 +82,16 @@ float NullAudio::groupVolume(int group) const {
     return group >= 0 && group < MAX_GROUPS ? m_Volumes[size_t(group)] : 0.f;
 }
 
-bool NullAudio::IsPlaying(int group) const { return playingCount(group) > 0; }
+bool NullAudio::IsPlaying(int group) const {
+    return playingCount(group) > 0;
+}
 
 int NullAudio::playingCount(int group) const {
     return group >= 0 && group < MAX_GROUPS ? m_Loops[size_t(group)] : 0;
 }
 
-std::unique_ptr<AudioDevice> CreateNullAudio() { return std::make_unique<NullAudio>(false); }
+std::unique_ptr<AudioDevice> CreateNullAudio() {
+    return std::make_unique<NullAudio>(false);
+}
 
 } // namespace edgefall::audio

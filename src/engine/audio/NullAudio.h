@@ -11,7 +11,7 @@
 namespace edgefall::audio {
 
 class NullAudio final : public AudioDevice {
-public:
+  public:
     enum class CallKind { LoadClip, OneShot, Loop, Stop, StopAll, SetVolume };
     struct Call {
         CallKind kind;
@@ -38,7 +38,7 @@ public:
     const std::vector<Call>& calls() const { return m_Calls; }
     void ClearCalls() { m_Calls.clear(); }
 
-private:
+  private:
     bool Known(std::string_view id);
     void Record(CallKind kind, int group, std::string_view id, float volume);
 

@@ -17,13 +17,16 @@ namespace {
 
 constexpr int DEFAULT_GROUP_CHANNELS = 2;
 
-int MixVolume(float v) { return std::clamp(int(v * float(MIX_MAX_VOLUME) + 0.5f), 0, MIX_MAX_VOLUME); }
+int MixVolume(float v) {
+    return std::clamp(int(v * float(MIX_MAX_VOLUME) + 0.5f), 0, MIX_MAX_VOLUME);
+}
 
 class SdlAudio final : public AudioDevice {
-public:
+  public:
     ~SdlAudio() override {
         Mix_HaltChannel(-1);
-        for (auto& [id, chunk] : m_Clips) Mix_FreeChunk(chunk);
+        for (auto& [id, chunk] : m_Clips)
+            Mix_FreeChunk(chunk);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -37,7 +40,8 @@ public:
         }
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            Log::Warning(fmt::format("audio: cannot open the sound device ({}); playing silently", Mix_GetError()));
+            Log::Warning(
+                fmt::format("audio: cannot open the sound device ({}); playing silently", Mix_GetError()));
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -106,11 +110,12 @@ public:
         if (group < 0 || group >= MAX_GROUPS) return 0;
         const Group& g = m_Groups[size_t(group)];
         int n = 0;
-        for (int ch = g.first; ch < g.first + g.count; ++ch) n += Mix_Playing(ch) ? 1 : 0;
+        for (int ch = g.first; ch < g.first + g.count; ++ch)
+            n += Mix_Playing(ch) ? 1 : 0;
         return n;
     }
 
-private:
+  private:
     struct Group {
         int first = 0;
         int count = 0;

@@ -6,7 +6,7 @@
 namespace edgefall::gfx {
 
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
 
     // pointerId: 0 for the mouse, the finger id + 1 for touches. Move is only sent while held.

@@ -31,10 +31,12 @@ std::string Match(FcConfig* config, const char* pattern, bool wantBold, bool& ex
     std::string file;
     if (match) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<char*>(path);
         int weight = 0;
-        const bool boldEnough = !wantBold || (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-                                              weight >= FC_WEIGHT_BOLD);
+        const bool boldEnough =
+            !wantBold ||
+            (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch && weight >= FC_WEIGHT_BOLD);
         exact = HasFamily(match, FAMILY) && boldEnough;
         FcPatternDestroy(match);
     }
@@ -59,7 +61,8 @@ FontPaths LocateFonts(const std::string& explicitPath) {
     if (paths.regular.empty()) {
         Log::Error(fmt::format("gfx: no font found for {}; texts will not be drawn", FAMILY));
     } else if (!exact) {
-        Log::Warning(fmt::format("gfx: {} is not installed; using {} (Hangul may not show)", FAMILY, paths.regular));
+        Log::Warning(
+            fmt::format("gfx: {} is not installed; using {} (Hangul may not show)", FAMILY, paths.regular));
     }
     bool boldExact = false;
     std::string bold = Match(config, "NanumGothic:weight=bold", true, boldExact);

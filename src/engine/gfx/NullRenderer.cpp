@@ -8,7 +8,7 @@ namespace edgefall::gfx {
 namespace {
 
 class NullRenderer final : public Renderer {
-public:
+  public:
     void BeginFrame(Color) override {}
     void EndFrame() override {}
     void DrawImage(std::string_view, const RectF&, float, Vec2, Color, const Fill&) override {}
@@ -29,12 +29,14 @@ public:
         return false;
     }
 
-private:
+  private:
     std::vector<TextRun> m_Runs;
 };
 
 } // namespace
 
-std::unique_ptr<Renderer> CreateNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> CreateNullRenderer() {
+    return std::make_unique<NullRenderer>();
+}
 
 } // namespace edgefall::gfx

@@ -47,14 +47,14 @@ struct Vertex {
 
 // Counters for tests and the debug panel; reset by ResetStats, not per frame.
 struct RenderStats {
-    int textRenders = 0;        // text runs rasterised (cache misses)
+    int textRenders = 0; // text runs rasterised (cache misses)
     int textCacheHits = 0;
     int imageRasterisations = 0; // images decoded / SVGs rasterised
     int drawCalls = 0;
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void BeginFrame(Color clear) = 0;
@@ -92,7 +92,7 @@ public:
     const RenderStats& stats() const { return m_Stats; }
     void ResetStats() { m_Stats = {}; }
 
-protected:
+  protected:
     RenderStats m_Stats;
 };
 

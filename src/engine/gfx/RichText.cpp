@@ -14,8 +14,10 @@ template <typename T> struct SmallStack {
     size_t count = 0;
     // Past the depth limit the newest entry is replaced so closing tags still balance roughly.
     void Push(T v) {
-        if (count < MAX_DEPTH) items[count++] = v;
-        else items[MAX_DEPTH - 1] = v;
+        if (count < MAX_DEPTH)
+            items[count++] = v;
+        else
+            items[MAX_DEPTH - 1] = v;
     }
     void Pop() {
         if (count > 0) --count;
@@ -139,13 +141,14 @@ namespace {
 float ApproxAdvance(char32_t cp) {
     if (cp == ' ') return 0.3f;
     if (cp >= 0x1100 && cp < 0x1200) return 1.f; // jamo
-    if (cp >= 0x2E80) return 1.f;                 // Hangul syllables, CJK, full width
+    if (cp >= 0x2E80) return 1.f;                // Hangul syllables, CJK, full width
     return 0.55f;
 }
 constexpr float LINE_HEIGHT = 1.15f;
 } // namespace
 
-Vec2 ApproxMeasureText(std::string_view src, float size, bool bold, float wrapWidth, std::vector<TextRun>& runs) {
+Vec2 ApproxMeasureText(std::string_view src, float size, bool bold, float wrapWidth,
+                       std::vector<TextRun>& runs) {
     ParseRichText(src, WHITE, size, bold, runs);
     if (runs.empty()) return {};
     float maxWidth = 0.f, lineWidth = 0.f, lineHeight = 0.f, total = 0.f;

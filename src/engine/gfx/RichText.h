@@ -24,7 +24,8 @@ void ParseRichText(std::string_view src, Color baseColor, float baseSize, bool b
                    std::vector<TextRun>& out);
 
 // A font-free estimate of the laid-out size (null renderer, missing font). Empty text is 0 x 0.
-Vec2 ApproxMeasureText(std::string_view src, float size, bool bold, float wrapWidth, std::vector<TextRun>& scratch);
+Vec2 ApproxMeasureText(std::string_view src, float size, bool bold, float wrapWidth,
+                       std::vector<TextRun>& scratch);
 
 // Decodes one UTF-8 code point at text[i], advancing i; malformed bytes give U+FFFD.
 char32_t NextCodepoint(std::string_view text, size_t& i);

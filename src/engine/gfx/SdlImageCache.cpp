@@ -41,12 +41,14 @@ SdlImageCache::SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std
 
 SdlImageCache::~SdlImageCache() {
     for (auto& [key, entry] : m_Entries)
-        for (Variant& v : entry.variants) SDL_DestroyTexture(v.texture);
+        for (Variant& v : entry.variants)
+            SDL_DestroyTexture(v.texture);
 }
 
 std::size_t SdlImageCache::textureCount() const {
     std::size_t n = 0;
-    for (const auto& [key, entry] : m_Entries) n += entry.variants.size();
+    for (const auto& [key, entry] : m_Entries)
+        n += entry.variants.size();
     return n;
 }
 

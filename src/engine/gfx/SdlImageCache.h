@@ -14,11 +14,12 @@
 namespace edgefall::gfx {
 
 class SdlImageCache final {
-public:
+  public:
     static constexpr int BUCKET = 32;
     static constexpr int MAX_RASTER = 4096;
 
-    SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes, RenderStats& stats);
+    SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes,
+                  RenderStats& stats);
     ~SdlImageCache();
     SdlImageCache(const SdlImageCache&) = delete;
     SdlImageCache& operator=(const SdlImageCache&) = delete;
@@ -31,7 +32,7 @@ public:
     std::size_t bytes() const { return m_Bytes; }
     std::size_t textureCount() const;
 
-private:
+  private:
     struct Variant {
         int bucket = 0; // longer side in pixels; 0 for bitmaps
         SDL_Texture* texture = nullptr;

@@ -19,7 +19,9 @@ namespace {
 
 constexpr int ROUND_CORNER_SEGMENTS = 6;
 
-SDL_Color ToSdl(Color c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color ToSdl(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // Angles of the radial fill are clockwise on screen from twelve o'clock.
 Vec2 Direction(float degrees) {
@@ -29,15 +31,19 @@ Vec2 Direction(float degrees) {
 
 float OriginAngle(int origin) {
     switch (origin) {
-    case 1: return 90.f;  // right
-    case 2: return 0.f;   // top
-    case 3: return 270.f; // left
-    default: return 180.f; // bottom
+    case 1:
+        return 90.f; // right
+    case 2:
+        return 0.f; // top
+    case 3:
+        return 270.f; // left
+    default:
+        return 180.f; // bottom
     }
 }
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     ~SdlRenderer() override {
         m_Text.reset();
         m_Images.reset();
@@ -51,7 +57,8 @@ public:
     bool Init(const SdlRendererOptions& o) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         if (o.offscreen) {
-            m_Surface = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+            m_Surface =
+                SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!m_Surface) return Fail("cannot create the offscreen surface");
             m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
             if (!m_Renderer) return Fail("cannot create the software renderer");
@@ -67,21 +74,24 @@ public:
                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                                                 SDL_RENDERER_PRESENTVSYNC);
             if (!m_Renderer) {
-                Log::Warning(fmt::format("gfx: no accelerated renderer ({}); drawing in software", SDL_GetError()));
-                m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+                Log::Warning(
+                    fmt::format("gfx: no accelerated renderer ({}); drawing in software", SDL_GetError()));
+                m_Renderer =
+                    SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
             }
             if (!m_Renderer) return Fail("cannot create a renderer");
             // The frame is drawn at canvas size and scaled into the window, so screenshots and
             // layout are the same in every window.
-            m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                CANVAS_WIDTH, CANVAS_HEIGHT);
+            m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
             if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
             SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
         }
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
         IMG_Init(IMG_INIT_PNG);
         m_Images = std::make_unique<SdlImageCache>(m_Renderer, o.assetsRoot, o.imageBudgetBytes, m_Stats);
-        m_Text = std::make_unique<SdlTextCache>(m_Renderer, LocateFonts(o.fontPath), o.textBudgetBytes, m_Stats);
+        m_Text =
+            std::make_unique<SdlTextCache>(m_Renderer, LocateFonts(o.fontPath), o.textBudgetBytes, m_Stats);
         return true;
     }
 
@@ -203,7 +213,8 @@ public:
             for (int s = 0; s <= ROUND_CORNER_SEGMENTS; ++s) {
                 const float deg = float(corner) * 90.f + 90.f * float(s) / float(ROUND_CORNER_SEGMENTS);
                 const Vec2 d = Direction(deg);
-                m_Verts.push_back({{centres[corner].x + d.x * radius, centres[corner].y + d.y * radius}, col, {0, 0}});
+                m_Verts.push_back(
+                    {{centres[corner].x + d.x * radius, centres[corner].y + d.y * radius}, col, {0, 0}});
             }
         }
         const int n = int(m_Verts.size()) - 1;
@@ -243,10 +254,11 @@ public:
         }
         ++m_Stats.drawCalls;
         m_Verts.clear();
-        for (const Vertex& v : vertices) m_Verts.push_back({{v.pos.x, v.pos.y}, ToSdl(v.color), {0, 0}});
+        for (const Vertex& v : vertices)
+            m_Verts.push_back({{v.pos.x, v.pos.y}, ToSdl(v.color), {0, 0}});
         const int count = indices.empty() ? int(m_Verts.size() / 3 * 3) : int(m_Verts.size());
-        SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), count, indices.empty() ? nullptr : indices.data(),
-                           int(indices.size() / 3 * 3));
+        SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), count,
+                           indices.empty() ? nullptr : indices.data(), int(indices.size() / 3 * 3));
     }
 
     void DrawText(std::string_view richText, const TextStyle& style, const RectF& box) override {
@@ -260,7 +272,8 @@ public:
     Vec2 ImageSize(std::string_view key) override { return m_Images->NaturalSize(key); }
 
     void PushClip(const RectF& rect) override {
-        SDL_Rect r{int(std::floor(rect.x)), int(std::floor(rect.y)), int(std::ceil(rect.w)), int(std::ceil(rect.h))};
+        SDL_Rect r{int(std::floor(rect.x)), int(std::floor(rect.y)), int(std::ceil(rect.w)),
+                   int(std::ceil(rect.h))};
         if (!m_Clips.empty()) {
             SDL_Rect both{};
             if (!SDL_IntersectRect(&m_Clips.back(), &r, &both)) both = {r.x, r.y, 0, 0};
@@ -282,18 +295,21 @@ public:
     void PollEvents(EventSink& sink) override {
         if (!m_Window) return;
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) Dispatch(ev, sink);
+        while (SDL_PollEvent(&ev))
+            Dispatch(ev, sink);
     }
 
     bool SavePng(const std::string& path) override {
         if (m_InFrame) Log::Warning("gfx: SavePng called inside a frame; the picture is unfinished");
         SDL_Surface* shot = m_Surface;
         if (m_Window) {
-            shot = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+            shot =
+                SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!shot) return Fail("cannot create the screenshot surface");
             SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
             SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
-            const int rc = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+            const int rc = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                                shot->pitch);
             SDL_SetRenderTarget(m_Renderer, previous);
             if (rc != 0) {
                 SDL_FreeSurface(shot);
@@ -309,15 +325,17 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Fail(std::string_view what) {
         Log::Error(fmt::format("gfx: {}: {}", what, SDL_GetError()));
         return false;
     }
 
     void ApplyClip() {
-        if (m_Clips.empty()) SDL_RenderSetClipRect(m_Renderer, nullptr);
-        else SDL_RenderSetClipRect(m_Renderer, &m_Clips.back());
+        if (m_Clips.empty())
+            SDL_RenderSetClipRect(m_Renderer, nullptr);
+        else
+            SDL_RenderSetClipRect(m_Renderer, &m_Clips.back());
     }
 
     static Vec2 Rotate(Vec2 p, Vec2 about, float cs, float sn) {
@@ -341,8 +359,8 @@ private:
     }
 
     // The part of the image swept from the origin direction, as a fan around the image centre.
-    void DrawRadial(SDL_Texture* tex, const RectF& dst, float rotationDeg, Vec2 pivot, Color tint, const Fill& fill,
-                    float amount) {
+    void DrawRadial(SDL_Texture* tex, const RectF& dst, float rotationDeg, Vec2 pivot, Color tint,
+                    const Fill& fill, float amount) {
         const float hw = dst.w * 0.5f, hh = dst.h * 0.5f;
         const float start = OriginAngle(fill.origin);
         const float sweep = amount * 360.f;
@@ -360,7 +378,8 @@ private:
         const float corners[4] = {cornerDeg, 180.f - cornerDeg, 180.f + cornerDeg, 360.f - cornerDeg};
         float rel[4];
         int order[4] = {0, 1, 2, 3};
-        for (int i = 0; i < 4; ++i) rel[i] = std::fmod((corners[i] - start) * sign + 720.f, 360.f);
+        for (int i = 0; i < 4; ++i)
+            rel[i] = std::fmod((corners[i] - start) * sign + 720.f, 360.f);
         std::sort(order, order + 4, [&](int a, int b) { return rel[a] < rel[b]; });
 
         m_Outline.clear();
@@ -376,14 +395,16 @@ private:
         const SDL_Color col = ToSdl(tint);
         auto vertex = [&](Vec2 local) {
             const Vec2 p = Rotate(centre + local, about, cs, sn);
-            return SDL_Vertex{{p.x, p.y},
-                              col,
-                              {std::clamp(0.5f + local.x / dst.w, 0.f, 1.f), std::clamp(0.5f + local.y / dst.h, 0.f, 1.f)}};
+            return SDL_Vertex{
+                {p.x, p.y},
+                col,
+                {std::clamp(0.5f + local.x / dst.w, 0.f, 1.f), std::clamp(0.5f + local.y / dst.h, 0.f, 1.f)}};
         };
         m_Verts.clear();
         m_Indices.clear();
         m_Verts.push_back(vertex({0.f, 0.f}));
-        for (const Vec2& p : m_Outline) m_Verts.push_back(vertex(p));
+        for (const Vec2& p : m_Outline)
+            m_Verts.push_back(vertex(p));
         for (int i = 1; i + 1 < int(m_Verts.size()); ++i) {
             m_Indices.push_back(0);
             m_Indices.push_back(i);
@@ -425,11 +446,17 @@ private:
 
     void Dispatch(const SDL_Event& ev, EventSink& sink) {
         switch (ev.type) {
-        case SDL_QUIT: sink.OnCloseRequested(); break;
+        case SDL_QUIT:
+            sink.OnCloseRequested();
+            break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: sink.OnFocusChanged(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: sink.OnFocusChanged(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                sink.OnFocusChanged(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                sink.OnFocusChanged(false);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 m_Minimized = true;
                 sink.OnMinimizedChanged(true);
@@ -441,8 +468,11 @@ private:
                     sink.OnMinimizedChanged(false);
                 }
                 break;
-            case SDL_WINDOWEVENT_CLOSE: sink.OnCloseRequested(); break;
-            default: break;
+            case SDL_WINDOWEVENT_CLOSE:
+                sink.OnCloseRequested();
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -469,7 +499,8 @@ private:
             sink.OnKeyDown(int(ev.key.keysym.sym));
             if (ev.key.keysym.sym == SDLK_ESCAPE) sink.OnCloseRequested();
             break;
-        default: break;
+        default:
+            break;
         }
     }
 

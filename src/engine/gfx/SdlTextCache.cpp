@@ -11,10 +11,16 @@ namespace {
 
 constexpr int MAX_FONT_SIZE = 512;
 
-std::uint32_t Rgb(Color c) { return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b; }
-std::uint32_t Rgba(Color c) { return (Rgb(c) << 8) | c.a; }
+std::uint32_t Rgb(Color c) {
+    return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+}
+std::uint32_t Rgba(Color c) {
+    return (Rgb(c) << 8) | c.a;
+}
 
-int FontSize(float size) { return std::clamp(int(std::lround(size)), 1, MAX_FONT_SIZE); }
+int FontSize(float size) {
+    return std::clamp(int(std::lround(size)), 1, MAX_FONT_SIZE);
+}
 
 int OutlinePx(const TextStyle& style) {
     if (!(style.outlineWidth > 0.f)) return 0;
@@ -33,7 +39,8 @@ std::size_t SdlTextCache::KeyHash::operator()(const KeyView& k) const {
     return h;
 }
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, FontPaths fonts, std::size_t budgetBytes, RenderStats& stats)
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, FontPaths fonts, std::size_t budgetBytes,
+                           RenderStats& stats)
     : m_Renderer(renderer), m_Fonts(std::move(fonts)), m_Budget(budgetBytes), m_Stats(stats) {
     if (m_Fonts.regular.empty()) return; // already logged by the locator
     if (TTF_Init() != 0) {
@@ -47,8 +54,10 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, FontPaths fonts, std::size_t 
 }
 
 SdlTextCache::~SdlTextCache() {
-    for (auto& [key, e] : m_Entries) SDL_DestroyTexture(e.texture);
-    for (FontSlot& s : m_Slots) TTF_CloseFont(s.font);
+    for (auto& [key, e] : m_Entries)
+        SDL_DestroyTexture(e.texture);
+    for (FontSlot& s : m_Slots)
+        TTF_CloseFont(s.font);
     if (m_TtfInit) TTF_Quit();
 }
 
@@ -60,7 +69,8 @@ const SdlTextCache::FontSlot* SdlTextCache::Font(int size, bool bold, int outlin
     const std::string& path = ownBold ? m_Fonts.bold : m_Fonts.regular;
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
     if (!font) {
-        Log::Error(fmt::format("gfx: cannot open font '{}': {}; texts will not be drawn", path, TTF_GetError()));
+        Log::Error(
+            fmt::format("gfx: cannot open font '{}': {}; texts will not be drawn", path, TTF_GetError()));
         m_Available = false;
         return nullptr;
     }
@@ -82,7 +92,8 @@ float SdlTextCache::TextWidth(TTF_Font* font, std::string_view text) {
 
 bool SdlTextCache::Layout(std::string_view richText, const TextStyle& style, float wrapWidth, Vec2& size) {
     size = {};
-    ParseRichText(richText, Color{style.color.r, style.color.g, style.color.b, 255}, style.size, style.bold, m_Runs);
+    ParseRichText(richText, Color{style.color.r, style.color.g, style.color.b, 255}, style.size, style.bold,
+                  m_Runs);
     m_Pieces.clear();
     m_Lines.clear();
     if (m_Runs.empty()) return true;
@@ -129,9 +140,11 @@ bool SdlTextCache::Layout(std::string_view richText, const TextStyle& style, flo
         size_t p = 0;
         while (p < t.size()) {
             size_t q = p;
-            while (q < t.size() && t[q] != ' ') ++q;
+            while (q < t.size() && t[q] != ' ')
+                ++q;
             size_t e = q;
-            while (e < t.size() && t[e] == ' ') ++e;
+            while (e < t.size() && t[e] == ' ')
+                ++e;
             const float wt = TextWidth(f->font, t.substr(p, q - p));
             const float wf = e > q ? TextWidth(f->font, t.substr(p, e - p)) : wt;
             if (lineX > 0.f && lineX + wt > wrapWidth) newLine();
@@ -210,7 +223,8 @@ const SdlTextCache::Entry* SdlTextCache::Texture(const KeyView& key) {
         }
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
-    Entry entry{texture, surface->w, surface->h, std::size_t(surface->w) * std::size_t(surface->h) * 4, m_Frame};
+    Entry entry{texture, surface->w, surface->h, std::size_t(surface->w) * std::size_t(surface->h) * 4,
+                m_Frame};
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Error(fmt::format("gfx: cannot make a text texture: {}", SDL_GetError()));
@@ -250,8 +264,10 @@ void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const
     const std::uint32_t outlineRgba = outline > 0 ? Rgba(style.outlineColor) : 0;
 
     float y0 = box.y;
-    if (style.vAlign == VAlign::Middle) y0 += (box.h - size.y) * 0.5f;
-    else if (style.vAlign == VAlign::Bottom) y0 += box.h - size.y;
+    if (style.vAlign == VAlign::Middle)
+        y0 += (box.h - size.y) * 0.5f;
+    else if (style.vAlign == VAlign::Bottom)
+        y0 += box.h - size.y;
 
     for (const Piece& piece : m_Pieces) {
         const TextRun& run = m_Runs[piece.run];
@@ -259,8 +275,10 @@ void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const
         if (text.empty()) continue;
         const Line& line = m_Lines[piece.line];
         float x = box.x + piece.x;
-        if (style.hAlign == HAlign::Center) x += (box.w - line.width) * 0.5f;
-        else if (style.hAlign == HAlign::Right) x += box.w - line.width;
+        if (style.hAlign == HAlign::Center)
+            x += (box.w - line.width) * 0.5f;
+        else if (style.hAlign == HAlign::Right)
+            x += box.w - line.width;
         const int fontSize = FontSize(run.size);
         const FontSlot* f = Font(fontSize, run.bold, 0);
         if (!f) return;

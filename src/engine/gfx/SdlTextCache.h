@@ -18,7 +18,7 @@
 namespace edgefall::gfx {
 
 class SdlTextCache final {
-public:
+  public:
     SdlTextCache(SDL_Renderer* renderer, FontPaths fonts, std::size_t budgetBytes, RenderStats& stats);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
@@ -32,7 +32,7 @@ public:
     std::size_t bytes() const { return m_Bytes; }
     std::size_t entryCount() const { return m_Entries.size(); }
 
-private:
+  private:
     struct FontSlot {
         int size = 0;
         bool bold = false;
@@ -68,7 +68,9 @@ private:
         using is_transparent = void;
         static KeyView V(const Key& k) { return k.view(); }
         static KeyView V(const KeyView& k) { return k; }
-        template <typename A, typename B> bool operator()(const A& a, const B& b) const { return V(a) == V(b); }
+        template <typename A, typename B> bool operator()(const A& a, const B& b) const {
+            return V(a) == V(b);
+        }
     };
     struct Entry {
         SDL_Texture* texture = nullptr;

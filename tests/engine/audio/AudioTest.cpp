@@ -39,7 +39,7 @@ void WriteWav(const std::filesystem::path& path) {
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -110,7 +110,8 @@ TEST_F(AudioTest, SdlDeviceGroupsCutTheirOwnOldestSound) {
     audio->ConfigureGroup(0, 1);
     audio->ConfigureGroup(3, 2);
     audio->PlayLoop(0, "bgm", 1.f);
-    for (int i = 0; i < 5; ++i) audio->PlayLoop(3, "hit", 1.f);
+    for (int i = 0; i < 5; ++i)
+        audio->PlayLoop(3, "hit", 1.f);
     EXPECT_EQ(audio->playingCount(0), 1); // the effects did not steal the music's channel
     EXPECT_EQ(audio->playingCount(3), 2);
 
@@ -133,8 +134,10 @@ TEST_F(AudioTest, WithoutADeviceTheSdlFactoryFallsBackToSilence) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     Log::Capture log;
     auto audio = CreateSdlAudio();
-    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (previous)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(audio);
     EXPECT_NE(dynamic_cast<NullAudio*>(audio.get()), nullptr);
     EXPECT_EQ(log.Count(Log::Level::Warning), 1u);

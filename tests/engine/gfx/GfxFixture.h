@@ -21,7 +21,7 @@ inline std::string SolidSvg(const char* fill, int w = 100, int h = 100) {
 }
 
 class Frame {
-public:
+  public:
     explicit Frame(const std::string& png) {
         SDL_Surface* loaded = IMG_Load(png.c_str());
         if (loaded) {
@@ -41,7 +41,7 @@ public:
         return {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24)};
     }
 
-private:
+  private:
     SDL_Surface* m_Surface = nullptr;
 };
 
@@ -49,13 +49,13 @@ inline ::testing::AssertionResult Near(Color got, Color want, int tolerance = 6)
     auto d = [](int a, int b) { return a > b ? a - b : b - a; };
     if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                         << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b) << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want (" << int(want.r)
+           << "," << int(want.g) << "," << int(want.b) << ")";
 }
 
 class GfxTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr Color BG{20, 20, 40, 255};
 
     void SetUp() override {

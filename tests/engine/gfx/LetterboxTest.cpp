@@ -16,7 +16,7 @@ TEST(Letterbox, CanvasCornersLandWhereExpected) {
         RectF viewport;
     };
     const Case cases[] = {
-        {540.f, 960.f, {0.f, 0.f, 540.f, 960.f}},      // exact 9:16
+        {540.f, 960.f, {0.f, 0.f, 540.f, 960.f}},       // exact 9:16
         {1080.f, 2340.f, {0.f, 210.f, 1080.f, 1920.f}}, // taller phone: bars top and bottom
         {1536.f, 2048.f, {192.f, 0.f, 1152.f, 2048.f}}, // tablet: bars left and right
         {1280.f, 720.f, {437.5f, 0.f, 405.f, 720.f}},   // landscape window

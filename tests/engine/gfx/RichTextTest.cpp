@@ -68,9 +68,11 @@ TEST(RichText, TagsBecomeRunStyles) {
 
 TEST(RichText, DeepNestingDoesNotOverflow) {
     std::string src;
-    for (int i = 0; i < 100; ++i) src += "<color=#ff0000><size=30>";
+    for (int i = 0; i < 100; ++i)
+        src += "<color=#ff0000><size=30>";
     src += "x";
-    for (int i = 0; i < 100; ++i) src += "</size></color>";
+    for (int i = 0; i < 100; ++i)
+        src += "</size></color>";
     src += "y";
     std::vector<TextRun> runs;
     ParseRichText(src, BASE, BASE_SIZE, false, runs);
@@ -90,12 +92,15 @@ TEST(RichText, Utf8DecodingSurvivesBrokenBytes) {
         {"한글", {U'한', U'글'}},
         {"\xE2\x82\xAC", {0x20AC}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xFF" "a", {0xFFFD, U'a'}},
+        {"\xFF"
+         "a",
+         {0xFFFD, U'a'}},
         {"\xE2\x82", {0xFFFD}}, // cut short at the end
     };
     for (const Case& c : cases) {
         std::vector<char32_t> got;
-        for (size_t i = 0; i < c.text.size();) got.push_back(NextCodepoint(c.text, i));
+        for (size_t i = 0; i < c.text.size();)
+            got.push_back(NextCodepoint(c.text, i));
         EXPECT_EQ(got, c.cps) << c.text;
     }
 }
@@ -112,7 +117,8 @@ TEST(RichText, ApproximateMeasureGrowsWithTextAndWraps) {
     EXPECT_LE(wrapped.x, one.x + 1.f);
     EXPECT_FLOAT_EQ(wrapped.y, one.y * 3.f);
     // Hangul is wider per character than Latin.
-    EXPECT_GT(ApproxMeasureText("한글", 20.f, false, 0.f, runs).x, ApproxMeasureText("ab", 20.f, false, 0.f, runs).x);
+    EXPECT_GT(ApproxMeasureText("한글", 20.f, false, 0.f, runs).x,
+              ApproxMeasureText("ab", 20.f, false, 0.f, runs).x);
 }
 
 } // namespace

@@ -62,13 +62,27 @@ TEST_F(GfxTest, TintFillsAndRotationShapeTheImage) {
     };
     const Case cases[] = {
         {"horizontal from left", {FillMethod::Horizontal, 0, 0.5f}, 0.f, {{50, 100}}, {{150, 100}}},
-        {"horizontal from right", {FillMethod::Horizontal, 1, 0.25f}, 0.f, {{180, 100}}, {{120, 100}, {20, 100}}},
-        {"vertical from bottom", {FillMethod::Vertical, 0, 0.25f}, 0.f, {{100, 190}}, {{100, 50}, {100, 140}}},
+        {"horizontal from right",
+         {FillMethod::Horizontal, 1, 0.25f},
+         0.f,
+         {{180, 100}},
+         {{120, 100}, {20, 100}}},
+        {"vertical from bottom",
+         {FillMethod::Vertical, 0, 0.25f},
+         0.f,
+         {{100, 190}},
+         {{100, 50}, {100, 140}}},
         {"vertical from top", {FillMethod::Vertical, 1, 0.5f}, 0.f, {{100, 50}}, {{100, 150}}},
-        {"radial quarter from top", {FillMethod::Radial360, 2, 0.25f}, 0.f, {{150, 50}},
+        {"radial quarter from top",
+         {FillMethod::Radial360, 2, 0.25f},
+         0.f,
+         {{150, 50}},
          {{50, 50}, {150, 150}, {50, 150}}},
-        {"radial three quarters from bottom", {FillMethod::Radial360, 0, 0.75f}, 0.f,
-         {{50, 150}, {50, 50}, {150, 50}}, {{150, 150}}},
+        {"radial three quarters from bottom",
+         {FillMethod::Radial360, 0, 0.75f},
+         0.f,
+         {{50, 150}, {50, 50}, {150, 50}},
+         {{150, 150}}},
         {"radial anticlockwise", {FillMethod::Radial360, 2, 0.25f, false}, 0.f, {{50, 50}}, {{150, 50}}},
         {"empty fill", {FillMethod::Horizontal, 0, 0.f}, 0.f, {}, {{100, 100}}},
         // A fill keeps the pivot of the whole image: the left half turned a half circle lands right.
@@ -79,8 +93,10 @@ TEST_F(GfxTest, TintFillsAndRotationShapeTheImage) {
         r.DrawImage("shapes/red", {0.f, 0.f, 200.f, 200.f}, c.rotation, {0.5f, 0.5f}, WHITE, c.fill);
         r.EndFrame();
         const auto f = Shot();
-        for (auto [x, y] : c.red) EXPECT_TRUE(Near(f->At(x, y), RED)) << c.name << " at " << x << "," << y;
-        for (auto [x, y] : c.empty) EXPECT_TRUE(Near(f->At(x, y), BG)) << c.name << " at " << x << "," << y;
+        for (auto [x, y] : c.red)
+            EXPECT_TRUE(Near(f->At(x, y), RED)) << c.name << " at " << x << "," << y;
+        for (auto [x, y] : c.empty)
+            EXPECT_TRUE(Near(f->At(x, y), BG)) << c.name << " at " << x << "," << y;
     }
 
     // A 200 x 40 bar turned a quarter about its centre (200, 120) stands upright.
@@ -93,7 +109,8 @@ TEST_F(GfxTest, TintFillsAndRotationShapeTheImage) {
 
     // A negative width mirrors: the left-anchored half fill shows on the right.
     r.BeginFrame(BG);
-    r.DrawImage("shapes/red", {200.f, 0.f, -200.f, 200.f}, 0.f, {0.5f, 0.5f}, WHITE, {FillMethod::Horizontal, 0, 0.5f});
+    r.DrawImage("shapes/red", {200.f, 0.f, -200.f, 200.f}, 0.f, {0.5f, 0.5f}, WHITE,
+                {FillMethod::Horizontal, 0, 0.5f});
     r.EndFrame();
     f = Shot();
     EXPECT_TRUE(Near(f->At(150, 100), RED));
@@ -200,7 +217,8 @@ TEST_F(GfxTest, IdenticalFramesRenderNoNewText) {
         plain.color = tint;
         r.DrawText("Stage 1-3", plain, {0.f, 0.f, 720.f, 60.f});
         r.DrawText("<b>골드</b> <color=#00ff00>+1,234</color>", plain, {0.f, 100.f, 720.f, 60.f});
-        r.DrawText("a long line that wraps in its narrow box", TextStyle{.wrap = true}, {0.f, 200.f, 200.f, 300.f});
+        r.DrawText("a long line that wraps in its narrow box", TextStyle{.wrap = true},
+                   {0.f, 200.f, 200.f, 300.f});
         r.DrawText("Critical!", outlined, {0.f, 600.f, 720.f, 60.f});
         r.EndFrame();
     };
@@ -264,7 +282,8 @@ TEST_F(GfxTest, MissingFontLogsAndDrawsNoText) {
     r.EndFrame();
     const auto f = Shot();
     for (int y = 0; y < 200; y += 4)
-        for (int x = 0; x < CANVAS_WIDTH; x += 4) ASSERT_TRUE(Near(f->At(x, y), BG));
+        for (int x = 0; x < CANVAS_WIDTH; x += 4)
+            ASSERT_TRUE(Near(f->At(x, y), BG));
     EXPECT_TRUE(Near(f->At(5, 305), GREEN));
     EXPECT_GT(r.MeasureText("Hello", TextStyle{}).x, 0.f); // layout still gets an estimate
 }

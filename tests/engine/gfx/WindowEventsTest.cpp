@@ -11,7 +11,7 @@ using testing::GfxTest;
 using testing::Near;
 
 class RecordingSink final : public EventSink {
-public:
+  public:
     std::vector<std::string> events;
     void OnPointerDown(Vec2 p, int id) override { Add("down", p, id); }
     void OnPointerMove(Vec2 p, int id) override { Add("move", p, id); }
@@ -21,7 +21,7 @@ public:
     void OnCloseRequested() override { events.push_back("close"); }
     void OnKeyDown(int key) override { events.push_back("key " + std::to_string(key)); }
 
-private:
+  private:
     void Add(const char* what, Vec2 p, int id) {
         events.push_back(std::string(what) + " " + std::to_string(int(p.x + 0.5f)) + "," +
                          std::to_string(int(p.y + 0.5f)) + " #" + std::to_string(id));
@@ -29,7 +29,7 @@ private:
 };
 
 class WindowTest : public GfxTest {
-protected:
+  protected:
     Renderer& OpenWindow(int w, int h) {
         SdlRendererOptions o;
         o.assetsRoot = m_Dir.string();
@@ -90,7 +90,7 @@ TEST_F(WindowTest, PointersArriveInCanvasCoordinates) {
     Mouse(SDL_MOUSEMOTION, 0, 210);
     Mouse(SDL_MOUSEMOTION, 540, 2300); // dragged into the bottom bar: clamped
     Mouse(SDL_MOUSEBUTTONUP, 1080, 2130);
-    Mouse(SDL_MOUSEMOTION, 100, 300); // not held: no move
+    Mouse(SDL_MOUSEMOTION, 100, 300);     // not held: no move
     Mouse(SDL_MOUSEBUTTONDOWN, 540, 100); // in the top bar: dropped, with its release
     Mouse(SDL_MOUSEBUTTONUP, 540, 1000);
     Mouse(SDL_MOUSEBUTTONDOWN, 540, 1000, SDL_BUTTON_RIGHT);
