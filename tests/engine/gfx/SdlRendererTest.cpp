@@ -172,6 +172,26 @@ TEST_F(GfxTest, SvgIsRasterisedOncePerSizeBucket) {
     EXPECT_EQ(r.ImageSize("shapes/none"), (Vec2{0.f, 0.f}));
 }
 
+TEST_F(GfxTest, CachesDropTheLeastRecentlyUsedPastTheirBudget) {
+    SdlRendererOptions o;
+    o.imageBudgetBytes = 128 * 128 * 4; // one 128-pixel raster
+    o.textBudgetBytes = 1;              // only what the current frame draws
+    Renderer& r = Make(o);
+    auto frame = [&](float size, const char* text) {
+        r.BeginFrame(BG);
+        r.DrawImage("shapes/red", {0.f, 0.f, size, size});
+        r.DrawText(text, TextStyle{}, {0.f, 300.f, 720.f, 60.f});
+        r.EndFrame();
+    };
+    frame(100.f, "first");
+    frame(200.f, "second"); // pushes the 128 raster and "first" out
+    frame(100.f, "first");
+    EXPECT_EQ(r.stats().imageRasterisations, 3);
+    EXPECT_EQ(r.stats().textRenders, 3);
+    const auto f = Shot(); // what the frame drew survived its own insertions
+    EXPECT_TRUE(Near(f->At(50, 50), RED));
+}
+
 TEST_F(GfxTest, PngImagesLoadToo) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
