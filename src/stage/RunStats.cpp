@@ -1,0 +1,10 @@
+#include "stage/RunStats.h"
+
+namespace edgefall {
+
+RunStats& RunStats::Current() {
+    static RunStats s_Stats;
+    return s_Stats;
+}
+
+} // namespace edgefall

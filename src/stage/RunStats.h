@@ -1,0 +1,26 @@
+#pragma once
+// Counters for the end-of-run report. The stage flow feeds the stage and boss counts; the
+// battle's counts arrive through RunStatsCounter (events) or through direct calls.
+#include <cstdint>
+
+namespace edgefall {
+
+struct RunStats final {
+    int64_t stagesCleared = 0; // minor stages won, boss stages included
+    int64_t bossesCleared = 0;
+    int64_t bossesFailed = 0; // timer run out or given up
+    int64_t rebirths = 0;
+    int64_t kills = 0;
+    int64_t hits = 0;
+    int64_t criticals = 0;
+    int64_t touches = 0;
+    int64_t feverCount = 0;
+    int64_t levelUps = 0;
+
+    void Reset() { *this = RunStats{}; }
+
+    // The one record of the process; scenes come and go, the run's counts stay.
+    static RunStats& Current();
+};
+
+} // namespace edgefall
