@@ -79,5 +79,5 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 } // namespace
 
-// The bench executable's single main; other bench files only register benchmarks.
+
 
