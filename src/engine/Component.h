@@ -1,0 +1,101 @@
+#pragma once
+// A behaviour attached to a GameObject. The engine calls the hooks below at defined points of
+// the frame (see Engine.h for the order). Components are created with GameObject::AddComponent
+// and freed with their object or by Destroy(component).
+#include "engine/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace edgefall {
+
+class GameObject;
+class Transform;
+class Routine;
+
+// Names a running routine for StopCoroutine. Zero is "none".
+struct Coroutine {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const Coroutine&) const = default;
+};
+
+namespace detail {
+struct Lifecycle;
+}
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *m_GameObject; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return m_Enabled; }
+    // Disabling calls OnDisable and stops this component's invokes and routines.
+    void SetEnabled(bool enabled);
+    // Enabled, awake and its object active in the hierarchy: the hooks run.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // ---- Hooks: each runs on the main thread at the point named. ----
+    // Once, when the component is created (a scene or template build runs it after the whole
+    // build, so references set by the builder are in place); deferred while its object is inactive.
+    virtual void Awake() {}
+    // Each time it becomes active and enabled (right after Awake the first time).
+    virtual void OnEnable() {}
+    // Each time it stops being active and enabled, and before OnDestroy.
+    virtual void OnDisable() {}
+    // Once, in the frame's start phase before its first Update (after every Awake of its scene).
+    virtual void Start() {}
+    // Every frame while active and enabled, after input dispatch.
+    virtual void Update() {}
+    // Every frame while active and enabled, after tweens.
+    virtual void LateUpdate() {}
+    // Once, when it is freed at the end of the frame (Destroy, its object's or its scene's end).
+    virtual void OnDestroy() {}
+    // When the application is paused (true) or resumed (false), on active components only.
+    virtual void OnApplicationPause(bool paused) {}
+
+    // ---- Scheduling on game time; all of it stops when the component is disabled or destroyed. ----
+    // Calls fn once after delay seconds.
+    void Invoke(std::string_view name, std::function<void()> fn, float delay);
+    // Calls fn after delay, then every interval; a long frame fires it as many times as were due.
+    void InvokeRepeating(std::string_view name, std::function<void()> fn, float delay, float interval);
+    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking() const;
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+
+    // Runs the routine at once up to its first wait. Returns {} (and logs) on an inactive component.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine routine);
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend struct detail::Lifecycle;
+
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_EnableCalled = false; // OnEnable ran without a matching OnDisable
+    bool m_Freed = false;        // OnDestroy ran; no hook runs again
+    bool m_Updatable = true;     // in the scene's update list (Transform is not)
+};
+
+} // namespace edgefall
+
+#include "engine/GameObject.h" // the templates above need the complete GameObject

@@ -1,0 +1,52 @@
+#pragma once
+// The frame loop. One Engine at a time. Step(dt) runs exactly one frame:
+//   time advance -> input dispatch -> Start of new components -> Update -> routines waiting a
+//   frame / seconds / a condition -> Invoke timers -> tweens -> LateUpdate -> draw (if a
+//   renderer) -> end-of-frame routines -> delayed and deferred destroys, scene switch.
+// Headless runs and tests call Step(1/60.f); Run() is the windowed loop (real clock, sleeps to
+// the target frame rate; the only place that reads real time).
+#include "engine/gfx/EventSink.h"
+#include "engine/Math.h"
+
+#include <memory>
+
+namespace edgefall {
+
+namespace gfx {
+class Renderer;
+}
+class SceneRenderer;
+
+class Engine final : public gfx::EventSink {
+public:
+    // renderer: null for headless (nothing is drawn). Resets Time, Input and the tweens.
+    explicit Engine(gfx::Renderer* renderer = nullptr);
+    ~Engine() override; // unloads the scene (OnDestroy runs), kills every tween
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* instance();
+
+    void Step(float dt);
+    // Steps until Application::quitRequested(), polling the renderer's window events.
+    void Run();
+
+    gfx::Renderer* renderer() const { return m_Renderer; }
+    Color clearColor{0, 0, 0, 255};
+
+    // EventSink: window events become input, pause and quit.
+    void OnPointerDown(gfx::Vec2 canvasPos, int pointerId) override;
+    void OnPointerMove(gfx::Vec2 canvasPos, int pointerId) override;
+    void OnPointerUp(gfx::Vec2 canvasPos, int pointerId) override;
+    void OnFocusChanged(bool focused) override;
+    void OnMinimizedChanged(bool minimized) override;
+    void OnCloseRequested() override;
+
+private:
+    gfx::Renderer* m_Renderer;
+    std::unique_ptr<SceneRenderer> m_SceneRenderer;
+    bool m_Focused = true;
+    bool m_Minimized = false;
+};
+
+} // namespace edgefall

@@ -1,0 +1,81 @@
+#pragma once
+// Pointer input. The platform (or an autoplayer, through the same queue) queues events; the
+// engine dispatches them before the frame's Update: to the UI first (the topmost element under
+// the point whose raycastTarget is on and whose opacity groups block raycasts), and when no UI
+// element takes it, to the world handlers (the battle area). A press keeps its receiver: drag and
+// up go where the down went.
+#include "engine/Math.h"
+
+#include <vector>
+
+namespace edgefall {
+
+class GameObject;
+
+enum class PointerPhase { Down, Drag, Up };
+
+struct PointerEvent {
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position;      // canvas pixels, 720 x 1280, origin top-left, y down
+    int pointerId = 0;  // 0 mouse, finger id + 1 for touches
+    Vec2 pressPosition; // where the press began
+};
+
+// UI handlers: implemented by components; the event bubbles from the hit element up to the
+// first ancestor that handles it.
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEvent& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEvent& e) = 0;
+};
+// Up over the same element that took the down.
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEvent& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEvent& e) = 0;
+};
+
+// The battle area: pointers no UI element took. Register in OnEnable, unregister in OnDisable.
+class IWorldPointerHandler {
+public:
+    virtual ~IWorldPointerHandler() = default;
+    // worldPosition: the point seen through the main camera (z 0).
+    virtual void OnWorldPointerDown(const PointerEvent& e, Vec3 worldPosition) {}
+    virtual void OnWorldPointerDrag(const PointerEvent& e, Vec3 worldPosition) {}
+    virtual void OnWorldPointerUp(const PointerEvent& e, Vec3 worldPosition) {}
+};
+
+class Input final {
+public:
+    static void PointerDown(Vec2 canvasPosition, int pointerId = 0);
+    static void PointerDrag(Vec2 canvasPosition, int pointerId = 0);
+    static void PointerUp(Vec2 canvasPosition, int pointerId = 0);
+    static void Queue(const PointerEvent& e);
+
+    // Some pointer is down (for "holding repeats").
+    static bool pointerHeld();
+    static Vec2 pointerPosition(); // last known position of the most recent pointer
+
+    static void AddWorldHandler(IWorldPointerHandler* handler);
+    static void RemoveWorldHandler(IWorldPointerHandler* handler);
+
+    // The UI element that would take a pointer at this point (null: the world gets it).
+    static GameObject* RaycastUI(Vec2 canvasPosition);
+
+    // Engine use: delivers the queued events, in order.
+    static void Dispatch();
+    // Forgets queue, presses and handlers (a new engine).
+    static void Reset();
+};
+
+} // namespace edgefall
