@@ -1,0 +1,44 @@
+#pragma once
+// A countdown text in tenths of a second, shown as minutes and seconds (hours dropped). Used by
+// boost timers, skill buttons and other cool-downs.
+#include "engine/Component.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace edgefall {
+
+class Text;
+
+class TimeText final : public Component {
+public:
+    Text* m_Text = nullptr; // set by the builder; defaults to the Text on this object
+
+    void Initialize(int32_t second);
+    void Initialize(int32_t minute, int32_t second);
+    void Initialize(int32_t hour, int32_t minute, int32_t second);
+    // Milliseconds, truncated to whole tenths.
+    void Initialize(double ms);
+    // finishCallback must not be empty. A second call only replaces the callback.
+    void StartTimer(std::function<void()> finishCallback);
+    // Hides the text and stops the tick; the time left is kept.
+    void Stop();
+
+    int32_t totalTime() const { return m_TotalTime; }
+    int32_t currTime() const { return m_CurrTime; }
+
+    // Creation: falls back to the Text on this object.
+    void Awake() override;
+
+private:
+    void InitializeTenths(int32_t tenths);
+    void TickTimer();
+    void AssignTimeText(int32_t totalSeconds);
+    void SetVisible(bool visible);
+
+    int32_t m_TotalTime = 0; // tenths of a second
+    int32_t m_CurrTime = 0;
+    std::function<void()> m_FinishCallback;
+};
+
+} // namespace edgefall
