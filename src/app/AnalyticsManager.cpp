@@ -1,5 +1,6 @@
 #include "app/AnalyticsManager.h"
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "ui/TimeUtil.h"
 
@@ -30,7 +31,9 @@ AnalyticsManager& AnalyticsManager::Instance() {
 
 void AnalyticsManager::SetFolder(std::string folder) { m_Folder = std::move(folder); }
 
-std::string AnalyticsManager::folder() const { return m_Folder; }
+std::string AnalyticsManager::folder() const {
+    return m_Folder.empty() ? Application::persistentDataPath() : m_Folder;
+}
 
 std::string AnalyticsManager::analyticsPath() const { return Join(folder(), m_Analytics.fileName); }
 std::string AnalyticsManager::crashPath() const { return Join(folder(), m_Crash.fileName); }
