@@ -1,0 +1,74 @@
+#include "ui/LevelProgressBar.h"
+
+#include "engine/ProgressBar.h"
+#include "engine/Text.h"
+
+#if __has_include("data/DatabaseManager.h")
+#include "data/DatabaseManager.h"
+#define EDGEFALL_HAS_DATABASE 1
+#endif
+
+#include <algorithm>
+#include <string>
+
+namespace edgefall {
+
+int32_t LevelProgressBar::TotalExp(int32_t level) const {
+    if (m_TotalExpForLevel) return m_TotalExpForLevel(level);
+#ifdef EDGEFALL_HAS_DATABASE
+    return DatabaseManager::Instance().FindTotalExpForLevel(level);
+#else
+    return 0;
+#endif
+}
+
+void LevelProgressBar::SetBarValue(int32_t value) {
+    m_BarValue = std::min(value, m_BarMax); // the bar never holds more than its maximum
+    if (m_ProgressBar) m_ProgressBar->SetValue(m_BarValue);
+}
+
+void LevelProgressBar::SetUpBar(int32_t level) {
+    if (level < m_MaxLevel) {
+        const int32_t begin = TotalExp(level);
+        m_BarMax = TotalExp(level + 1) - begin;
+        if (m_ProgressBar) m_ProgressBar->SetMaxValue(m_BarMax);
+        SetBarValue(m_TotalExp - begin);
+    } else {
+        m_BarMax = TotalExp(m_MaxLevel);
+        if (m_ProgressBar) m_ProgressBar->SetMaxValue(m_BarMax);
+        SetBarValue(m_BarMax);
+    }
+}
+
+void LevelProgressBar::ShowLevel() {
+    if (m_LevelText) m_LevelText->text = std::to_string(m_Level);
+}
+
+void LevelProgressBar::Initialize(int32_t level, int32_t totalExp) {
+    m_Level = std::min(level, m_MaxLevel);
+    m_TotalExp = totalExp;
+    SetUpBar(m_Level);
+    ShowLevel();
+}
+
+void LevelProgressBar::Add(int32_t exp, const std::function<void(int32_t)>& overflowCallback) {
+    if (m_Level >= m_MaxLevel) {
+        m_Level = m_MaxLevel;
+        return;
+    }
+    m_TotalExp += exp;
+    const int32_t v = m_BarValue + exp;
+    if (v >= m_BarMax) {
+        const int32_t oldMax = m_BarMax;
+        ++m_Level;
+        ShowLevel();
+        SetUpBar(m_Level);
+        if (overflowCallback) overflowCallback(m_Level);
+        // Only the rest beyond this level shows; a gain over several levels leaves a full bar.
+        SetBarValue(v - oldMax);
+    } else {
+        SetBarValue(v);
+    }
+}
+
+} // namespace edgefall
