@@ -1,0 +1,102 @@
+#pragma once
+// Signed integer of unbounded size for every amount that grows without limit (damage, health,
+// gold, ruby, prices). Values that fit in 64 bits are kept inline, so the arithmetic of a hit in
+// the early game never touches the heap; larger values live in a GMP integer. Division truncates
+// toward zero. Conversions never throw: a failure is reported through `ok` and logged.
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <gmp.h>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace edgefall {
+
+class BigInteger final {
+public:
+    constexpr BigInteger() noexcept : m_Small(0) {}
+    template <std::signed_integral T>
+    constexpr BigInteger(T v) noexcept : m_Small(int64_t(v)) {}
+    template <std::unsigned_integral T>
+        requires(!std::same_as<T, bool>)
+    BigInteger(T v) {
+        if (uint64_t(v) <= uint64_t(INT64_MAX)) {
+            m_Small = int64_t(v);
+        } else {
+            m_IsBig = true;
+            mpz_init_set_ui(m_Big, (unsigned long)v);
+        }
+    }
+    BigInteger(const BigInteger& o);
+    BigInteger(BigInteger&& o) noexcept;
+    BigInteger& operator=(const BigInteger& o);
+    BigInteger& operator=(BigInteger&& o) noexcept;
+    ~BigInteger() {
+        if (m_IsBig) mpz_clear(m_Big);
+    }
+
+    // Decimal text: optional white space, an optional sign, digits, optional white space.
+    // nullopt for anything else (no message; IntegerUtil::Parse is the logging reader).
+    static std::optional<BigInteger> TryParse(std::string_view text);
+    // Truncates toward zero. A NaN or infinite input is a failure: logged, *ok false, result 0.
+    static BigInteger FromDouble(double value, bool* ok = nullptr);
+    static BigInteger FromMpz(mpz_srcptr value);
+
+    // Nearest double (ties to even); magnitudes beyond the double range give +-infinity.
+    double ToDouble() const;
+    // Fails (ok false, result 0) when the value is outside the 32-bit range.
+    int32_t ToInt32(bool* ok = nullptr) const;
+    int64_t ToInt64(bool* ok = nullptr) const;
+    // Plain decimal digits, "-" in front of negatives, no separators.
+    std::string ToString() const;
+    // Writes the decimal digits (with "-") into out; returns the count, or 0 when it does not fit.
+    size_t ToChars(char* out, size_t capacity) const;
+    // Number of decimal digits of the magnitude (1 for 0).
+    size_t DecimalDigits() const;
+
+    int Sign() const noexcept { return m_IsBig ? mpz_sgn(m_Big) : (m_Small > 0) - (m_Small < 0); }
+    bool IsZero() const noexcept { return !m_IsBig && m_Small == 0; }
+    bool FitsInt64() const noexcept { return !m_IsBig; }
+
+    BigInteger operator-() const;
+    BigInteger& operator+=(const BigInteger& o);
+    BigInteger& operator-=(const BigInteger& o);
+    BigInteger& operator*=(const BigInteger& o);
+    // Division by zero is logged and leaves 0: a guard, not a crash.
+    BigInteger& operator/=(const BigInteger& o);
+    BigInteger& operator%=(const BigInteger& o);
+
+    friend BigInteger operator+(BigInteger a, const BigInteger& b) { return a += b; }
+    friend BigInteger operator-(BigInteger a, const BigInteger& b) { return a -= b; }
+    friend BigInteger operator*(BigInteger a, const BigInteger& b) { return a *= b; }
+    friend BigInteger operator/(BigInteger a, const BigInteger& b) { return a /= b; }
+    friend BigInteger operator%(BigInteger a, const BigInteger& b) { return a %= b; }
+
+    friend bool operator==(const BigInteger& a, const BigInteger& b) noexcept { return Compare(a, b) == 0; }
+    friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) noexcept {
+        return Compare(a, b) <=> 0;
+    }
+    static int Compare(const BigInteger& a, const BigInteger& b) noexcept;
+
+    static BigInteger Pow(const BigInteger& base, unsigned exponent);
+    static BigInteger Abs(const BigInteger& v) { return v.Sign() < 0 ? -v : v; }
+    static BigInteger Min(const BigInteger& a, const BigInteger& b) { return a < b ? a : b; }
+    static BigInteger Max(const BigInteger& a, const BigInteger& b) { return a < b ? b : a; }
+
+private:
+    // Leaves the value in the small form when it fits.
+    void Normalize();
+    void AssignMpz(mpz_srcptr z);
+
+    union {
+        int64_t m_Small;
+        mpz_t m_Big;
+    };
+    bool m_IsBig = false;
+};
+
+// big x factor through double precision, truncated toward zero (sword damage, gold, prices).
+BigInteger ScaleTrunc(const BigInteger& value, double factor);
+
+} // namespace edgefall

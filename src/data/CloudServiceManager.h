@@ -1,0 +1,38 @@
+#pragma once
+// The game's single entry to the games service; forwards to the ICloudService in use.
+#include "data/ICloudService.h"
+
+#include <memory>
+
+namespace edgefall {
+
+class CloudServiceManager final {
+public:
+    static constexpr std::string_view MAX_DAMAGE_KEY = "max_damage";
+    static constexpr std::string_view MAX_STAGE_KEY = "max_stage";
+
+    static CloudServiceManager& Instance();
+
+    void Initialize() { m_CloudService->Initialize(); }
+    void SignIn(ICloudService::Callback success, ICloudService::Callback failure) {
+        m_CloudService->SignIn(std::move(success), std::move(failure));
+    }
+    void SignOut() { m_CloudService->SignOut(); }
+    void ShowLeaderboard() { m_CloudService->ShowLeaderboard(); }
+    void SaveToCloud(std::span<const uint8_t> savedData) { m_CloudService->SaveToCloud(savedData); }
+    void LoadFromCloud(ICloudService::LoadedCallback success, ICloudService::Callback failed) {
+        m_CloudService->LoadFromCloud(std::move(success), std::move(failed));
+    }
+    void PostToMaxStageLeaderBoard(int32_t value) { m_CloudService->PostToLeaderBoard(MAX_STAGE_KEY, value); }
+    void PoseToMaxDamageLeaderBoard(int32_t value) { m_CloudService->PostToLeaderBoard(MAX_DAMAGE_KEY, value); }
+
+    // Swaps the service (tests, a build with a real service). Null restores the offline one.
+    void SetService(std::unique_ptr<ICloudService> service);
+    ICloudService& service() { return *m_CloudService; }
+
+private:
+    CloudServiceManager();
+    std::unique_ptr<ICloudService> m_CloudService;
+};
+
+} // namespace edgefall

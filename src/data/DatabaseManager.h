@@ -1,0 +1,145 @@
+#pragma once
+// The one access point to the game database: the shared player records, the content queries,
+// the saved battle field, the armory operations and the save file "data.bin".
+//
+//   auto& db = DatabaseManager::Instance();
+//   db.Load();                       // start-up: the save file into the store, once per run
+//   db.userData().gold(db.userData().gold() + 10);
+//   db.Save();                       // "data.bin" (atomic, previous kept as data.bin.bak) + cloud
+//
+// The shared records are owned here and stay at the same address for the whole run (a cloud load
+// rebuilds them in place), so callers may keep references to them.
+#include "core/BigInteger.h"
+#include "data/ArmoryData.h"
+#include "data/DungeonData.h"
+#include "data/EnemySlot.h"
+#include "data/Entities.h"
+#include "data/ForgeData.h"
+#include "data/IEnemySlotSource.h"
+#include "data/LevelUpReward.h"
+#include "data/ShopData.h"
+#include "data/StageData.h"
+#include "data/SwordData.h"
+#include "data/UserData.h"
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace edgefall {
+
+class DatabaseManager final {
+public:
+    static constexpr int ENEMY_SLOT_COUNT = 10;
+
+    static DatabaseManager& Instance();
+
+    // Tables, looked up by name on every access.
+    Table* swordEntity();
+    Table* stageEntity();
+    Table* enemyEntity();
+    Table* enemySlotEntity();
+    Table* userEntity();
+    Table* forgeEntity();
+    Table* shopEntity();
+    Table* armoryEntity();
+    Table* expTable();
+    Table* dungeonEntity();
+
+    // Shared records, built on first access.
+    UserData& userData();
+    ForgeData& forgeData();
+    ShopData& shopData();
+    std::vector<ArmoryData>& armoryData();
+    DungeonData& maxDamageDungeonData();
+
+    // Save files.
+    bool HasSaveFile() const;
+    std::string SaveFilePath() const;
+    // Writes the store's state to the save file, then to the cloud. Logs "*** Save Complete! ***"
+    // only when the file was written; a failed write is logged as an error and the last good save
+    // stays. Returns whether the file was written.
+    bool Save();
+    void SaveToCloud();
+    // Once per run: puts the save file into the store ("*** Load Complete! ***"). A file that does
+    // not read back whole and valid is moved aside (data.bin.bad-<n>) and the backup, else the
+    // authored content, is used. Returns whether a save was put into the store.
+    bool Load();
+    void LoadFromCloud(std::function<void()> successCallback, std::function<void()> failedCallback);
+    // Deletes the save file; the store in memory is untouched.
+    void Reset();
+    bool isAlreadyLoaded() const { return m_IsAlreadyLoaded; }
+
+    // Content queries; each record is new and belongs to the caller.
+    SwordData FindSwordDataAt(int idx);
+    StageData FindStageDataAt(int idx);
+    EnemyData FindEnemyDataAt(int idx);
+    StageData FindLastStageData();
+    EnemyData FindMaxDamageEnemyData();
+    std::vector<SwordData> EntitiesToSwordDataList();
+    std::vector<EnemyData> EntitiesToEnemyDataList();
+    SwordData FindLastUnlockSword();
+    bool NotClearAllStages(int stageIdx);
+    bool IsClearAllStages(int stageIdx);
+    bool IsBossRaidMode(int stageIdx);
+    int GetTotalSwordCount();
+    int GetTotalStagesCount();
+    int GetNotClearedStageIdx();
+    int FindTotalExpForLevel(int level);
+    std::vector<LevelUpReward> GetRewardAtLevel(int level);
+
+    // Battle field slots: 10 entries, nullopt where the slot is empty.
+    std::vector<std::optional<EnemySlot>> LoadEnemySlotData();
+    // One entry per EnemySlots row, null where the slot holds no enemy.
+    void SaveEnemySlots(std::span<const IEnemySlotSource* const> enemies);
+    void ClearEnemySlots();
+
+    // Armory.
+    void LoadArmoryData();
+    // Promotes the slot's weapon to the next grade (level 1, bonuses 0); null for a bad index or a
+    // weapon at the top grade (logged).
+    ArmoryData* UpgradeWeapon(int index);
+    bool IsMaxGrade(int slotIndex);
+
+    // Debug panel.
+    void UnlockAllSword();
+    void UnlockAllEnemy();
+
+    // A save block as JSON, each table's state columns by row name (--dump-save). nullopt with
+    // *error set when the block is not a valid save.
+    std::optional<std::string> DumpSaveJson(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // The player record for --report: level, exp, gold, ruby, majorStageIdx, minorStageIdx,
+    // maxMajorStageIdx (big numbers as decimal strings).
+    nlohmann::json PlayerReport();
+
+    // The folder of the save file; empty means Application::persistentDataPath().
+    void SetSaveFolder(std::string folder) { m_SaveFolder = std::move(folder); }
+    // Tests: forget the records and the loaded flag, as at process start.
+    void ResetForTests();
+
+    DatabaseManager(const DatabaseManager&) = delete;
+    DatabaseManager& operator=(const DatabaseManager&) = delete;
+
+private:
+    DatabaseManager() = default;
+    // Puts a file's block into the store; false (logged, file moved aside) when it is not valid.
+    bool LoadFile(const std::string& path, bool* present);
+    void DropRecords();
+
+    std::string m_DBFileName = "data.bin";
+    std::string m_SaveFolder;
+    bool m_IsAlreadyLoaded = false;
+    std::unique_ptr<UserData> m_UserData;
+    std::unique_ptr<ForgeData> m_ForgeData;
+    std::unique_ptr<ShopData> m_ShopData;
+    std::vector<ArmoryData> m_ArmoryData;
+    std::unique_ptr<DungeonData> m_MaxDamageDungeonData;
+    // Set by a cloud load: the records are rebuilt in place over the loaded rows on next access.
+    bool m_RecordsStale = false;
+};
+
+} // namespace edgefall

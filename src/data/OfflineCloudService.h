@@ -1,0 +1,19 @@
+#pragma once
+// The games service of a build without one: never signed in. Saves stay local (with the usual
+// warning), loads fail, leaderboard posts are skipped.
+#include "data/ICloudService.h"
+
+namespace edgefall {
+
+class OfflineCloudService final : public ICloudService {
+public:
+    void Initialize() override {}
+    void SignIn(Callback successCallback, Callback failureCallback) override;
+    void SignOut() override {}
+    void PostToLeaderBoard(std::string_view key, int32_t value) override {}
+    void ShowLeaderboard() override;
+    void SaveToCloud(std::span<const uint8_t> savedData) override;
+    void LoadFromCloud(LoadedCallback loadSuccessCallback, Callback loadFailedCallback) override;
+};
+
+} // namespace edgefall

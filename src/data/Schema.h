@@ -1,0 +1,108 @@
+#pragma once
+// The eleven tables of the game database, their columns, kinds and state flags. Table and column
+// ids are part of the save format: never renumber them; a new column takes the next free id.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace edgefall {
+
+// Also the type tag of a value in the save block.
+enum class ColumnKind : uint8_t {
+    Name = 0,
+    Int = 1,
+    Float = 2,
+    Double = 3,
+    Bool = 4,
+    Text = 5,
+    BigText = 6,    // big number as decimal text
+    NumberText = 7, // decimal text read as a double
+    Time = 8,       // double, ms on the TimeUtil clock
+    Vector = 9,
+    Sprite = 10,
+    Asset = 11,
+    Ref = 12,
+    RefList = 13,
+};
+
+// Registration order of the store.
+enum class TableId : uint16_t {
+    Sword = 1,
+    User = 2,
+    Stage = 3,
+    Enemy = 4,
+    Forge = 5,
+    Shop = 6,
+    Armory = 7,
+    ExpTable = 8,
+    EnemySet = 9,
+    EnemySlots = 10,
+    Dungeon = 11,
+};
+inline constexpr int TABLE_COUNT = 11;
+
+struct ColumnDef {
+    uint16_t id;
+    std::string_view name;
+    ColumnKind kind;
+    bool state;
+    TableId target = TableId::Sword; // for Ref and RefList
+};
+
+struct TableDef {
+    TableId id;
+    std::string_view name;
+    std::span<const ColumnDef> columns; // column i has id i + 1; column 0 is "name"
+};
+
+namespace Schema {
+std::span<const TableDef> Tables();
+const TableDef& Get(TableId id);
+const TableDef* Find(std::string_view tableName);
+std::string_view KindName(ColumnKind kind);
+bool IsTextKind(ColumnKind kind);
+} // namespace Schema
+
+// Column positions (= id - 1) of each table, for the row views.
+namespace Col {
+namespace Sword {
+enum : int { name, nameKey, descKey, icon, prefab, damage, goldPerAttack, trailEffect, attackEffect, criticalEffect,
+             attackDelay, touchAttackDelay, isDouble, isUnlocked, upgradableUserLevel, upgradePrice };
+}
+namespace User {
+enum : int { name, level, exp, gold, ruby, swordIdx, majorStageIdx, minorStageIdx, maxMajorStageIdx, remainHealth,
+             remainHealth2 };
+}
+namespace Stage {
+enum : int { name, isCleared, minorStage, normalEnemy, bossEnemy, bossEnemies, normalHealth, bossHealth,
+             normalRewardGold, normalRewardRuby, bossRewardGold, bossRewardRuby, backgroundPrefab };
+}
+namespace Enemy {
+enum : int { name, nameKey, descKey, icon, prefab, gold, isUnlocked };
+}
+namespace Forge {
+enum : int { name, spawnAxeLevel, criticalPropLevel, fastAttackLevel, monsterIncLevel, fastFixLevel,
+             spawnAxeDurationLevel, axeDamageLevel, additionalGoldLevel };
+}
+namespace Shop {
+enum : int { name, buyPressAttackTime, buyGoldBoostTime, buyExpBoostTime, buyRubyGetTime, buyResetSkillCooltimeTime };
+}
+namespace Armory {
+enum : int { name, isUnlocked, unlockLevel, unlockPrice, weapon, level, bonusDamageFactor, bonusAttackSpeedFactor,
+             priceGain };
+}
+namespace ExpTable {
+enum : int { name, level, exp, goldReward, rubyReward, axeReward, slotReward };
+}
+namespace EnemySet {
+enum : int { name, Enemies };
+}
+namespace EnemySlots {
+enum : int { name, isEmpty, enemyData, health, maxHealth, rewardGold, rewardRuby, position };
+}
+namespace Dungeon {
+enum : int { name, tickectsCount, allTicketsRegenTime, record };
+}
+} // namespace Col
+
+} // namespace edgefall
