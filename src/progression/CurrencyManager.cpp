@@ -1,0 +1,57 @@
+#include "progression/CurrencyManager.h"
+
+#include "app/SoundManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "progression/UserDataController.h"
+#include "ui/Toast.h"
+
+namespace edgefall {
+
+CurrencyManager* CurrencyManager::Instance() {
+    if (CurrencyManager* c = s_Instance.get(); c && !c->isDestroying()) return c;
+    s_Instance = FindObjectOfType<CurrencyManager>(true);
+    if (!s_Instance.get()) Log::Error("CurrencyManager::Instance - no CurrencyManager in the scene");
+    return s_Instance.get();
+}
+
+UserDataController* CurrencyManager::controller() {
+    if (!m_UserDataController) m_UserDataController = FindObjectOfType<UserDataController>(true);
+    return m_UserDataController;
+}
+
+void CurrencyManager::BuyItem(PriceType type, const BigInteger& amount, const Callback& s, const Callback& f) {
+    switch (type) {
+    case PriceType::GOLD: return BuyGoldItem(amount, s, f);
+    case PriceType::RUBY: return BuyRubyItem(amount, s, f);
+    case PriceType::ADVERTISEMENT: return BuyAdsItem(amount, s, f);
+    }
+    // Any other stored number is ignored: neither callback runs.
+}
+
+void CurrencyManager::BuyGoldItem(const BigInteger& amount, const Callback& s, const Callback& f) {
+    UserDataController* c = controller();
+    if (c && c->UseGold(amount)) {
+        if (s) s();
+        return;
+    }
+    if (f) f();
+    Toast::ShowWithLocalizationKey("TOAST_NOT_ENOUGH_GOLD");
+}
+
+void CurrencyManager::BuyRubyItem(const BigInteger& amount, const Callback& s, const Callback& f) {
+    UserDataController* c = controller();
+    if (c && c->UseRuby(amount)) {
+        if (s) s();
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
+        return;
+    }
+    if (f) f();
+    Toast::ShowWithLocalizationKey("TOAST_NOT_ENOUGH_RUBY");
+}
+
+void CurrencyManager::BuyAdsItem(const BigInteger& /*amount*/, const Callback& s, const Callback& /*f*/) {
+    if (s) s();
+}
+
+} // namespace edgefall

@@ -1,0 +1,35 @@
+#include "progression/LevelUpView.h"
+
+#include "app/SoundManager.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+
+#include <string>
+
+namespace edgefall {
+
+void LevelUpView::ShowWithLevel(int level, const std::vector<LevelUpReward>& /*rewards*/) {
+    Show(true);
+    if (m_LevelText) m_LevelText->text = std::to_string(level);
+    auto zero = [](Transform* t) {
+        if (t) t->SetLocalScale(0.f);
+    };
+    zero(m_LevelIcon);
+    zero(m_ConfirmButton ? &m_ConfirmButton->transform() : nullptr);
+    zero(m_ConfirmAdsButton ? &m_ConfirmAdsButton->transform() : nullptr);
+
+    m_Seq.Kill();
+    m_Seq = Sequence(this);
+    m_Seq.AppendInterval(OPEN_DELAY);
+    if (m_LevelIcon) m_Seq.Append(ScaleTo(*m_LevelIcon, 1.f, POP).SetEase(Ease::OutBack));
+    m_Seq.AppendCallback([] {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayUIEffect("ui_level_up", SoundThrottle::NO_LIMIT);
+    });
+    m_Seq.AppendCallback([this] {
+        if (m_ConfirmButton) ScaleTo(m_ConfirmButton->transform(), 1.f, POP).SetEase(Ease::OutBack);
+        if (m_ConfirmAdsButton) ScaleTo(m_ConfirmAdsButton->transform(), 1.f, POP).SetEase(Ease::OutBack);
+    });
+}
+
+} // namespace edgefall

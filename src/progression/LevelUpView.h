@@ -1,0 +1,30 @@
+#pragma once
+// The level-up popup: the new level pops in with a sound, then the confirm buttons.
+#include "data/LevelUpReward.h"
+#include "engine/Tween.h"
+#include "ui/View.h"
+
+#include <vector>
+
+namespace edgefall {
+
+class Text;
+class Button;
+
+class LevelUpView final : public View {
+public:
+    static constexpr float OPEN_DELAY = 0.5f;
+    static constexpr float POP = 0.2f;
+
+    Transform* m_LevelIcon = nullptr;
+    Text* m_LevelText = nullptr;
+    Button* m_ConfirmButton = nullptr;
+    Button* m_ConfirmAdsButton = nullptr;
+
+    void ShowWithLevel(int level, const std::vector<LevelUpReward>& rewards);
+
+private:
+    Sequence m_Seq;
+};
+
+} // namespace edgefall

@@ -1,0 +1,31 @@
+#pragma once
+// Opens the unlock notice for a newly met sword grade.
+#include "core/BigInteger.h"
+#include "engine/Component.h"
+
+#include <string>
+
+namespace edgefall {
+
+class UnlockView;
+struct SwordInfo;
+
+class UnlockViewController final : public Component {
+public:
+    UnlockView* m_View = nullptr; // set by the builder
+
+    void ShowSwordUnlock(const SwordInfo& info);
+    void Show(bool value);
+
+    int shownCount() const { return m_ShownCount; }
+
+    // "Lv.{index + 1}  {name}", as the book writes a sword grade.
+    static std::string SwordTitle(const SwordInfo& info);
+    // v × 100 / trunc(delay × 100) in whole numbers: a value per attack turned into one per second.
+    static BigInteger PerSecond(const BigInteger& valuePerAttack, float attackDelay);
+
+private:
+    int m_ShownCount = 0;
+};
+
+} // namespace edgefall
