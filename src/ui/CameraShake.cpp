@@ -1,0 +1,87 @@
+#include "ui/CameraShake.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+#include <cmath>
+
+namespace edgefall {
+
+void VirtualCamera::LateUpdate() {
+    Camera* camera = m_Camera ? m_Camera : Camera::main();
+    if (!camera) return;
+    if (body) camera->orthographicSize = body->m_CameraDistance * orthographicSizePerDistance;
+    if (!noise || noise->m_AmplitudeGain == 0.f) {
+        camera->shakeOffset = {};
+        return;
+    }
+    // Sums of incommensurate sines give a smooth, repeat-free wobble without drawing from the
+    // game's random generator (which would change every later draw of a seeded run).
+    m_NoiseTime += Time::deltaTime() * noise->profileFrequency * noise->m_FrequencyGain;
+    const float t = m_NoiseTime * 2.f * 3.14159265f;
+    const float a = noise->profileAmplitude * noise->m_AmplitudeGain;
+    camera->shakeOffset = {a * (0.6f * std::sin(t) + 0.4f * std::sin(t * 2.3f + 1.7f)),
+                           a * (0.6f * std::sin(t * 1.3f + 0.5f) + 0.4f * std::sin(t * 3.1f + 2.9f))};
+}
+
+void VirtualCamera::OnDisable() {
+    Camera* camera = m_Camera ? m_Camera : Camera::main();
+    if (camera) camera->shakeOffset = {};
+}
+
+MainCameraController* MainCameraController::Instance() {
+    if (MainCameraController* cached = s_Instance.get(); cached && !cached->isDestroying()) return cached;
+    s_Instance = FindObjectOfType<MainCameraController>();
+    return s_Instance.get();
+}
+
+float MainCameraController::CameraDistanceFor(float screenWidth, float screenHeight) {
+    if (screenWidth <= 0.f) return PORTRAIT_DISTANCE;
+    return screenHeight / screenWidth * PORTRAIT_DISTANCE / PORTRAIT_ASPECT;
+}
+
+void MainCameraController::Start() {
+    if (!m_VirtualCamera) return;
+    m_VirtualNoise = m_VirtualCamera->noise.get();
+    if (FramingBody* body = m_VirtualCamera->body.get())
+        body->m_CameraDistance = CameraDistanceFor(m_ScreenWidth, m_ScreenHeight);
+}
+
+void MainCameraController::Shake(float amount, float duration) {
+    if (m_ShakeRoutine) return;
+    if (!m_VirtualNoise && m_VirtualCamera) m_VirtualNoise = m_VirtualCamera->noise.get();
+    if (!m_VirtualNoise) return;
+    m_ShakeRunning = true;
+    const Coroutine started = StartCoroutine(ShakeInternal(amount, duration));
+    // A shake of no duration ends inside StartCoroutine; keeping its handle would block every
+    // later shake.
+    m_ShakeRoutine = m_ShakeRunning ? started : Coroutine{};
+}
+
+Routine MainCameraController::ShakeInternal(float amount, float duration) {
+    float remaining = duration;
+    while (remaining > 0.f) {
+        m_VirtualNoise->m_AmplitudeGain = amount;
+        m_VirtualNoise->m_FrequencyGain = SHAKE_FREQUENCY_GAIN;
+        remaining -= Time::deltaTime();
+        co_await WaitForFrame();
+    }
+    m_VirtualNoise->m_AmplitudeGain = 0.f;
+    m_ShakeRunning = false;
+    m_ShakeRoutine = {};
+}
+
+void MainCameraController::OnDisable() {
+    // Disabling stops the routine; leave the rig still and ready for the next shake.
+    if (m_ShakeRunning && m_VirtualNoise) m_VirtualNoise->m_AmplitudeGain = 0.f;
+    m_ShakeRunning = false;
+    m_ShakeRoutine = {};
+}
+
+void MainCameraController::OnDestroy() {
+    if (s_Instance.get() == this) s_Instance.reset();
+}
+
+} // namespace edgefall
