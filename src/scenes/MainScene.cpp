@@ -1,0 +1,189 @@
+// "1.Main": the battle field with the current stage's background, the status bar, the bottom
+// panel with the login buttons, the pool, the tutorial screen and the scene controller.
+#include "app/CameraResolution.h"
+#include "app/LocalizedText.h"
+#include "app/LoginController.h"
+#include "app/MainSceneController.h"
+#include "app/TutorialController.h"
+#include "data/DatabaseManager.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/UIRect.h"
+#include "scenes/MainSceneRefs.h"
+#include "scenes/SceneBuild.h"
+#include "scenes/Scenes.h"
+#include "scenes/StatusBarLabels.h"
+#include "ui/ObjectPool.h"
+#include "ui/View.h"
+
+#include <algorithm>
+
+namespace edgefall::scenes {
+namespace {
+
+constexpr Color SKY{30, 34, 52, 255};
+constexpr Color BAR{18, 17, 28, 235};
+constexpr Color PANEL{28, 26, 40, 255};
+constexpr Color PILL{44, 41, 62, 255};
+constexpr Color TEXT{240, 236, 248, 255};
+constexpr Color LABEL{170, 164, 196, 255};
+constexpr Color GOLD{255, 206, 84, 255};
+constexpr Color RUBY{240, 92, 122, 255};
+constexpr Color BUTTON{70, 112, 200, 255};
+
+// Canvas y (pixels, down) to world y (units, up) for the main camera at the origin.
+float CanvasToWorldY(float canvasY) { return (float(gfx::CANVAS_HEIGHT) * 0.5f - canvasY) / PIXELS_PER_UNIT; }
+
+LocalizedText* Localize(Text* text, const char* key) {
+    auto* localized = text->gameObject().AddComponent<LocalizedText>();
+    localized->m_LocalizationKey = key;
+    localized->m_Text = text;
+    return localized;
+}
+
+// One currency group of the status bar: an icon, a small label and the value.
+Text* MakeCurrency(Transform* bar, const char* name, float x, const char* icon, Color iconTint,
+                   const char* labelKey) {
+    GameObject* pill = MakeRect(name, bar, {x, STATUS_BAR_HEIGHT * 0.5f}, {250.f, 76.f});
+    auto* back = pill->AddComponent<Image>();
+    back->color = PILL;
+    back->cornerRadius = 38.f;
+    back->raycastTarget = false;
+    Transform* t = &pill->transform();
+    MakeImage("Icon", t, {-90.f, 0.f}, {56.f, 56.f}, icon, iconTint);
+    Localize(MakeText("Label", t, {30.f, -18.f}, {170.f, 28.f}, "", 21.f, LABEL, gfx::HAlign::Left), labelKey);
+    return MakeText("Value", t, {30.f, 12.f}, {170.f, 40.f}, "0", 32.f, TEXT, gfx::HAlign::Left);
+}
+
+GameObject* MakeButton(Transform* parent, const char* name, Vec2 position, const char* key) {
+    GameObject* go = MakeRect(name, parent, position, {260.f, 76.f});
+    auto* image = go->AddComponent<Image>();
+    image->color = BUTTON;
+    image->cornerRadius = 18.f;
+    go->AddComponent<Button>()->targetGraphic = image;
+    Localize(MakeText("Label", &go->transform(), {0.f, 0.f}, {240.f, 60.f}, "", 30.f, TEXT), key);
+    return go;
+}
+
+} // namespace
+
+std::string CurrentStageBackground() {
+    auto& db = DatabaseManager::Instance();
+    const int count = db.GetTotalStagesCount();
+    if (count <= 0) return {};
+    const int idx = std::clamp(db.userData().majorStageIdx(), 0, count - 1);
+    return db.FindStageDataAt(idx).info.bgPrefab;
+}
+
+void BuildCamera(MainSceneRefs& refs) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    refs.camera = go->AddComponent<Camera>();
+    refs.camera->orthographicSize = float(gfx::CANVAS_HEIGHT) * 0.5f / PIXELS_PER_UNIT;
+    refs.camera->backgroundColor = SKY;
+    go->AddComponent<CameraResolution>();
+}
+
+void BuildBattleField(MainSceneRefs& refs) {
+    refs.fieldSize = {float(gfx::CANVAS_WIDTH) / PIXELS_PER_UNIT, (FIELD_BOTTOM - FIELD_TOP) / PIXELS_PER_UNIT};
+    GameObject* field = GameObject::Create("BattleField");
+    field->transform().SetPosition({0.f, CanvasToWorldY((FIELD_TOP + FIELD_BOTTOM) * 0.5f), 0.f});
+    refs.field = &field->transform();
+
+    GameObject* bg = GameObject::Create("Background", refs.field);
+    refs.background = bg->AddComponent<SpriteRenderer>();
+    refs.background->sprite = CurrentStageBackground();
+    refs.background->size = refs.fieldSize;
+    refs.background->sortingOrder = -100;
+}
+
+void BuildCanvas(MainSceneRefs& refs) {
+    GameObject* go = GameObject::Create("Canvas");
+    go->SetTag("RootUI");
+    go->AddComponent<Canvas>();
+    refs.canvas = &go->transform();
+}
+
+void BuildStatusBar(MainSceneRefs& refs) {
+    GameObject* bar = MakeRect("StatusBar", refs.canvas, {0.f, 0.f}, {float(gfx::CANVAS_WIDTH), STATUS_BAR_HEIGHT},
+                               {0.f, 0.f});
+    auto* back = bar->AddComponent<Image>();
+    back->color = BAR;
+    back->raycastTarget = false;
+    refs.statusBar = &bar->transform();
+
+    GameObject* level = MakeRect("Level", refs.statusBar, {92.f, STATUS_BAR_HEIGHT * 0.5f}, {150.f, 76.f});
+    auto* levelBack = level->AddComponent<Image>();
+    levelBack->color = PILL;
+    levelBack->cornerRadius = 38.f;
+    levelBack->raycastTarget = false;
+    refs.levelText = MakeText("Value", &level->transform(), {0.f, 0.f}, {140.f, 60.f}, "", 34.f, TEXT);
+    refs.levelText->bold = true;
+
+    refs.goldText = MakeCurrency(refs.statusBar, "Gold", 315.f, "ui/icon_gold", GOLD, "UI_GOLD");
+    refs.rubyText = MakeCurrency(refs.statusBar, "Ruby", 580.f, "ui/icon_ruby", RUBY, "UI_RUBY");
+
+    refs.statusLabels = bar->AddComponent<StatusBarLabels>();
+    refs.statusLabels->m_GoldText = refs.goldText;
+    refs.statusLabels->m_RubyText = refs.rubyText;
+    refs.statusLabels->m_LevelText = refs.levelText;
+}
+
+void BuildBottomPanel(MainSceneRefs& refs) {
+    GameObject* panel = MakeRect("BottomPanel", refs.canvas, {0.f, FIELD_BOTTOM},
+                                 {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT) - FIELD_BOTTOM}, {0.f, 0.f});
+    auto* back = panel->AddComponent<Image>();
+    back->color = PANEL;
+    refs.bottomPanel = &panel->transform();
+}
+
+void BuildLoginButtons(MainSceneRefs& refs) {
+    const Vec2 at{float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) - FIELD_BOTTOM - 70.f};
+    refs.loginButtonGO = MakeButton(refs.bottomPanel, "LoginButton", at, "UI_LOGIN");
+    refs.logoutButtonGO = MakeButton(refs.bottomPanel, "LogoutButton", at, "UI_LOGOUT");
+    refs.loginButton = refs.loginButtonGO->GetComponent<Button>();
+
+    refs.loginController = GameObject::Create("LoginController")->AddComponent<LoginController>();
+    refs.loginController->m_LoginButtonGO = refs.loginButtonGO;
+    refs.loginController->m_LogoutButtonGO = refs.logoutButtonGO;
+    refs.loginController->m_LoginButton = refs.loginButton;
+}
+
+void BuildObjectPool(MainSceneRefs& refs) {
+    refs.objectPool = GameObject::Create("ObjectPool", refs.canvas)->AddComponent<ObjectPool>();
+}
+
+void BuildTutorial(MainSceneRefs& refs) {
+    // Placeholder until the paged tutorial exists: an empty full-screen view, hidden at start.
+    GameObject* view = MakeStretched("TutorialView", refs.canvas);
+    refs.tutorialView = view->AddComponent<View>();
+    view->SetActive(false);
+    refs.tutorialController = GameObject::Create("TutorialController")->AddComponent<TutorialController>();
+    refs.tutorialController->m_TutorialView = refs.tutorialView;
+}
+
+void BuildSceneController(MainSceneRefs& refs) {
+    refs.sceneController = GameObject::Create("MainSceneController")->AddComponent<MainSceneController>();
+    refs.sceneController->m_TutorialController = refs.tutorialController;
+    refs.sceneController->m_LoginController = refs.loginController;
+}
+
+void BuildMainScene(Scene&) {
+    MainSceneRefs refs;
+    BuildCamera(refs);
+    BuildBattleField(refs);
+    BuildCanvas(refs);
+    BuildStatusBar(refs);
+    BuildBottomPanel(refs);
+    BuildLoginButtons(refs);
+    BuildObjectPool(refs);
+    BuildTutorial(refs);
+    BuildSceneController(refs);
+}
+
+} // namespace edgefall::scenes

@@ -1,0 +1,74 @@
+#pragma once
+// What the builders of "1.Main" hand each other: every reference a later builder (or a component
+// set up by one) needs, filled in build order. The battle builders come after the field and the
+// canvas exist and before the scene controller, which wires the start-up hooks.
+#include "engine/Math.h"
+
+#include <string>
+
+namespace edgefall {
+
+class Button;
+class Camera;
+class GameObject;
+class LoginController;
+class MainSceneController;
+class ObjectPool;
+class SpriteRenderer;
+class Text;
+class Transform;
+class TutorialController;
+class View;
+
+namespace scenes {
+
+class StatusBarLabels;
+
+// Screen bands of the main scene, in canvas pixels (720 x 1280, y down).
+inline constexpr float STATUS_BAR_HEIGHT = 112.f;
+inline constexpr float FIELD_TOP = STATUS_BAR_HEIGHT;
+inline constexpr float FIELD_BOTTOM = 880.f;
+// World units per canvas pixel of the main camera (orthographic size 6.4 over 640 px).
+inline constexpr float PIXELS_PER_UNIT = 100.f;
+
+struct MainSceneRefs {
+    // World.
+    Camera* camera = nullptr;
+    Transform* field = nullptr;          // root of the battle field, centred on it
+    SpriteRenderer* background = nullptr; // the current stage's background
+    Vec2 fieldSize;                      // world units
+    // Interface.
+    Transform* canvas = nullptr;          // tagged "RootUI"
+    Transform* statusBar = nullptr;
+    Text* goldText = nullptr;
+    Text* rubyText = nullptr;
+    Text* levelText = nullptr;
+    StatusBarLabels* statusLabels = nullptr;
+    Transform* bottomPanel = nullptr;     // below the field: menus go here
+    GameObject* loginButtonGO = nullptr;
+    GameObject* logoutButtonGO = nullptr;
+    Button* loginButton = nullptr;
+    LoginController* loginController = nullptr;
+    View* tutorialView = nullptr;
+    TutorialController* tutorialController = nullptr;
+    ObjectPool* objectPool = nullptr;
+    MainSceneController* sceneController = nullptr;
+};
+
+// The builders, in the order BuildMainScene runs them.
+void BuildCamera(MainSceneRefs& refs);
+void BuildBattleField(MainSceneRefs& refs);
+void BuildCanvas(MainSceneRefs& refs);
+void BuildStatusBar(MainSceneRefs& refs);
+void BuildBottomPanel(MainSceneRefs& refs);
+void BuildLoginButtons(MainSceneRefs& refs);
+void BuildObjectPool(MainSceneRefs& refs);
+void BuildTutorial(MainSceneRefs& refs);
+void BuildSceneController(MainSceneRefs& refs);
+
+// The background key of the player's current major stage (the last row past the end); empty
+// when there are no stages.
+std::string CurrentStageBackground();
+
+} // namespace scenes
+} // namespace edgefall

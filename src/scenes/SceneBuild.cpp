@@ -1,0 +1,68 @@
+#include "scenes/SceneBuild.h"
+
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ProgressBar.h"
+#include "engine/Text.h"
+#include "engine/UIRect.h"
+
+namespace edgefall::scenes {
+
+GameObject* MakeRect(std::string name, Transform* parent, Vec2 position, Vec2 size, Vec2 pivot) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    auto* rect = go->AddComponent<UIRect>();
+    rect->SetSize(size);
+    rect->pivot = pivot;
+    go->transform().SetLocalPosition(Vec3(position));
+    return go;
+}
+
+GameObject* MakeStretched(std::string name, Transform* parent) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    go->AddComponent<UIRect>()->Stretch();
+    return go;
+}
+
+Image* MakeImage(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view sprite,
+                 Color color) {
+    auto* image = MakeRect(std::move(name), parent, position, size)->AddComponent<Image>();
+    image->sprite = std::string(sprite);
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view value,
+               float fontSize, Color color, gfx::HAlign hAlign) {
+    auto* text = MakeRect(std::move(name), parent, position, size)->AddComponent<Text>();
+    text->text = std::string(value);
+    text->fontSize = fontSize;
+    text->color = color;
+    text->hAlign = hAlign;
+    return text;
+}
+
+ProgressBar* MakeProgressBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
+                             Color fill, int maxValue) {
+    GameObject* root = MakeRect(std::move(name), parent, position, size);
+    auto* backImage = root->AddComponent<Image>();
+    backImage->color = back;
+    backImage->cornerRadius = size.y * 0.5f;
+    backImage->raycastTarget = false;
+
+    const float inset = 4.f;
+    Image* fillImage =
+        MakeImage("Fill", &root->transform(), {0.f, 0.f}, {size.x - 2 * inset, size.y - 2 * inset}, {}, fill);
+    fillImage->cornerRadius = (size.y - 2 * inset) * 0.5f;
+    fillImage->fillMethod = gfx::FillMethod::Horizontal;
+    fillImage->fillOrigin = 0;
+    fillImage->fillAmount = 0.f;
+
+    auto* bar = root->AddComponent<ProgressBar>();
+    bar->fill = fillImage;
+    bar->SetMaxValue(maxValue);
+    bar->SetValue(0);
+    return bar;
+}
+
+} // namespace edgefall::scenes

@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers the scene builders share: UI objects placed in canvas pixels (the local position
+// is the pivot's offset from the parent's pivot; under a Canvas, from its top-left corner).
+#include "engine/Math.h"
+#include "engine/gfx/Renderer.h"
+
+#include <string>
+#include <string_view>
+
+namespace edgefall {
+
+class GameObject;
+class Image;
+class Text;
+class Transform;
+class ProgressBar;
+
+namespace scenes {
+
+// A UI object with a rectangle of `size` whose pivot sits at `position`.
+GameObject* MakeRect(std::string name, Transform* parent, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+// A full-parent UI object (anchors 0..1).
+GameObject* MakeStretched(std::string name, Transform* parent);
+Image* MakeImage(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view sprite,
+                 Color color = gfx::WHITE);
+Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view text,
+               float fontSize, Color color = gfx::WHITE, gfx::HAlign hAlign = gfx::HAlign::Center);
+// A bar of a rounded back and a horizontal fill image, 0..maxValue.
+ProgressBar* MakeProgressBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
+                             Color fill, int maxValue);
+
+} // namespace scenes
+} // namespace edgefall
