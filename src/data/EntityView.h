@@ -159,7 +159,9 @@ RowId NewRowId();
 template <class Derived, TableId TID>
 Derived EntityView<Derived, TID>::NewEntity() {
     Table* t = MetaDefault();
-    return Derived(t, t->AddRow(NewRowId(), std::string()));
+    int index = -1;
+    while (index < 0) index = t->AddRow(NewRowId(), std::string()); // retried on an id already taken
+    return Derived(t, index);
 }
 
 } // namespace edgefall

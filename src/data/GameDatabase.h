@@ -75,7 +75,6 @@ private:
     std::array<std::unique_ptr<Table>, TABLE_COUNT> m_Tables;
     StoreEvents m_Events;
     bool m_ContentLoaded = false;
-    friend GameDatabase& InstanceWithContent();
 };
 
 } // namespace edgefall

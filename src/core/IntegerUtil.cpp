@@ -1,0 +1,138 @@
+#include "core/IntegerUtil.h"
+
+#include "engine/Log.h"
+
+#include <cmath>
+#include <spdlog/fmt/fmt.h>
+
+namespace edgefall::IntegerUtil {
+namespace {
+
+// Appends digits (no sign) grouped by thousands.
+void AppendGrouped(std::string& out, std::string_view digits) {
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+}
+
+std::string GroupedInteger(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 3 + 1);
+    if (!text.empty() && text[0] == '-') {
+        out.push_back('-');
+        text.remove_prefix(1);
+    }
+    AppendGrouped(out, text);
+    return out;
+}
+
+// The unit letter: code 96 + k ("a" for 10^6 ...), past "z" the following code points.
+void AppendUnit(std::string& out, int k) {
+    const uint32_t cp = 96u + uint32_t(k);
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string AbbreviateDigits(std::string_view digits) {
+    // value >= 10^6 here. Dividing by 1000 until below 10^6 keeps the leading 4 to 6 digits.
+    const size_t d = digits.size();
+    const int k = int((d - 4) / 3);
+    const size_t lead = d - size_t(3 * k); // 4..6
+    std::string out;
+    out.reserve(12);
+    out.append(digits.substr(0, lead - 3));
+    out.push_back('.');
+    out.append(digits.substr(lead - 3, 3));
+    AppendUnit(out, k);
+    return out;
+}
+
+} // namespace
+
+std::string ConvertToAbbreviation(const BigInteger& value) {
+    char stack[128];
+    std::string heap;
+    std::string_view text;
+    if (size_t n = value.ToChars(stack, sizeof stack)) {
+        text = std::string_view(stack, n);
+    } else {
+        heap = value.ToString();
+        text = heap;
+    }
+    if (value < BigInteger(1000000)) return GroupedInteger(text);
+    return AbbreviateDigits(text);
+}
+
+std::string ConvertToAbbreviation(double value) {
+    if (!std::isfinite(value)) {
+        Log::Error("IntegerUtil::ConvertToAbbreviation - the value is not a finite number");
+        return "0";
+    }
+    double v = std::ceil(value);
+    if (v < 1000000.0) return GroupedInteger(fmt::format("{:.0f}", v == 0.0 ? 0.0 : v));
+    int k = 0;
+    while (v >= 1000000.0) {
+        v /= 1000.0;
+        ++k;
+    }
+    const double shown = v / 1000.0;
+    // Three decimals rounded half away from zero, from the exact decimal expansion of the double
+    // (the standard formatting rounds ties to even).
+    std::string exact = fmt::format("{:.60f}", shown);
+    const size_t dot = exact.find('.');
+    std::string whole = exact.substr(0, dot);
+    std::string frac = exact.substr(dot + 1, 3);
+    const bool up = exact[dot + 4] >= '5';
+    if (up) {
+        std::string all = whole + frac;
+        int i = int(all.size()) - 1;
+        while (i >= 0 && all[size_t(i)] == '9') all[size_t(i--)] = '0';
+        if (i < 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[size_t(i)];
+        whole = all.substr(0, all.size() - 3);
+        frac = all.substr(all.size() - 3);
+    }
+    std::string out;
+    AppendGrouped(out, whole);
+    out.push_back('.');
+    out += frac;
+    AppendUnit(out, k);
+    return out;
+}
+
+BigInteger Parse(std::string_view value) {
+    if (auto v = BigInteger::TryParse(value)) return std::move(*v);
+    Log::Error(fmt::format("Unable to convert the string '{}' to a BigInteger value.", value));
+    return {};
+}
+
+BigInteger Parse(const std::optional<std::string>& value) {
+    if (!value) return {};
+    return Parse(std::string_view(*value));
+}
+
+BigInteger Parse(const char* value) {
+    if (!value) return {};
+    return Parse(std::string_view(value));
+}
+
+std::string Convert(const BigInteger& value, std::string_view format) {
+    if (format.empty()) return value.ToString();
+    if (format == "N0") return GroupedInteger(value.ToString());
+    Log::Error(fmt::format("IntegerUtil::Convert - unsupported format '{}'; using plain digits", format));
+    return value.ToString();
+}
+
+} // namespace edgefall::IntegerUtil
