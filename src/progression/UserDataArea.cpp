@@ -3,7 +3,7 @@
 #include "core/IntegerUtil.h"
 #include "data/DatabaseManager.h"
 #include "engine/Text.h"
-#include "progression/FeedbackPlayer.h"
+#include "progression/CounterFeedback.h"
 #include "shop/ShopUtil.h"
 
 namespace edgefall {

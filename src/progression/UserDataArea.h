@@ -8,7 +8,7 @@ namespace edgefall {
 
 class Text;
 class LevelProgressBar;
-class FeedbackPlayer;
+class CounterFeedback;
 class UserData;
 
 class UserDataArea final : public Component {
@@ -17,8 +17,8 @@ public:
     LevelProgressBar* m_LevelProgressBar = nullptr;
     Text* m_GoldText = nullptr;
     Text* m_RubyText = nullptr;
-    FeedbackPlayer* m_GoldUpFeedback = nullptr;
-    FeedbackPlayer* m_RubyUpFeedback = nullptr;
+    CounterFeedback* m_GoldUpFeedback = nullptr;
+    CounterFeedback* m_RubyUpFeedback = nullptr;
     UserData* m_UserData = nullptr; // the shared player record when left empty
 
     void SetGold(const BigInteger& gold, bool withFeedback);

@@ -5,7 +5,7 @@
 
 namespace edgefall {
 
-class FeedbackPlayer final : public Component {
+class CounterFeedback final : public Component {
 public:
     Transform* m_Target = nullptr; // defaults to this object
     float m_Punch = 1.25f;

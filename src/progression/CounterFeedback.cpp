@@ -1,10 +1,10 @@
-#include "progression/FeedbackPlayer.h"
+#include "progression/CounterFeedback.h"
 
 #include "engine/GameObject.h"
 
 namespace edgefall {
 
-void FeedbackPlayer::PlayFeedbacks() {
+void CounterFeedback::PlayFeedbacks() {
     ++m_PlayCount;
     Transform& t = m_Target ? *m_Target : transform();
     m_Seq.Kill();

@@ -1,0 +1,151 @@
+#include "shop/ShopController.h"
+
+#include "app/AnalyticsManager.h"
+#include "app/SoundManager.h"
+#include "battle/BattleController.h"
+#include "core/EventIds.h"
+#include "core/EventManager.h"
+#include "data/DatabaseManager.h"
+#include "engine/GameObject.h"
+#include "progression/CurrencyManager.h"
+#include "shop/ShopView.h"
+#include "stage/StageController.h"
+#include "ui/TimeText.h"
+#include "ui/TimeUtil.h"
+
+namespace edgefall {
+
+ShopData& ShopController::shopData() {
+    if (!m_ShopData) m_ShopData = &DatabaseManager::Instance().shopData();
+    return *m_ShopData;
+}
+
+void ShopController::RefreshList() {
+    if (m_View) m_View->Refresh();
+}
+
+void ShopController::StartBoostTimer(GameObject* area, TimeText* timer, double remainingMs) {
+    if (area) area->SetActive(true);
+    if (!timer) return;
+    Handle<GameObject> areaHandle = area;
+    timer->Initialize(remainingMs);
+    timer->StartTimer([areaHandle] {
+        if (GameObject* a = areaHandle.get()) a->SetActive(false);
+    });
+}
+
+void ShopController::Start() {
+    m_ShopData = &DatabaseManager::Instance().shopData();
+    ShopData& shop = *m_ShopData;
+    const double now = TimeUtil::CurrentMilliseconds();
+
+    if (double remaining = shop.buyGoldBoostEnableTime() - now; remaining > 0) {
+        StartBoostTimer(m_GoldBoostTimerArea, m_GoldBoostTimer, remaining);
+        shop.ActiveGoldBoost(); // on for its full duration from now
+        RefreshList();
+    }
+    if (double remaining = shop.buyExpBoostEnableTime() - now; remaining > 0) {
+        StartBoostTimer(m_ExpBoostTimerArea, m_ExpBoostTimer, remaining);
+        shop.ActiveExpBoost();
+        RefreshList();
+    }
+    if (shop.buyRubyGetEnableTime() - now > 0) RefreshList();
+    if (shop.buyResetSkillCooltimeEnableTime() - now > 0) RefreshList();
+    // Press attack is not resumed after a restart: its flag stays off while its row waits.
+
+    if (m_BattleController) {
+        m_BattleController->ActiveInfiniteFastAttack();
+        RefreshList();
+        m_BattleController->ActiveInfiniteMonsterInc();
+        RefreshList();
+        m_BattleController->ActiveInfiniteFastFix();
+        RefreshList();
+        m_BattleController->ActiveInfiniteSpawnAxe();
+        RefreshList();
+    }
+}
+
+void ShopController::ShowView(bool value) {
+    if (m_View) m_View->Show(value);
+}
+
+namespace {
+void Pay(PriceType type, const BigInteger& price, const CurrencyManager::Callback& onSuccess) {
+    if (CurrencyManager* currency = CurrencyManager::Instance()) currency->BuyItem(type, price, onSuccess);
+}
+} // namespace
+
+void ShopController::BuyPressAttack(PriceType type, const BigInteger& price) {
+    Pay(type, price, [this] {
+        shopData().buyPressAttackTime(TimeUtil::CurrentMilliseconds());
+        shopData().ActivePressAttack();
+        StartBoostTimer(m_PressAttackTimerArea, m_PressAttackTimer, shopData().pressAttackDuration * 1000.0);
+        RefreshList();
+    });
+}
+
+void ShopController::BuyGoldBoost(PriceType type, const BigInteger& price) {
+    AnalyticsManager::Instance().Event("ads_gold_boost");
+    Pay(type, price, [this] {
+        shopData().buyGoldBoostTime(TimeUtil::CurrentMilliseconds());
+        shopData().ActiveGoldBoost();
+        StartBoostTimer(m_GoldBoostTimerArea, m_GoldBoostTimer, shopData().goldBoostDuration * 1000.0);
+        RefreshList();
+    });
+}
+
+void ShopController::BuyExpBoost(PriceType type, const BigInteger& price) {
+    AnalyticsManager::Instance().Event("ads_exp_boost");
+    Pay(type, price, [this] {
+        shopData().buyExpBoostTime(TimeUtil::CurrentMilliseconds());
+        shopData().ActiveExpBoost();
+        StartBoostTimer(m_ExpBoostTimerArea, m_ExpBoostTimer, shopData().expBoostDuration * 1000.0);
+        RefreshList();
+    });
+}
+
+void ShopController::BuyGetRuby(PriceType type, const BigInteger& price) {
+    AnalyticsManager::Instance().Event("ads_get_ruby");
+    Pay(type, price, [this] {
+        shopData().buyRubyGetTime(TimeUtil::CurrentMilliseconds());
+        EventManager::Instance().Broadcast(EventId::ADD_RUBY_WITH_SPREAD,
+                                           EventParam::MakeSpread(Vec3{}, BigInteger(GET_RUBY_AMOUNT), GET_RUBY_ICONS));
+        RefreshList();
+    });
+}
+
+void ShopController::BuyResetSkillDelay(PriceType type, const BigInteger& price) {
+    Pay(type, price, [this] {
+        shopData().buyResetSkillCooltimeTime(TimeUtil::CurrentMilliseconds());
+        DungeonData& dungeon = DatabaseManager::Instance().maxDamageDungeonData();
+        dungeon.allTicketsRegenTime(0);
+        dungeon.ticketsCount(REFILL_TICKETS);
+        RefreshList();
+    });
+}
+
+void ShopController::BuyRebirth(PriceType type, const BigInteger& price) {
+    Pay(type, price, [this] {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
+        ShowView(false);
+        if (m_StageController) m_StageController->LoadRebirthStage();
+    });
+}
+
+void ShopController::BuyGold1(PriceType type, const BigInteger& price) {
+    Pay(type, price, [this] {
+        EventManager::Instance().Broadcast(EventId::ADD_GOLD_WITH_SPREAD,
+                                           EventParam::MakeSpread(Vec3{}, BigInteger(GOLD1_AMOUNT), GOLD1_ICONS));
+        RefreshList();
+    });
+}
+
+void ShopController::BuyGold2(PriceType type, const BigInteger& price) {
+    Pay(type, price, [this] {
+        EventManager::Instance().Broadcast(EventId::ADD_GOLD_WITH_SPREAD,
+                                           EventParam::MakeSpread(Vec3{}, BigInteger(GOLD2_AMOUNT), GOLD2_ICONS));
+        RefreshList();
+    });
+}
+
+} // namespace edgefall
