@@ -2,7 +2,10 @@
 // The game's two scenes, registered with the SceneManager by name.
 namespace edgefall {
 class Scene;
+namespace audio {
+class AudioDevice;
 }
+} // namespace edgefall
 
 namespace edgefall::scenes {
 
@@ -13,5 +16,9 @@ void BuildSplashScene(Scene& scene);
 void BuildMainScene(Scene& scene);
 // Registers both builders; call once before the first load.
 void RegisterGameScenes();
+
+// The sound output the builders hand to the scene's sound player (owned by main; null: silent).
+void SetAudioDevice(audio::AudioDevice* device);
+audio::AudioDevice* GetAudioDevice();
 
 } // namespace edgefall::scenes

@@ -52,6 +52,13 @@ void BuildSplashScene(Scene&) {
     controller->m_LoadingText = localized;
 }
 
+namespace {
+audio::AudioDevice* g_AudioDevice = nullptr;
+}
+
+void SetAudioDevice(audio::AudioDevice* device) { g_AudioDevice = device; }
+audio::AudioDevice* GetAudioDevice() { return g_AudioDevice; }
+
 void RegisterGameScenes() {
     SceneManager::Register(SPLASH_SCENE, BuildSplashScene);
     SceneManager::Register(MAIN_SCENE, BuildMainScene);

@@ -1,0 +1,209 @@
+// Edgefall: command line, backend choice and the frame loop.
+#include "app/AnalyticsManager.h"
+#include "data/DatabaseManager.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SdlRenderer.h"
+#include "scenes/Scenes.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace edgefall;
+
+constexpr float FIXED_STEP = 1.f / 60.f;
+
+// Set by SIGINT / SIGTERM; the loops read it and leave as a closed window does.
+volatile std::sig_atomic_t g_StopSignal = 0;
+extern "C" void OnStopSignal(int) { g_StopSignal = 1; }
+
+bool StopRequested() { return g_StopSignal != 0 || Application::quitRequested(); }
+
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    bool report = false;
+    std::string dumpSave;
+    std::string lang;
+    std::string screenshot;
+    std::optional<double> at;
+    double autoplay = 0.0;
+    bool debug = false;
+};
+
+int DumpSave(const std::string& path) {
+    const auto bytes = FileSystem::ReadWholeFile(path);
+    if (!bytes) {
+        std::cerr << "edgefall: cannot read save file " << path << "\n";
+        return 1;
+    }
+    std::string error;
+    const auto json = DatabaseManager::Instance().DumpSaveJson(*bytes, &error);
+    if (!json) {
+        std::cerr << "edgefall: " << path << " is not a valid save: " << error << "\n";
+        return 2;
+    }
+    std::cout << *json << "\n";
+    return 0;
+}
+
+int FramesFor(double seconds) { return std::max(0, int(std::lround(seconds / double(FIXED_STEP)))); }
+
+// Fixed steps, as fast as the machine allows.
+void RunFixed(Engine& engine, std::optional<int> frames) {
+    for (int i = 0; !StopRequested() && (!frames || i < *frames); ++i) engine.Step(FIXED_STEP);
+}
+
+// The window: real frame time, paced to the target frame rate.
+void RunWindow(Engine& engine, gfx::Renderer& renderer) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!StopRequested()) {
+        renderer.PollEvents(engine);
+        if (StopRequested()) break;
+        const auto now = Clock::now();
+        // A stall (a dragged window, a debugger) counts as one long frame, capped.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+        last = now;
+        engine.Step(dt);
+        const int fps = Application::targetFrameRate();
+        if (fps > 0) {
+            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+void PrintReport() {
+    nlohmann::json report = DatabaseManager::Instance().PlayerReport();
+    report["gameSeconds"] = Time::timeAsDouble();
+    report["frames"] = Time::frameCount();
+    std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+}
+
+int Run(const Options& o) {
+    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    const std::string& dataDir = Application::persistentDataPath();
+    if (!FileSystem::CreateDirectories(dataDir)) {
+        std::cerr << "edgefall: cannot create the data folder " << dataDir << "\n";
+        return 1;
+    }
+    Log::SetFile(FileSystem::Join(dataDir, "edgefall.log"));
+    Log::Info(fmt::format("Edgefall starting; data folder {}", dataDir));
+
+    if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);
+    Random::Seed(o.seed ? *o.seed : std::random_device{}());
+    if (o.autoplay > 0.0) Log::Info(fmt::format("Autoplay at {} taps per second is not wired yet", o.autoplay));
+
+    const bool screenshot = !o.screenshot.empty();
+    std::unique_ptr<gfx::Renderer> renderer;
+    if (screenshot) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        gfx::SdlRendererOptions ro;
+        ro.assetsRoot = Resources::AssetsRoot();
+        ro.offscreen = true;
+        renderer = gfx::CreateSdlRenderer(ro);
+        if (!renderer) {
+            std::cerr << "edgefall: no offscreen renderer for the screenshot\n";
+            return 1;
+        }
+    } else if (!o.headless) {
+        gfx::SdlRendererOptions ro;
+        ro.assetsRoot = Resources::AssetsRoot();
+        renderer = gfx::CreateSdlRenderer(ro);
+        if (!renderer) {
+            std::cerr << "edgefall: cannot open a window (try --headless)\n";
+            return 1;
+        }
+    }
+    std::unique_ptr<audio::AudioDevice> audio =
+        (o.headless || screenshot) ? audio::CreateNullAudio() : audio::CreateSdlAudio();
+    scenes::SetAudioDevice(audio.get());
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    int rc = 0;
+    {
+        Engine engine(renderer.get());
+        scenes::RegisterGameScenes();
+        SceneManager::LoadScene(scenes::SPLASH_SCENE);
+
+        if (screenshot) {
+            RunFixed(engine, std::max(1, FramesFor(*o.at)));
+            if (!renderer->SavePng(o.screenshot)) {
+                std::cerr << "edgefall: could not write " << o.screenshot << "\n";
+                rc = 1;
+            }
+        } else if (o.headless) {
+            RunFixed(engine, o.seconds ? std::optional<int>(FramesFor(*o.seconds)) : std::nullopt);
+        } else {
+            RunWindow(engine, *renderer);
+        }
+
+        // Every way out pauses first, as going to the background does: that is when the game saves.
+        Application::Pause(true);
+        if (g_StopSignal) Log::Info("Stopped by a signal");
+        if (o.report) PrintReport();
+    }
+    scenes::SetAudioDevice(nullptr);
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Edgefall: an idle sword-fighting game for a portrait screen"};
+    app.add_flag("--headless", o.headless, "No window and no sound; fixed 1/60 s steps, as fast as possible");
+    app.add_option("--seconds", o.seconds, "Game seconds to run (headless)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.seed, "Seed of the game's random generator");
+    app.add_option("--data-dir", o.dataDir, "Folder of the save, settings and log");
+    app.add_flag("--report", o.report, "Print the player's state as JSON on exit");
+    app.add_option("--dump-save", o.dumpSave, "Print a save file as JSON and exit");
+    app.add_option("--lang", o.lang, "Store the language setting before start-up")
+        ->check(CLI::IsMember({"ENGLISH", "KOREAN"}));
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Draw offscreen and save the frame at --at");
+    auto* at = app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+    shot->needs(at);
+    at->needs(shot);
+    app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(CLI::NonNegativeNumber);
+    app.add_flag("--debug", o.debug, "The debug panel");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (!o.dumpSave.empty()) return DumpSave(o.dumpSave);
+    if (!o.screenshot.empty() && o.headless) {
+        std::cerr << "edgefall: --screenshot draws offscreen already; drop --headless\n";
+        return 1;
+    }
+    return Run(o);
+}
