@@ -8,12 +8,13 @@
 namespace edgefall {
 
 DamageText* DamageTextGenerator::FetchDamagedText(float startY) {
+    // Drawn whether or not a text comes, so a missing pool does not shift later draws.
+    const float x = Random::Range(-50.f, 50.f);
     DamageTextPool* pool = DamageTextPool::Instance();
     if (!pool) return nullptr;
     GameObject* obj = pool->Fetch();
     if (!obj) return nullptr;
     obj->transform().SetParent(&transform(), true);
-    const float x = Random::Range(-50.f, 50.f);
     // Heights are measured upwards; canvas y grows downwards.
     obj->transform().SetLocalPosition({x, -startY, 0.f});
     obj->transform().SetLocalRotationZ(0.f);

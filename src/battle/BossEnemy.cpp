@@ -1,0 +1,24 @@
+#include "battle/BossEnemy.h"
+
+#include "core/EventIds.h"
+#include "core/EventManager.h"
+
+namespace edgefall {
+
+void BossEnemy::Die() {
+    Enemy::Die();
+    EventManager::Instance().Broadcast(EventId::ENEMY_BOSS_DEAD, EventParam(static_cast<Enemy*>(this)));
+}
+
+void BossEnemy::DropItem() {
+    EventManager::Instance().Broadcast(
+        EventId::DROP_ITEM_MULTIPLE,
+        EventParam::Pair(m_Prop.rewardGold * DROP_GOLD_FACTOR, m_Prop.rewardRuby));
+}
+
+void BossEnemy::InvokePostDyingEvent() {
+    // The boss stays until the field is cleared.
+    EventManager::Instance().Broadcast(EventId::ENEMY_POST_DYING_BOSS);
+}
+
+} // namespace edgefall
