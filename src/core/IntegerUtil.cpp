@@ -118,6 +118,8 @@ BigInteger Parse(std::string_view value) {
     return {};
 }
 
+BigInteger Parse(const std::string& value) { return Parse(std::string_view(value)); }
+
 BigInteger Parse(const std::optional<std::string>& value) {
     if (!value) return {};
     return Parse(std::string_view(*value));

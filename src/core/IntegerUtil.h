@@ -18,6 +18,7 @@ std::string ConvertToAbbreviation(double value);
 // Decimal text to a big integer; unreadable text logs
 // "Unable to convert the string '<text>' to a BigInteger value." and gives 0.
 BigInteger Parse(std::string_view value);
+BigInteger Parse(const std::string& value);
 // An absent string gives 0 with no message.
 BigInteger Parse(const std::optional<std::string>& value);
 BigInteger Parse(const char* value);

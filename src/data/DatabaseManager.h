@@ -127,7 +127,7 @@ public:
 private:
     DatabaseManager() = default;
     // Puts a file's block into the store; false (logged, file moved aside) when it is not valid.
-    bool LoadFile(const std::string& path, bool* present);
+    bool LoadFile(const std::string& path);
     void DropRecords();
 
     std::string m_DBFileName = "data.bin";
@@ -138,8 +138,8 @@ private:
     std::unique_ptr<ShopData> m_ShopData;
     std::vector<ArmoryData> m_ArmoryData;
     std::unique_ptr<DungeonData> m_MaxDamageDungeonData;
-    // Set by a cloud load: the records are rebuilt in place over the loaded rows on next access.
-    bool m_RecordsStale = false;
+    // The file on disk is one this run wrote or read back whole: safe to keep as the backup.
+    bool m_FileKnownGood = false;
 };
 
 } // namespace edgefall

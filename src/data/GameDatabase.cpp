@@ -540,6 +540,15 @@ bool Decode(std::span<const uint8_t> block, std::vector<SavedTable>& tables, uin
 
 } // namespace
 
+bool GameDatabase::IsValidState(std::span<const uint8_t> block, std::string* error) {
+    std::vector<SavedTable> saved;
+    uint32_t version = 0;
+    std::string why;
+    if (Decode(block, saved, version, why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
 std::vector<uint8_t> GameDatabase::SaveState() const {
     std::vector<uint8_t> out(SAVE_HEADER_SIZE);
     Writer w(out);

@@ -62,6 +62,8 @@ public:
     // untouched, no row added or removed. A block that is not whole and valid changes nothing;
     // the reason goes to *error.
     bool LoadState(std::span<const uint8_t> block, std::string* error = nullptr);
+    // Whether a block is whole and of a format this build reads (header, length, checksum, data).
+    static bool IsValidState(std::span<const uint8_t> block, std::string* error = nullptr);
     // The block as JSON: {"formatVersion": n, "tables": {"User": {"<row name>": {"gold": "12"...}}}}.
     std::optional<std::string> DumpState(std::span<const uint8_t> block, std::string* error = nullptr) const;
 

@@ -1,0 +1,37 @@
+#include "data/CloudServiceManager.h"
+#include "data/OfflineCloudService.h"
+#include "engine/Log.h"
+
+namespace edgefall {
+
+CloudServiceManager& CloudServiceManager::Instance() {
+    static CloudServiceManager s_Instance;
+    return s_Instance;
+}
+
+CloudServiceManager::CloudServiceManager() : m_CloudService(std::make_unique<OfflineCloudService>()) {}
+
+void CloudServiceManager::SetService(std::unique_ptr<ICloudService> service) {
+    m_CloudService = service ? std::move(service) : std::make_unique<OfflineCloudService>();
+}
+
+void OfflineCloudService::SignIn(Callback successCallback, Callback failureCallback) {
+    Log::Warning("GooglePlayService::SignIn - this build has no games service");
+    if (failureCallback) failureCallback();
+}
+
+void OfflineCloudService::ShowLeaderboard() {
+    Log::Warning("GooglePlayService::ShowLeaderboard - this build has no games service");
+}
+
+void OfflineCloudService::SaveToCloud(std::span<const uint8_t> savedData) {
+    Log::Info("GooglePlayService::SaveToCloud");
+    Log::Warning(">> 로그인이 안 되어 있음");
+}
+
+void OfflineCloudService::LoadFromCloud(LoadedCallback loadSuccessCallback, Callback loadFailedCallback) {
+    Log::Info("GooglePlayService::LoadFromCloud");
+    if (loadFailedCallback) loadFailedCallback();
+}
+
+} // namespace edgefall

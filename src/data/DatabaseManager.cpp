@@ -1,0 +1,392 @@
+#include "data/DatabaseManager.h"
+
+#include "core/IntegerUtil.h"
+#include "data/CloudServiceManager.h"
+#include "data/ComparersSwordData.h"
+#include "engine/Application.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
+
+namespace edgefall {
+namespace {
+GameDatabase& Db() { return GameDatabase::Instance(); }
+BigInteger ReadBig(const std::string& text) { return text.empty() ? BigInteger() : IntegerUtil::Parse(text); }
+} // namespace
+
+DatabaseManager& DatabaseManager::Instance() {
+    static DatabaseManager s_Instance;
+    return s_Instance;
+}
+
+Table* DatabaseManager::swordEntity() { return Db().FindTable("Sword"); }
+Table* DatabaseManager::stageEntity() { return Db().FindTable("Stage"); }
+Table* DatabaseManager::enemyEntity() { return Db().FindTable("Enemy"); }
+Table* DatabaseManager::enemySlotEntity() { return Db().FindTable("EnemySlots"); }
+Table* DatabaseManager::userEntity() { return Db().FindTable("User"); }
+Table* DatabaseManager::forgeEntity() { return Db().FindTable("Forge"); }
+Table* DatabaseManager::shopEntity() { return Db().FindTable("Shop"); }
+Table* DatabaseManager::armoryEntity() { return Db().FindTable("Armory"); }
+Table* DatabaseManager::expTable() { return Db().FindTable("ExpTable"); }
+Table* DatabaseManager::dungeonEntity() { return Db().FindTable("Dungeon"); }
+
+// ---- shared records ------------------------------------------------------------------------
+
+UserData& DatabaseManager::userData() {
+    if (!m_UserData) m_UserData = std::make_unique<UserData>(E_User(userEntity(), 0));
+    return *m_UserData;
+}
+
+ForgeData& DatabaseManager::forgeData() {
+    if (!m_ForgeData) m_ForgeData = std::make_unique<ForgeData>(E_Forge(forgeEntity(), 0));
+    return *m_ForgeData;
+}
+
+ShopData& DatabaseManager::shopData() {
+    if (!m_ShopData) m_ShopData = std::make_unique<ShopData>(E_Shop(shopEntity(), 0));
+    return *m_ShopData;
+}
+
+std::vector<ArmoryData>& DatabaseManager::armoryData() {
+    if (m_ArmoryData.empty()) LoadArmoryData();
+    return m_ArmoryData;
+}
+
+DungeonData& DatabaseManager::maxDamageDungeonData() {
+    if (!m_MaxDamageDungeonData) {
+        Table* t = dungeonEntity();
+        m_MaxDamageDungeonData = std::make_unique<DungeonData>(E_Dungeon(t, t->IndexOfName("MaxDamage")));
+    }
+    return *m_MaxDamageDungeonData;
+}
+
+void DatabaseManager::DropRecords() {
+    // Rebuilt in place over the rows now in the store (see the header: addresses stay).
+    if (m_UserData) *m_UserData = UserData(E_User(userEntity(), 0));
+    if (m_ForgeData) *m_ForgeData = ForgeData(E_Forge(forgeEntity(), 0));
+    if (m_ShopData) *m_ShopData = ShopData(E_Shop(shopEntity(), 0));
+    if (!m_ArmoryData.empty()) LoadArmoryData();
+    if (m_MaxDamageDungeonData) {
+        Table* t = dungeonEntity();
+        *m_MaxDamageDungeonData = DungeonData(E_Dungeon(t, t->IndexOfName("MaxDamage")));
+    }
+}
+
+void DatabaseManager::LoadArmoryData() {
+    Table* t = armoryEntity();
+    if (int(m_ArmoryData.size()) == t->RowCount()) {
+        for (int i = 0; i < t->RowCount(); ++i) m_ArmoryData[size_t(i)].UpdateData(E_Armory(t, i));
+        return;
+    }
+    m_ArmoryData.clear();
+    m_ArmoryData.reserve(size_t(t->RowCount()));
+    for (int i = 0; i < t->RowCount(); ++i) m_ArmoryData.emplace_back(E_Armory(t, i));
+}
+
+// ---- save files ----------------------------------------------------------------------------
+
+std::string DatabaseManager::SaveFilePath() const {
+    const std::string& folder = m_SaveFolder.empty() ? Application::persistentDataPath() : m_SaveFolder;
+    return FileSystem::Join(folder, m_DBFileName);
+}
+
+bool DatabaseManager::HasSaveFile() const { return FileSystem::Exists(SaveFilePath()); }
+
+bool DatabaseManager::Save() {
+    const std::vector<uint8_t> block = Db().SaveState();
+    const std::string path = SaveFilePath();
+    FileSystem::CreateDirectories(m_SaveFolder.empty() ? Application::persistentDataPath() : m_SaveFolder);
+
+    // A file on disk that this run has not read back as a good save is not made the backup: it
+    // is kept aside instead, so the backup is always the last good save.
+    bool keepBackup = true;
+    if (!m_FileKnownGood && FileSystem::Exists(path)) {
+        auto old = FileSystem::ReadWholeFile(path);
+        std::string why = "it could not be read";
+        if (!old || !GameDatabase::IsValidState(*old, &why)) {
+            const std::string aside = FileSystem::MoveAside(path);
+            Log::Error(fmt::format("[DatabaseManager][Save] {} is not a valid save ({}); kept as {}", path, why,
+                                   aside.empty() ? "it is" : aside));
+            keepBackup = aside.empty(); // still in place: keep it as the backup rather than lose it
+        }
+    }
+    const bool written = FileSystem::WriteFileAtomic(path, block, keepBackup);
+    if (written) m_FileKnownGood = true;
+    CloudServiceManager::Instance().SaveToCloud(block);
+    if (!written) {
+        Log::Error(fmt::format("[DatabaseManager][Save] {} could not be written; the last good save stays", path));
+        return false;
+    }
+    Log::Info("*** Save Complete! ***");
+    return true;
+}
+
+void DatabaseManager::SaveToCloud() { CloudServiceManager::Instance().SaveToCloud(Db().SaveState()); }
+
+bool DatabaseManager::LoadFile(const std::string& path) {
+    auto bytes = FileSystem::ReadWholeFile(path);
+    if (!bytes && !FileSystem::Exists(path)) return false;
+    std::string why = "it could not be read";
+    if (bytes && Db().LoadState(*bytes, &why)) return true;
+    const std::string aside = FileSystem::MoveAside(path);
+    Log::Error(fmt::format("[DatabaseManager][Load] {} cannot be used: {}; {}", path, why,
+                           aside.empty() ? "it could not be moved aside" : "kept as " + aside));
+    return false;
+}
+
+bool DatabaseManager::Load() {
+    if (m_IsAlreadyLoaded) return false;
+    const std::string path = SaveFilePath();
+    const std::string bak = FileSystem::BackupPath(path);
+    const bool hasMain = FileSystem::Exists(path);
+    const bool hasBak = FileSystem::Exists(bak);
+    if (!hasMain && !hasBak) return false; // a new game
+    m_IsAlreadyLoaded = true;
+    if (hasMain && LoadFile(path)) {
+        m_FileKnownGood = true;
+        Log::Info("*** Load Complete! ***");
+        return true;
+    }
+    if (hasBak && LoadFile(bak)) {
+        Log::Warning(fmt::format("[DatabaseManager][Load] the previous save {} was loaded instead", bak));
+        Log::Info("*** Load Complete! ***");
+        return true;
+    }
+    Log::Error("[DatabaseManager][Load] no usable save; the game starts from the authored content");
+    return false;
+}
+
+void DatabaseManager::LoadFromCloud(std::function<void()> successCallback, std::function<void()> failedCallback) {
+    CloudServiceManager::Instance().LoadFromCloud(
+        [this, successCallback](std::span<const uint8_t> bytes) {
+            std::string why;
+            if (!Db().LoadState(bytes, &why)) {
+                // A block the store cannot take leaves the player's state as it was.
+                Log::Error(fmt::format("[DatabaseManager][LoadFromCloud] the cloud save cannot be used: {}", why));
+                return;
+            }
+            DropRecords();
+            m_IsAlreadyLoaded = true;
+            if (successCallback) successCallback();
+        },
+        [failedCallback] {
+            if (failedCallback) failedCallback();
+        });
+}
+
+void DatabaseManager::Reset() { FileSystem::Remove(SaveFilePath()); }
+
+void DatabaseManager::ResetForTests() {
+    m_UserData.reset();
+    m_ForgeData.reset();
+    m_ShopData.reset();
+    m_ArmoryData.clear();
+    m_MaxDamageDungeonData.reset();
+    m_IsAlreadyLoaded = false;
+    m_FileKnownGood = false;
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+SwordData DatabaseManager::FindSwordDataAt(int idx) { return SwordData(E_Sword(swordEntity(), idx)); }
+StageData DatabaseManager::FindStageDataAt(int idx) { return StageData(E_Stage(stageEntity(), idx)); }
+EnemyData DatabaseManager::FindEnemyDataAt(int idx) { return EnemyData(E_Enemy(enemyEntity(), idx)); }
+
+StageData DatabaseManager::FindLastStageData() {
+    Table* t = stageEntity();
+    return StageData(E_Stage(t, t->RowCount() - 1));
+}
+
+EnemyData DatabaseManager::FindMaxDamageEnemyData() {
+    Table* t = enemyEntity();
+    const int dummy = t->IndexOfName("Dummy 0");
+    if (dummy >= 0) return EnemyData(E_Enemy(t, dummy));
+    Log::Error("[DatabaseManager][FindMaxDamageEnemyData] Dummy 몬스터 데이터를 찾을 수 없음");
+    return EnemyData(E_Enemy(t, t->IndexOfName("Dragon 2")));
+}
+
+std::vector<SwordData> DatabaseManager::EntitiesToSwordDataList() {
+    std::vector<SwordData> out;
+    Table* t = swordEntity();
+    out.reserve(size_t(t->RowCount()));
+    for (int i = 0; i < t->RowCount(); ++i) out.emplace_back(E_Sword(t, i));
+    return out;
+}
+
+std::vector<EnemyData> DatabaseManager::EntitiesToEnemyDataList() {
+    std::vector<EnemyData> out;
+    Table* t = enemyEntity();
+    out.reserve(size_t(t->RowCount()));
+    for (int i = 0; i < t->RowCount(); ++i) out.emplace_back(E_Enemy(t, i));
+    return out;
+}
+
+SwordData DatabaseManager::FindLastUnlockSword() {
+    auto rows = E_Sword::FindEntities({}, ComparersSwordData::Compare);
+    E_Sword answer = rows.empty() ? E_Sword() : rows.front();
+    for (const E_Sword& row : rows) {
+        if (!row.f_isUnlocked()) break;
+        answer = row;
+    }
+    return SwordData(answer);
+}
+
+bool DatabaseManager::NotClearAllStages(int stageIdx) { return stageIdx < stageEntity()->RowCount() - 1; }
+bool DatabaseManager::IsClearAllStages(int stageIdx) { return stageIdx >= stageEntity()->RowCount() - 1; }
+bool DatabaseManager::IsBossRaidMode(int stageIdx) { return stageIdx >= stageEntity()->RowCount(); }
+int DatabaseManager::GetTotalSwordCount() { return swordEntity()->RowCount(); }
+int DatabaseManager::GetTotalStagesCount() { return stageEntity()->RowCount(); }
+
+int DatabaseManager::GetNotClearedStageIdx() {
+    Table* t = stageEntity();
+    for (int i = 0; i < t->RowCount(); ++i)
+        if (!E_Stage(t, i).f_isCleared()) return i;
+    return t->RowCount();
+}
+
+int DatabaseManager::FindTotalExpForLevel(int level) {
+    E_ExpTable row(expTable(), level - 1);
+    if (row.IsNull()) {
+        Log::Error(fmt::format("[DatabaseManager][FindTotalExpForLevel] no ExpTable row for level {}", level));
+        return 0;
+    }
+    return row.f_exp();
+}
+
+std::vector<LevelUpReward> DatabaseManager::GetRewardAtLevel(int level) {
+    std::vector<LevelUpReward> rewards;
+    E_ExpTable row(expTable(), level - 1);
+    if (row.IsNull()) {
+        Log::Error(fmt::format("[DatabaseManager][GetRewardAtLevel] no ExpTable row for level {}", level));
+        return rewards;
+    }
+    if (BigInteger gold = ReadBig(row.f_goldReward()); gold > 0) rewards.push_back({RewardType::GOLD_BOX, gold});
+    if (BigInteger ruby = ReadBig(row.f_rubyReward()); ruby > 0) rewards.push_back({RewardType::RUBY_BOX, ruby});
+    if (row.f_axeReward()) rewards.push_back({RewardType::UNLOCK_WEAPON, 0});
+    if (row.f_slotReward()) rewards.push_back({RewardType::WEAPON_SLOT, 0});
+    return rewards;
+}
+
+// ---- battle field slots --------------------------------------------------------------------
+
+std::vector<std::optional<EnemySlot>> DatabaseManager::LoadEnemySlotData() {
+    std::vector<std::optional<EnemySlot>> slots(ENEMY_SLOT_COUNT);
+    Table* t = enemySlotEntity();
+    if (t->RowCount() > ENEMY_SLOT_COUNT)
+        Log::Error(fmt::format("[DatabaseManager][LoadEnemySlotData] EnemySlots has {} rows, the field holds {}",
+                               t->RowCount(), ENEMY_SLOT_COUNT));
+    for (int i = 0; i < t->RowCount() && i < ENEMY_SLOT_COUNT; ++i) {
+        E_EnemySlots row(t, i);
+        if (row.f_isEmpty()) continue;
+        EnemySlot slot;
+        slot.isEmpty = false;
+        slot.data = EnemyData(row.f_enemyData());
+        slot.health = ReadBig(row.f_health());
+        slot.maxHealth = ReadBig(row.f_maxHealth());
+        slot.rewardGold = ReadBig(row.f_rewardGold());
+        slot.rewardRuby = ReadBig(row.f_rewardRuby());
+        slot.position = row.f_position();
+        slots[size_t(i)] = std::move(slot);
+    }
+    return slots;
+}
+
+namespace {
+void ClearSlotRow(E_EnemySlots row) {
+    row.f_isEmpty(true);
+    row.f_enemyData(E_Enemy());
+    row.f_health("");
+    row.f_maxHealth("");
+    row.f_rewardGold("");
+    row.f_rewardRuby("");
+    row.f_position(Vec3{});
+}
+} // namespace
+
+void DatabaseManager::SaveEnemySlots(std::span<const IEnemySlotSource* const> enemies) {
+    Table* t = enemySlotEntity();
+    for (int i = 0; i < t->RowCount(); ++i) {
+        if (size_t(i) >= enemies.size()) {
+            Log::Error("entities와 enemies는 개수가 같고 같은 인덱스를 공유해야 한다.");
+            return;
+        }
+        E_EnemySlots row(t, i);
+        const IEnemySlotSource* enemy = enemies[size_t(i)];
+        if (!enemy || !enemy->SlotIsAlive()) {
+            ClearSlotRow(row);
+            continue;
+        }
+        row.f_isEmpty(false);
+        row.f_enemyData(E_Enemy(enemyEntity(), enemy->SlotEnemyIndex()));
+        row.f_position(enemy->SlotLocalPosition());
+        row.f_health(IntegerUtil::Convert(enemy->SlotHealth(), ""));
+        row.f_maxHealth(IntegerUtil::Convert(enemy->SlotMaxHealth(), ""));
+        row.f_rewardGold(IntegerUtil::Convert(enemy->SlotRewardGold(), ""));
+        row.f_rewardRuby(IntegerUtil::Convert(enemy->SlotRewardRuby(), ""));
+    }
+}
+
+void DatabaseManager::ClearEnemySlots() {
+    Table* t = enemySlotEntity();
+    for (int i = 0; i < t->RowCount(); ++i) ClearSlotRow(E_EnemySlots(t, i));
+}
+
+// ---- armory --------------------------------------------------------------------------------
+
+ArmoryData* DatabaseManager::UpgradeWeapon(int index) {
+    auto& slots = armoryData();
+    if (index < 0 || size_t(index) >= slots.size()) {
+        Log::Error(fmt::format("[DatabaseManager][UpgradeWeapon] there is no armory slot {}", index));
+        return nullptr;
+    }
+    if (IsMaxGrade(index)) {
+        Log::Error(fmt::format("[DatabaseManager][UpgradeWeapon] slot {} already holds the top grade", index));
+        return nullptr;
+    }
+    ArmoryData& slot = slots[size_t(index)];
+    slot.level(1);
+    slot.weapon(E_Sword(swordEntity(), slot.weapon().index() + 1));
+    slot.bonusDamageFactor(0);
+    slot.bonusAttackSpeedFactor(0);
+    return &slot;
+}
+
+bool DatabaseManager::IsMaxGrade(int slotIndex) {
+    auto& slots = armoryData();
+    if (slotIndex < 0 || size_t(slotIndex) >= slots.size()) {
+        Log::Error(fmt::format("[DatabaseManager][IsMaxGrade] there is no armory slot {}", slotIndex));
+        return true;
+    }
+    return slots[size_t(slotIndex)].weapon().index() + 1 == GetTotalSwordCount();
+}
+
+void DatabaseManager::UnlockAllSword() {
+    for (auto& s : EntitiesToSwordDataList()) s.isUnlocked(true);
+}
+
+void DatabaseManager::UnlockAllEnemy() {
+    for (auto& e : EntitiesToEnemyDataList()) e.isUnlocked(true);
+}
+
+// ---- tools ---------------------------------------------------------------------------------
+
+std::optional<std::string> DatabaseManager::DumpSaveJson(std::span<const uint8_t> bytes, std::string* error) {
+    return Db().DumpState(bytes, error);
+}
+
+nlohmann::json DatabaseManager::PlayerReport() {
+    UserData& u = userData();
+    return {
+        {"level", u.level()},
+        {"exp", u.exp()},
+        {"gold", u.gold().ToString()},
+        {"ruby", u.ruby().ToString()},
+        {"majorStageIdx", u.majorStageIdx()},
+        {"minorStageIdx", u.minorStageIdx()},
+        {"maxMajorStageIdx", u.maxMajorStageIdx()},
+    };
+}
+
+} // namespace edgefall
