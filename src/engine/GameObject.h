@@ -100,6 +100,7 @@ private:
     bool m_ActiveSelf = true;
     Transform* m_Transform = nullptr;
     const Prefab* m_Prefab = nullptr;
+    bool m_Freed = false; // hooks done, memory goes at the end of the flush
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 

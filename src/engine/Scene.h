@@ -1,6 +1,8 @@
 #pragma once
 // A loaded scene: owns its objects. Built by the function registered with SceneManager; the
 // active scene is the one the frame updates and draws.
+#include "engine/Object.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,9 @@ namespace edgefall {
 class Component;
 class GameObject;
 class Transform;
+namespace detail {
+struct Lifecycle;
+}
 
 class Scene final {
 public:
@@ -43,14 +48,14 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
-    friend struct detail_SceneAccess;
+    friend struct detail::Lifecycle;
 
     std::string m_Name;
     std::vector<std::unique_ptr<GameObject>> m_Objects; // creation order; null slots until compaction
     std::vector<Transform*> m_Roots;
     std::vector<Component*> m_Components; // update order; null slots until compaction
-    std::vector<Component*> m_PendingStart;
-    bool m_Dirty = false;
+    std::vector<ObjectId> m_PendingStart;
+    bool m_Freed = false;
 };
 
 } // namespace edgefall

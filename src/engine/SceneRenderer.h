@@ -15,6 +15,7 @@ class Scene;
 class SpriteRenderer;
 class Canvas;
 class Transform;
+struct Affine2;
 
 class SceneRenderer final {
 public:
@@ -24,7 +25,7 @@ public:
     int lastDrawnCount() const { return m_Drawn; }
 
 private:
-    void DrawUI(Transform& t, float alpha);
+    void DrawUI(Transform& t, const Affine2& parent, float alpha);
     gfx::Renderer& m_Renderer;
     std::vector<SpriteRenderer*> m_Sprites; // reused every frame
     std::vector<Canvas*> m_Canvases;

@@ -56,14 +56,16 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
+    // The offset an anchored UI rect adds to the local position (zero otherwise).
+    Vec3 anchorOffset() const;
+
     // The UI rect on this object, if any (kept by UIRect).
     UIRect* uiRect() const { return m_Rect; }
 
 private:
     friend class GameObject;
     friend class UIRect;
-    // The offset an anchored UI rect adds to the local position.
-    Vec3 anchorOffset() const;
+    friend struct detail::Lifecycle;
 
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;

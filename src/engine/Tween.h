@@ -55,6 +55,7 @@ public:
     float Elapsed() const; // in the current loop, delay excluded
 
     std::uint32_t index() const { return m_Index; }
+    std::uint32_t generation() const { return m_Generation; }
     bool operator==(const Tween&) const = default;
 
 protected:

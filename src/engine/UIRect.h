@@ -47,6 +47,8 @@ public:
     void OnDestroy() override;
 };
 
+// The object's map into its parent's space.
+Affine2 LocalMatrixOf(const Transform& t);
 // The object's local-to-canvas map (objects without a UIRect count as a zero-size rect).
 Affine2 CanvasMatrixOf(const Transform& t);
 

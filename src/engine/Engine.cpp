@@ -1,0 +1,104 @@
+#include "engine/Engine.h"
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Internal.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRenderer.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/TweenManager.h"
+#include "engine/gfx/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace edgefall {
+namespace {
+Engine* s_Instance = nullptr;
+} // namespace
+
+Engine::Engine(gfx::Renderer* renderer) : m_Renderer(renderer) {
+    if (s_Instance) Log::Error("Engine: a second engine was made while one exists");
+    s_Instance = this;
+    Time::Reset();
+    Input::Reset();
+    detail::Scheduler::Reset();
+    detail::Lifecycle::ClearDelayed();
+    TweenManager::Instance().KillAll();
+    if (m_Renderer) m_SceneRenderer = std::make_unique<SceneRenderer>(*m_Renderer);
+}
+
+Engine::~Engine() {
+    SceneManager::UnloadAll();
+    detail::Lifecycle::ClearDelayed();
+    detail::Scheduler::Reset();
+    TweenManager::Instance().KillAll();
+    Input::Reset();
+    if (Application::isPaused()) Application::Pause(false);
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+Engine* Engine::instance() { return s_Instance; }
+
+void Engine::Step(float dt) {
+    using detail::Lifecycle;
+    using detail::Scheduler;
+    SceneManager::SetInFrame(true);
+    Time::Advance(dt);
+    Input::Dispatch();
+    if (Scene* scene = SceneManager::activeScene()) {
+        Lifecycle::RunStarts(*scene);
+        Lifecycle::RunUpdates(*scene);
+    }
+    Scheduler::TickRoutines(Scheduler::Phase::AfterUpdate);
+    Scheduler::TickInvokes();
+    TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    if (Scene* scene = SceneManager::activeScene()) Lifecycle::RunLateUpdates(*scene);
+    if (m_SceneRenderer) m_SceneRenderer->Draw(SceneManager::activeScene(), clearColor);
+    Scheduler::TickRoutines(Scheduler::Phase::EndOfFrame);
+    Lifecycle::ProcessDelayedDestroys();
+    Lifecycle::FlushDestroys();
+    SceneManager::ProcessEndOfFrame();
+    SceneManager::SetInFrame(false);
+}
+
+void Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!Application::quitRequested()) {
+        if (m_Renderer) m_Renderer->PollEvents(*this);
+        if (Application::quitRequested()) break;
+        const auto frameStart = Clock::now();
+        // A stall (debugger, window drag) must not become one giant step.
+        const float dt = std::min(std::chrono::duration<float>(frameStart - last).count(), 0.25f);
+        last = frameStart;
+        Step(dt);
+        const int fps = Application::targetFrameRate();
+        if (fps > 0) {
+            const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto used = Clock::now() - frameStart;
+            if (used < budget) std::this_thread::sleep_for(budget - used);
+        }
+    }
+}
+
+void Engine::OnPointerDown(gfx::Vec2 p, int id) { Input::PointerDown(p, id); }
+void Engine::OnPointerMove(gfx::Vec2 p, int id) { Input::PointerDrag(p, id); }
+void Engine::OnPointerUp(gfx::Vec2 p, int id) { Input::PointerUp(p, id); }
+
+void Engine::OnFocusChanged(bool focused) {
+    m_Focused = focused;
+    Application::Pause(!m_Focused || m_Minimized);
+}
+
+void Engine::OnMinimizedChanged(bool minimized) {
+    m_Minimized = minimized;
+    Application::Pause(!m_Focused || m_Minimized);
+}
+
+void Engine::OnCloseRequested() { Application::Quit(); }
+
+} // namespace edgefall

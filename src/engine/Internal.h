@@ -1,0 +1,66 @@
+#pragma once
+// Engine-private plumbing shared by the engine's .cpp files. Not for game code.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Prefab.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace edgefall {
+
+class Scene;
+class GameObject;
+
+namespace detail {
+
+struct Lifecycle {
+    // Construction batches: while one is open, Awake of new components waits for its end.
+    static void BeginBuild(Scene* target);
+    // Closes the batch; at the outermost level returns the components waiting for Awake.
+    static std::vector<ObjectId> EndBuild();
+    static bool building();
+    static Scene* buildTarget();
+    static void AwakeAll(const std::vector<ObjectId>& ids);
+
+    static void TryAwake(Component& c);
+    static void Enable(Component& c);  // OnEnable (+ queued for Start)
+    static void Disable(Component& c); // OnDisable, invokes and routines stopped
+    static void ActivationChanged(GameObject& go, bool nowActive);
+
+    // Frame phases over the active scene.
+    static void RunStarts(Scene& scene);
+    static void RunUpdates(Scene& scene);
+    static void RunLateUpdates(Scene& scene);
+
+    // Destruction.
+    static void MarkDestroy(Object* o);
+    static void ProcessDelayedDestroys();
+    static void FlushDestroys();  // frees everything marked this frame
+    static void FreeScene(Scene& scene);
+    static void ClearDelayed();
+
+    // Runs the end hooks and detaches; memory goes in DeleteReleased.
+    static void ReleaseComponent(Component& c);
+    static void ReleaseObject(GameObject& go);
+    static void DeleteReleased();
+    static void MarkTree(GameObject& go);
+    static GameObject* Build(const Prefab& prefab, Transform* parent, const Vec3* position, float rotationZ);
+    static void SetParentRaw(Transform& t, Transform* parent); // list bookkeeping only
+};
+
+// Invoke timers and routines, keyed by owning component.
+struct Scheduler {
+    enum class Phase { AfterUpdate, EndOfFrame };
+    static void TickInvokes();
+    static void TickRoutines(Phase phase);
+    static bool inEndOfFrame();
+    static void CancelOwner(ObjectId owner); // invokes and routines
+    static void Reset();
+    static std::size_t routineCount();
+    static std::size_t invokeCount();
+};
+
+} // namespace detail
+} // namespace edgefall

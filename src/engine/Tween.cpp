@@ -1,0 +1,732 @@
+// Tweens and sequences. A sequence places its tweens on a timeline and drives them by their local
+// time, so a frame that jumps past several of them still leaves each at its end value and fires
+// every callback it passed, in order.
+#include "engine/Tween.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace edgefall {
+namespace detail {
+
+enum class Kind : std::uint8_t {
+    Sequence, Delay, Float, Position, LocalPosition, Scale, Jump, LocalJump, Rotation, GroupAlpha,
+    GraphicAlpha, GraphicColor
+};
+
+struct SeqItem {
+    float at = 0.f;
+    std::uint32_t tween = 0; // 0: a callback
+    std::function<void()> callback;
+    bool fired = false; // callback fired / tween finished, this loop
+};
+
+struct TweenCore {
+    std::uint32_t generation = 1;
+    bool inUse = false;
+    Kind kind = Kind::Delay;
+    ObjectId target;       // dies with it; KillTweensOf matches it
+    ObjectId guard;        // the component written to; skipped once gone
+    void* object = nullptr; // Transform*, CanvasGroup* or Graphic*, valid while guard lives
+    Vec3 start, end;
+    std::uint8_t axes = 7; // x, y, z bits
+    float power = 0.f;
+    int jumps = 1;
+    Color colorStart, colorEnd;
+    std::function<float()> getter;
+    std::function<void(float)> setter;
+
+    float duration = 0.f;
+    float delay = 0.f;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = DEFAULT_EASE;
+    bool unscaled = false;
+    bool paused = false;
+    bool started = false;   // start values read
+    bool killed = false;
+    bool isChild = false;
+    bool fromSet = false;   // From(): start and end were given
+    double total = 0.0;     // seconds since the tween began, delay included
+    double lastLoopTime = 0.0;
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
+
+    std::vector<SeqItem> items;
+    float seqDuration = 0.f;
+    float lastInsertAt = 0.f;
+};
+
+} // namespace detail
+
+using detail::Kind;
+using detail::TweenCore;
+
+namespace {
+
+bool GuardAlive(const TweenCore& c) { return !c.guard || Object::Find(c.guard) != nullptr; }
+bool TargetAlive(const TweenCore& c) {
+    if (c.target && !Object::Find(c.target)) return false;
+    return GuardAlive(c);
+}
+
+Vec3 Masked(Vec3 value, Vec3 current, std::uint8_t axes) {
+    return {(axes & 1) ? value.x : current.x, (axes & 2) ? value.y : current.y, (axes & 4) ? value.z : current.z};
+}
+
+void Capture(TweenCore& c) {
+    if (c.started) return;
+    c.started = true;
+    if (c.fromSet) return;
+    auto* t = static_cast<Transform*>(c.object);
+    switch (c.kind) {
+    case Kind::Position:
+    case Kind::Jump: c.start = t->position(); break;
+    case Kind::LocalPosition:
+    case Kind::LocalJump: c.start = t->localPosition(); break;
+    case Kind::Scale: c.start = t->localScale(); break;
+    case Kind::Rotation: c.start = {0.f, 0.f, t->localRotationZ()}; break;
+    case Kind::GroupAlpha: c.start = {static_cast<CanvasGroup*>(c.object)->alpha, 0.f, 0.f}; break;
+    case Kind::GraphicAlpha: c.start = {float(static_cast<Graphic*>(c.object)->color.a) / 255.f, 0.f, 0.f}; break;
+    case Kind::GraphicColor: c.colorStart = static_cast<Graphic*>(c.object)->color; break;
+    case Kind::Float: c.start = {c.getter ? c.getter() : 0.f, 0.f, 0.f}; break;
+    case Kind::Sequence:
+    case Kind::Delay: break;
+    }
+}
+
+// Writes the value at eased progress e of loop loopIndex (raw progress t for jumps).
+void Apply(TweenCore& c, float t, int loopIndex) {
+    if (!GuardAlive(c)) return;
+    float e = EaseValue(c.ease, t);
+    const float inc = c.loopType == LoopType::Incremental ? float(loopIndex) : 0.f;
+    const Vec3 from = c.start + (c.end - c.start) * inc;
+    const Vec3 v = from + (c.end - c.start) * e;
+    auto* tr = static_cast<Transform*>(c.object);
+    switch (c.kind) {
+    case Kind::Position: tr->SetPosition(Masked(v, tr->position(), c.axes)); break;
+    case Kind::LocalPosition: tr->SetLocalPosition(Masked(v, tr->localPosition(), c.axes)); break;
+    case Kind::Scale: tr->SetLocalScale(v); break;
+    case Kind::Jump:
+    case Kind::LocalJump: {
+        const float hops = t * float(std::max(c.jumps, 1));
+        const float f = hops - std::floor(hops);
+        const float lift = (t >= 1.f) ? 0.f : c.power * 4.f * f * (1.f - f);
+        Vec3 p = v;
+        p.y += lift;
+        if (c.kind == Kind::Jump) tr->SetPosition(p);
+        else tr->SetLocalPosition(p);
+        break;
+    }
+    case Kind::Rotation: tr->SetLocalRotationZ(v.z); break;
+    case Kind::GroupAlpha: static_cast<CanvasGroup*>(c.object)->alpha = v.x; break;
+    case Kind::GraphicAlpha: {
+        auto* g = static_cast<Graphic*>(c.object);
+        g->color.a = std::uint8_t(std::clamp(v.x, 0.f, 1.f) * 255.f + 0.5f);
+        break;
+    }
+    case Kind::GraphicColor: static_cast<Graphic*>(c.object)->color = LerpColor(c.colorStart, c.colorEnd, e); break;
+    case Kind::Float:
+        if (c.setter) c.setter(v.x);
+        break;
+    case Kind::Sequence:
+    case Kind::Delay: break;
+    }
+}
+
+int TotalLoops(const TweenCore& c) { return c.loops < 0 ? -1 : std::max(c.loops, 1); }
+
+// Length of a child on its sequence's timeline (endless children count once).
+float Span(const TweenCore& c) {
+    const int loops = TotalLoops(c) < 0 ? 1 : TotalLoops(c);
+    const float one = c.kind == Kind::Sequence ? c.seqDuration : c.duration;
+    return c.delay + one * float(loops);
+}
+
+TweenManager& M() { return TweenManager::Instance(); }
+
+void SeqGoto(TweenCore& seq, float from, float to, bool backward);
+
+// Places a plain tween (or nested sequence) at local time `local` (delay included). Returns true
+// once it has reached its end.
+bool GotoLocal(TweenCore& c, double local) {
+    if (c.killed) return true;
+    if (local < c.delay) return false;
+    Capture(c);
+    const double t = local - c.delay;
+    const int loops = TotalLoops(c);
+    if (c.kind == Kind::Sequence) {
+        const float d = c.seqDuration;
+        if (d <= 0.f || (loops > 0 && t >= double(d) * loops)) {
+            SeqGoto(c, float(c.lastLoopTime), d, false);
+            return true;
+        }
+        const float lt = float(std::fmod(t, double(d)));
+        SeqGoto(c, float(c.lastLoopTime), lt, false);
+        c.lastLoopTime = lt;
+        return false;
+    }
+    if (c.duration <= 0.f) {
+        Apply(c, 1.f, std::max(loops, 1) - 1);
+        return true;
+    }
+    long long loopIndex = (long long)std::floor(t / c.duration);
+    if (loops > 0 && loopIndex >= loops) {
+        const int last = loops - 1;
+        const bool mirrored = c.loopType == LoopType::Yoyo && (last % 2 == 1);
+        Apply(c, mirrored ? 0.f : 1.f, last);
+        return true;
+    }
+    float lt = float((t - double(loopIndex) * c.duration) / c.duration);
+    if (c.loopType == LoopType::Yoyo && (loopIndex % 2 == 1)) lt = 1.f - lt;
+    Apply(c, lt, int(loopIndex));
+    return false;
+}
+
+void FireComplete(TweenCore& c) {
+    if (c.onComplete) {
+        auto fn = std::move(c.onComplete); // a callback may reuse this slot
+        c.onComplete = nullptr;
+        fn();
+    }
+}
+
+void SeqGoto(TweenCore& seq, float from, float to, bool backward) {
+    for (size_t i = 0; i < seq.items.size(); ++i) {
+        detail::SeqItem& item = seq.items[i];
+        if (item.tween == 0) {
+            if (!backward && !item.fired && to >= item.at) {
+                item.fired = true;
+                auto cb = item.callback; // the callback may add items
+                if (cb) cb();
+            }
+            continue;
+        }
+        TweenCore* child = M().Get(item.tween, 0);
+        if (!child || child->killed) continue;
+        if (backward) {
+            if (!child->started) continue;
+            GotoLocal(*child, std::clamp(double(to) - item.at, 0.0, double(Span(*child))));
+            continue;
+        }
+        if (item.fired || to < item.at) continue;
+        if (GotoLocal(*child, std::min(double(to) - item.at, double(Span(*child))))) {
+            seq.items[i].fired = true;
+            FireComplete(*child);
+        }
+    }
+}
+
+void ResetLoop(TweenCore& seq) {
+    for (auto& item : seq.items) {
+        item.fired = false;
+        if (item.tween)
+            if (TweenCore* child = M().Get(item.tween, 0)) child->lastLoopTime = 0.0;
+    }
+    seq.lastLoopTime = 0.0;
+}
+
+// Top-level step; returns true when the tween has finished.
+bool Step(TweenCore& c, float dt) {
+    const double before = c.total;
+    c.total += dt;
+    if (c.kind != Kind::Sequence) {
+        const bool done = GotoLocal(c, c.total);
+        if (c.started && c.onUpdate) c.onUpdate();
+        return done;
+    }
+    if (c.total < c.delay) return false;
+    Capture(c);
+    const double d = c.seqDuration;
+    const int loops = TotalLoops(c);
+    const double t0 = std::max(before - c.delay, 0.0);
+    const double t1 = c.total - c.delay;
+    if (d <= 0.0) {
+        SeqGoto(c, 0.f, 0.f, false);
+        return true;
+    }
+    long long l0 = (long long)std::floor(t0 / d);
+    long long l1 = (long long)std::floor(t1 / d);
+    bool end = false;
+    if (loops > 0 && l1 >= loops) {
+        l1 = loops - 1;
+        end = true;
+    }
+    if (l0 > l1) l0 = l1;
+    int guard = 0;
+    for (long long l = l0; l <= l1 && guard < 10000; ++l, ++guard) {
+        if (l != l0) ResetLoop(c);
+        const bool lastOfStep = l == l1;
+        const float from = float(l == l0 ? t0 - double(l) * d : 0.0);
+        const float to = float(lastOfStep && !end ? t1 - double(l) * d : d);
+        const bool backward = c.loopType == LoopType::Yoyo && (l % 2 == 1);
+        if (backward) SeqGoto(c, float(d) - from, float(d) - to, true);
+        else SeqGoto(c, from, to, false);
+    }
+    if (c.onUpdate) c.onUpdate();
+    return end;
+}
+
+// Jumps to the end of the last loop (the current one for endless tweens).
+void GotoEnd(TweenCore& c) {
+    if (c.kind == Kind::Sequence) {
+        Capture(c);
+        SeqGoto(c, 0.f, c.seqDuration, false);
+        return;
+    }
+    Capture(c);
+    const int loops = TotalLoops(c);
+    const int last = loops > 0 ? loops - 1 : int(c.total / std::max(c.duration, 1e-6f));
+    const bool mirrored = c.loopType == LoopType::Yoyo && (last % 2 == 1);
+    Apply(c, mirrored ? 0.f : 1.f, last);
+}
+
+TweenCore* CoreOf(const Tween& t, std::uint32_t gen) { return M().Get(t.index(), gen); }
+
+} // namespace
+
+// ---------------------------------------------------------------- TweenManager
+
+TweenManager::TweenManager() { m_Cores.push_back(nullptr); }
+TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Instance() {
+    static TweenManager m;
+    return m;
+}
+
+TweenCore* TweenManager::Get(std::uint32_t index, std::uint32_t generation) {
+    if (index == 0 || index >= m_Cores.size()) return nullptr;
+    TweenCore* c = m_Cores[index].get();
+    if (!c->inUse) return nullptr;
+    if (generation != 0 && c->generation != generation) return nullptr;
+    return c;
+}
+
+Tween TweenManager::Create() {
+    std::uint32_t index;
+    if (!m_Free.empty()) {
+        index = m_Free.back();
+        m_Free.pop_back();
+    } else {
+        index = std::uint32_t(m_Cores.size());
+        m_Cores.push_back(std::make_unique<TweenCore>());
+    }
+    TweenCore& c = *m_Cores[index];
+    const std::uint32_t gen = c.generation;
+    auto items = std::move(c.items); // keep the capacity
+    items.clear();
+    c = TweenCore{};
+    c.generation = gen;
+    c.items = std::move(items);
+    c.inUse = true;
+    m_Active.push_back(index);
+    return Tween(index, gen);
+}
+
+void TweenManager::MakeChild(TweenCore& core) { core.isChild = true; }
+
+void TweenManager::Free(std::uint32_t index) {
+    TweenCore& c = *m_Cores[index];
+    if (!c.inUse) return;
+    c.inUse = false;
+    ++c.generation;
+    if (c.generation == 0) c.generation = 1;
+    c.getter = nullptr;
+    c.setter = nullptr;
+    c.onComplete = nullptr;
+    c.onUpdate = nullptr;
+    for (auto& item : c.items) {
+        item.callback = nullptr;
+        if (item.tween) Free(item.tween);
+    }
+    c.items.clear();
+    m_Free.push_back(index);
+}
+
+void TweenManager::Update(float scaledDt, float unscaledDt) {
+    m_Updating = true;
+    const size_t n = m_Active.size();
+    for (size_t i = 0; i < n; ++i) {
+        TweenCore& c = *m_Cores[m_Active[i]];
+        if (!c.inUse || c.killed || c.isChild || c.paused) continue;
+        if (!TargetAlive(c)) {
+            c.killed = true;
+            continue;
+        }
+        if (Step(c, c.unscaled ? unscaledDt : scaledDt)) {
+            c.killed = true;
+            FireComplete(c);
+        }
+    }
+    m_Updating = false;
+    size_t keep = 0;
+    for (size_t i = 0; i < m_Active.size(); ++i) {
+        const std::uint32_t index = m_Active[i];
+        TweenCore& c = *m_Cores[index];
+        if (!c.inUse) continue;
+        if (c.isChild) continue; // owned by its sequence
+        if (c.killed) {
+            Free(index);
+            continue;
+        }
+        m_Active[keep++] = index;
+    }
+    m_Active.resize(keep);
+}
+
+void TweenManager::KillAll(bool complete) {
+    for (size_t i = 0; i < m_Active.size(); ++i) {
+        TweenCore& c = *m_Cores[m_Active[i]];
+        if (!c.inUse || c.killed || c.isChild) continue;
+        c.killed = true;
+        if (complete && TargetAlive(c)) {
+            GotoEnd(c);
+            FireComplete(c);
+        }
+    }
+    if (m_Updating) return;
+    for (std::uint32_t index : m_Active)
+        if (m_Cores[index]->inUse && !m_Cores[index]->isChild) Free(index);
+    m_Active.clear();
+}
+
+int TweenManager::KillTarget(ObjectId target, bool complete) {
+    int n = 0;
+    for (size_t i = 0; i < m_Active.size(); ++i) {
+        TweenCore& c = *m_Cores[m_Active[i]];
+        if (!c.inUse || c.killed || c.isChild) continue;
+        if (!(c.target == target) && !(c.guard == target)) continue;
+        c.killed = true;
+        ++n;
+        if (complete && TargetAlive(c)) {
+            GotoEnd(c);
+            FireComplete(c);
+        }
+    }
+    return n;
+}
+
+int TweenManager::activeCount() const {
+    int n = 0;
+    for (std::uint32_t index : m_Active) {
+        const TweenCore& c = *m_Cores[index];
+        if (c.inUse && !c.killed && !c.isChild) ++n;
+    }
+    return n;
+}
+
+int TweenManager::poolCapacity() const { return int(m_Cores.size()) - 1; }
+
+// ---------------------------------------------------------------- Tween handle
+
+#define EF_CORE                                                                                              \
+    TweenCore* c = CoreOf(*this, m_Generation);                                                              \
+    if (!c || c->killed) return *this
+
+Tween& Tween::SetEase(Ease ease) {
+    EF_CORE;
+    c->ease = ease;
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    EF_CORE;
+    c->loops = loops == 0 ? 1 : loops;
+    c->loopType = type;
+    const float one = c->kind == Kind::Sequence ? c->seqDuration : c->duration;
+    if (c->loops < 0 && one <= 0.f) {
+        Log::Error("Tween::SetLoops: an endless loop needs a duration; it plays once");
+        c->loops = 1;
+    }
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    EF_CORE;
+    c->delay = std::max(seconds, 0.f);
+    return *this;
+}
+Tween& Tween::SetUpdate(bool unscaled) {
+    EF_CORE;
+    c->unscaled = unscaled;
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+    EF_CORE;
+    c->onComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+    EF_CORE;
+    c->onUpdate = std::move(fn);
+    return *this;
+}
+Tween& Tween::SetTarget(const Object* target) {
+    EF_CORE;
+    c->target = target ? target->id() : ObjectId{};
+    return *this;
+}
+Tween& Tween::From() {
+    EF_CORE;
+    if (c->kind == Kind::Sequence || c->kind == Kind::Delay || c->started) return *this;
+    c->fromSet = false;
+    c->started = false;
+    Capture(*c); // the current value becomes the end
+    if (c->kind == Kind::GraphicColor) std::swap(c->colorStart, c->colorEnd);
+    else std::swap(c->start, c->end);
+    c->fromSet = true;
+    Apply(*c, 0.f, 0);
+    return *this;
+}
+Tween& Tween::Pause() {
+    EF_CORE;
+    c->paused = true;
+    return *this;
+}
+Tween& Tween::Play() {
+    EF_CORE;
+    c->paused = false;
+    return *this;
+}
+#undef EF_CORE
+
+void Tween::Kill(bool complete) {
+    TweenCore* c = CoreOf(*this, m_Generation);
+    if (!c || c->killed) return;
+    c->killed = true;
+    if (complete && !c->isChild && TargetAlive(*c)) {
+        GotoEnd(*c);
+        FireComplete(*c);
+    }
+}
+
+void Tween::Complete() { Kill(true); }
+
+bool Tween::IsActive() const {
+    TweenCore* c = CoreOf(*this, m_Generation);
+    return c && !c->killed;
+}
+
+bool Tween::IsPlaying() const {
+    TweenCore* c = CoreOf(*this, m_Generation);
+    return c && !c->killed && !c->paused;
+}
+
+float Tween::Duration() const {
+    TweenCore* c = CoreOf(*this, m_Generation);
+    if (!c) return 0.f;
+    return c->kind == Kind::Sequence ? c->seqDuration : c->duration;
+}
+
+float Tween::Elapsed() const {
+    TweenCore* c = CoreOf(*this, m_Generation);
+    if (!c) return 0.f;
+    const double t = std::max(c->total - c->delay, 0.0);
+    const double d = c->kind == Kind::Sequence ? c->seqDuration : c->duration;
+    return d > 0.0 ? float(std::fmod(t, d)) : 0.f;
+}
+
+// ---------------------------------------------------------------- Sequence
+
+Sequence::Sequence(const Object* target) : Tween(M().Create()) {
+    TweenCore* c = M().Get(m_Index, m_Generation);
+    c->kind = Kind::Sequence;
+    c->ease = Ease::Linear;
+    if (target) c->target = target->id();
+}
+
+namespace {
+// Adopts the tween into the sequence; false (and a log line) when it cannot be.
+bool Adopt(TweenCore& seq, const Tween& tween, std::uint32_t tweenGen, TweenCore*& child) {
+    child = M().Get(tween.index(), tweenGen);
+    if (!child || child->killed) return false;
+    if (child->isChild || child == &seq || child->started) {
+        Log::Error("Sequence: a tween can join one sequence only, before it has started");
+        return false;
+    }
+    M().MakeChild(*child);
+    return true;
+}
+} // namespace
+
+#define EF_SEQ                                                                                               \
+    TweenCore* c = M().Get(m_Index, m_Generation);                                                           \
+    if (!c || c->killed || c->started) return *this
+
+Sequence& Sequence::Append(Tween tween) {
+    EF_SEQ;
+    TweenCore* child;
+    if (!Adopt(*c, tween, tween.generation(), child)) return *this;
+    c->items.push_back({c->seqDuration, tween.index(), nullptr, false});
+    c->lastInsertAt = c->seqDuration;
+    c->seqDuration += Span(*child);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    EF_SEQ;
+    c->seqDuration += std::max(seconds, 0.f);
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    EF_SEQ;
+    c->items.push_back({c->seqDuration, 0, std::move(fn), false});
+    return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+    TweenCore* c = M().Get(m_Index, m_Generation);
+    return Insert(c ? c->lastInsertAt : 0.f, tween);
+}
+
+Sequence& Sequence::Insert(float at, Tween tween) {
+    EF_SEQ;
+    TweenCore* child;
+    if (!Adopt(*c, tween, tween.generation(), child)) return *this;
+    at = std::max(at, 0.f);
+    c->items.push_back({at, tween.index(), nullptr, false});
+    c->lastInsertAt = at;
+    c->seqDuration = std::max(c->seqDuration, at + Span(*child));
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+    EF_SEQ;
+    at = std::max(at, 0.f);
+    c->items.push_back({at, 0, std::move(fn), false});
+    c->seqDuration = std::max(c->seqDuration, at);
+    return *this;
+}
+
+Sequence& Sequence::Prepend(Tween tween) {
+    EF_SEQ;
+    TweenCore* child;
+    if (!Adopt(*c, tween, tween.generation(), child)) return *this;
+    const float span = Span(*child);
+    for (auto& item : c->items) item.at += span;
+    c->items.insert(c->items.begin(), {0.f, tween.index(), nullptr, false});
+    c->seqDuration += span;
+    c->lastInsertAt = 0.f;
+    return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+    EF_SEQ;
+    seconds = std::max(seconds, 0.f);
+    for (auto& item : c->items) item.at += seconds;
+    c->seqDuration += seconds;
+    return *this;
+}
+#undef EF_SEQ
+
+// ---------------------------------------------------------------- creators
+
+namespace {
+
+Tween Make(Kind kind, const Component* comp, void* object, float duration) {
+    Tween t = M().Create();
+    TweenCore* c = M().Get(t.index(), 0);
+    c->kind = kind;
+    c->duration = std::max(duration, 0.f);
+    if (comp) {
+        c->guard = comp->id();
+        c->target = comp->gameObject().id();
+    }
+    c->object = object;
+    return t;
+}
+
+TweenCore& CoreOf(const Tween& t) { return *M().Get(t.index(), 0); }
+
+Tween TransformTween(Kind kind, Transform& tr, Vec3 end, float duration, std::uint8_t axes) {
+    Tween t = Make(kind, &tr, &tr, duration);
+    CoreOf(t).end = end;
+    CoreOf(t).axes = axes;
+    return t;
+}
+
+} // namespace
+
+Tween ScaleTo(Transform& t, Vec3 end, float duration) { return TransformTween(Kind::Scale, t, end, duration, 7); }
+Tween ScaleTo(Transform& t, float end, float duration) { return ScaleTo(t, Vec3{end, end, end}, duration); }
+Tween MoveTo(Transform& t, Vec3 end, float duration) { return TransformTween(Kind::Position, t, end, duration, 7); }
+Tween MoveXTo(Transform& t, float x, float duration) {
+    return TransformTween(Kind::Position, t, {x, 0.f, 0.f}, duration, 1);
+}
+Tween MoveYTo(Transform& t, float y, float duration) {
+    return TransformTween(Kind::Position, t, {0.f, y, 0.f}, duration, 2);
+}
+Tween LocalMoveTo(Transform& t, Vec3 end, float duration) {
+    return TransformTween(Kind::LocalPosition, t, end, duration, 7);
+}
+Tween LocalMoveXTo(Transform& t, float x, float duration) {
+    return TransformTween(Kind::LocalPosition, t, {x, 0.f, 0.f}, duration, 1);
+}
+Tween LocalMoveYTo(Transform& t, float y, float duration) {
+    return TransformTween(Kind::LocalPosition, t, {0.f, y, 0.f}, duration, 2);
+}
+
+Tween JumpTo(Transform& t, Vec3 end, float jumpPower, int numJumps, float duration) {
+    Tween tw = TransformTween(Kind::Jump, t, end, duration, 7);
+    CoreOf(tw).power = jumpPower;
+    CoreOf(tw).jumps = std::max(numJumps, 1);
+    return tw;
+}
+
+Tween LocalJumpTo(Transform& t, Vec3 end, float jumpPower, int numJumps, float duration) {
+    Tween tw = TransformTween(Kind::LocalJump, t, end, duration, 7);
+    CoreOf(tw).power = jumpPower;
+    CoreOf(tw).jumps = std::max(numJumps, 1);
+    return tw;
+}
+
+Tween RotateTo(Transform& t, float endZ, float duration) {
+    return TransformTween(Kind::Rotation, t, {0.f, 0.f, endZ}, duration, 7);
+}
+
+Tween FadeTo(CanvasGroup& group, float alpha, float duration) {
+    Tween t = Make(Kind::GroupAlpha, &group, &group, duration);
+    CoreOf(t).end = {alpha, 0.f, 0.f};
+    return t;
+}
+
+Tween FadeTo(Graphic& graphic, float alpha, float duration) {
+    Tween t = Make(Kind::GraphicAlpha, &graphic, &graphic, duration);
+    CoreOf(t).end = {alpha, 0.f, 0.f};
+    return t;
+}
+
+Tween ColorTo(Graphic& graphic, Color end, float duration) {
+    Tween t = Make(Kind::GraphicColor, &graphic, &graphic, duration);
+    CoreOf(t).colorEnd = end;
+    return t;
+}
+
+Tween FloatTo(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
+              const Object* target) {
+    Tween t = Make(Kind::Float, nullptr, nullptr, duration);
+    TweenCore& c = CoreOf(t);
+    c.getter = std::move(getter);
+    c.setter = std::move(setter);
+    c.end = {end, 0.f, 0.f};
+    if (target) c.target = target->id();
+    return t;
+}
+
+Tween DelayedCall(float seconds, std::function<void()> fn) {
+    Tween t = Make(Kind::Delay, nullptr, nullptr, seconds);
+    CoreOf(t).onComplete = std::move(fn);
+    CoreOf(t).ease = Ease::Linear;
+    return t;
+}
+
+int KillTweensOf(const Object& target, bool complete) { return M().KillTarget(target.id(), complete); }
+
+} // namespace edgefall
