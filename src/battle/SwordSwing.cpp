@@ -28,6 +28,9 @@ std::uint32_t SwordSwing::StringToHash(std::string_view name) {
     return h;
 }
 
+SwordSwing::SwordSwing() = default;
+SwordSwing::~SwordSwing() = default;
+
 SwordAnimationStateMachine& SwordSwing::AddRestStateBehaviour() {
     m_RestBehaviours.push_back(std::make_unique<SwordAnimationStateMachine>());
     return *m_RestBehaviours.back();

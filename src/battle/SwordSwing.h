@@ -35,6 +35,9 @@ public:
     // Names to ids, as the sword caches them.
     static std::uint32_t StringToHash(std::string_view name);
 
+    SwordSwing();
+    ~SwordSwing() override;
+
     // Inspector fields.
     SwordAnimationReceiver* m_Receiver = nullptr; // events; found on this object when unset
     float m_RestAngle = 0.f;     // local z rotation at rest, degrees
