@@ -1,0 +1,196 @@
+#include "progression/ProgressionSetup.h"
+
+#include "app/LocalizedText.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ProgressBar.h"
+#include "engine/Text.h"
+#include "engine/UIRect.h"
+#include "progression/ArmoryController.h"
+#include "progression/BookController.h"
+#include "progression/CounterFeedback.h"
+#include "progression/CurrencyManager.h"
+#include "progression/LevelUpController.h"
+#include "progression/LevelUpView.h"
+#include "progression/UnlockView.h"
+#include "progression/UnlockViewController.h"
+#include "progression/UserDataArea.h"
+#include "progression/UserDataController.h"
+#include "scenes/MainSceneRefs.h"
+#include "scenes/SceneBuild.h"
+#include "ui/LevelProgressBar.h"
+#include "ui/Toast.h"
+#include "ui/View.h"
+
+namespace edgefall {
+
+namespace {
+constexpr Color TEXT{240, 236, 248, 255};
+constexpr Color PANEL{34, 31, 50, 245};
+constexpr Color DIM{0, 0, 0, 150};
+constexpr Color CONFIRM{70, 112, 200, 255};
+constexpr Color ADS{200, 150, 50, 255};
+constexpr Color EXP_BACK{40, 36, 56, 255};
+constexpr Color EXP_FILL{120, 210, 110, 255};
+
+Text* LocalizedLabel(Transform* parent, const char* name, Vec2 at, Vec2 size, float fontSize, const char* key) {
+    Text* t = scenes::MakeText(name, parent, at, size, "", fontSize, TEXT);
+    auto* l = t->gameObject().AddComponent<LocalizedText>();
+    l->m_LocalizationKey = key;
+    l->m_Text = t;
+    return t;
+}
+
+Button* MakeButton(Transform* parent, const char* name, Vec2 at, Color color, const char* key) {
+    GameObject* go = scenes::MakeRect(name, parent, at, {230.f, 72.f});
+    auto* image = go->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = 18.f;
+    auto* button = go->AddComponent<Button>();
+    button->targetGraphic = image;
+    LocalizedLabel(&go->transform(), "Label", {0.f, 0.f}, {220.f, 60.f}, 26.f, key);
+    return button;
+}
+
+// A full-screen dimmed layer holding a centred panel; returns the panel.
+GameObject* MakePopup(Transform* canvas, const char* name, Vec2 panelSize, GameObject*& root) {
+    root = scenes::MakeStretched(name, canvas);
+    auto* dim = root->AddComponent<Image>();
+    dim->color = DIM; // swallows taps on what lies beneath
+    GameObject* panel = scenes::MakeRect("Panel", &root->transform(),
+                                         {float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) * 0.5f}, panelSize);
+    auto* back = panel->AddComponent<Image>();
+    back->color = PANEL;
+    back->cornerRadius = 28.f;
+    return panel;
+}
+
+// An invisible marker the reward icons fly to, over a status-bar counter's icon.
+Transform* MakeDestination(Transform* canvas, const char* name, const char* tag, Text* counter, Vec2 fallback) {
+    GameObject* go = scenes::MakeRect(name, canvas, fallback, {1.f, 1.f});
+    go->SetTag(tag);
+    if (counter) {
+        // The counter's pill holds the icon 90 px left of the pill centre, the value 30 px right.
+        if (Transform* pill = counter->transform().parent()) go->transform().SetParent(pill, false);
+        go->transform().SetLocalPosition({-90.f, 0.f, 0.f});
+    }
+    return &go->transform();
+}
+} // namespace
+
+ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
+    ProgressionRefs out;
+    Transform* canvas = refs.canvas;
+    const float width = float(gfx::CANVAS_WIDTH);
+
+    // Status bar: the scene's labels keep their layout; the live values are ours from now on.
+    Transform* bar = refs.statusBar ? refs.statusBar : canvas;
+    GameObject* areaGO = GameObject::Create("UserDataArea", bar);
+    out.userDataArea = areaGO->AddComponent<UserDataArea>();
+    out.userDataArea->m_GoldText = refs.goldText;
+    out.userDataArea->m_RubyText = refs.rubyText;
+    if (refs.goldText) {
+        auto* fb = refs.goldText->gameObject().AddComponent<CounterFeedback>();
+        out.userDataArea->m_GoldUpFeedback = fb;
+    }
+    if (refs.rubyText) {
+        auto* fb = refs.rubyText->gameObject().AddComponent<CounterFeedback>();
+        out.userDataArea->m_RubyUpFeedback = fb;
+    }
+    ProgressBar* expBar = scenes::MakeProgressBar("ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 5.f},
+                                                  {width - 20.f, 8.f}, EXP_BACK, EXP_FILL, 1);
+    out.levelProgressBar = expBar->gameObject().AddComponent<LevelProgressBar>();
+    out.levelProgressBar->m_ProgressBar = expBar;
+    out.levelProgressBar->m_LevelText = refs.levelText;
+    out.userDataArea->m_LevelProgressBar = out.levelProgressBar;
+
+    out.goldDestination = MakeDestination(canvas, "GoldDestination", "GoldDestination", refs.goldText, {225.f, 56.f});
+    out.rubyDestination = MakeDestination(canvas, "RubyDestination", "RubyDestination", refs.rubyText, {490.f, 56.f});
+
+    // Level-up popup.
+    GameObject* levelRoot = nullptr;
+    GameObject* levelPanel = MakePopup(canvas, "LevelUpView", {560.f, 520.f}, levelRoot);
+    Transform* lp = &levelPanel->transform();
+    LocalizedLabel(lp, "Title", {0.f, -200.f}, {500.f, 60.f}, 40.f, "LEVELUP_TITLE");
+    Image* levelIcon = scenes::MakeImage("LevelIcon", lp, {0.f, -60.f}, {170.f, 170.f}, "", {90, 70, 160, 255});
+    levelIcon->cornerRadius = 85.f;
+    Text* levelText = scenes::MakeText("Level", &levelIcon->transform(), {0.f, 0.f}, {160.f, 100.f}, "", 72.f, TEXT);
+    levelText->bold = true;
+    auto* levelView = levelRoot->AddComponent<LevelUpView>();
+    levelView->m_LevelIcon = &levelIcon->transform();
+    levelView->m_LevelText = levelText;
+    levelView->m_ConfirmButton = MakeButton(lp, "Confirm", {-125.f, 190.f}, CONFIRM, "LEVELUP_CONFIRM");
+    levelView->m_ConfirmAdsButton = MakeButton(lp, "ConfirmAds", {125.f, 190.f}, ADS, "LEVELUP_CONFIRM_ADS");
+    levelRoot->SetActive(false);
+
+    GameObject* levelUpGO = GameObject::Create("LevelUpController");
+    out.levelUpController = levelUpGO->AddComponent<LevelUpController>();
+    out.levelUpController->m_LevelUpView = levelView;
+    {
+        Handle<LevelUpController> c = out.levelUpController;
+        Handle<LevelUpView> v = levelView;
+        levelView->m_ConfirmButton->onClick.AddListener([c, v] {
+            if (c) c->ReceiveRewards();
+            if (v) v->Show(false);
+        });
+        levelView->m_ConfirmAdsButton->onClick.AddListener([c, v] {
+            if (c) c->ReceiveRewardsWithAds();
+            if (v) v->Show(false);
+        });
+    }
+
+    // Unlock notice.
+    GameObject* unlockRoot = nullptr;
+    GameObject* unlockPanel = MakePopup(canvas, "UnlockView", {560.f, 600.f}, unlockRoot);
+    Transform* up = &unlockPanel->transform();
+    auto* unlockView = unlockRoot->AddComponent<UnlockView>();
+    unlockView->m_View = unlockRoot;
+    unlockView->m_TitleText = scenes::MakeText("Title", up, {0.f, -240.f}, {500.f, 56.f}, "", 38.f, TEXT);
+    unlockView->m_ThumbnailImage = scenes::MakeImage("Thumbnail", up, {0.f, -100.f}, {180.f, 180.f}, "");
+    unlockView->m_NameText = scenes::MakeText("Name", up, {0.f, 20.f}, {500.f, 48.f}, "", 32.f, TEXT);
+    unlockView->m_DescriptionText = scenes::MakeText("Description", up, {0.f, 80.f}, {500.f, 60.f}, "", 22.f, TEXT);
+    unlockView->m_DescriptionText->wrap = true;
+    GameObject* swordArea = scenes::MakeRect("SwordArea", up, {0.f, 150.f}, {500.f, 60.f});
+    unlockView->m_SwordArea = swordArea;
+    unlockView->m_SwordDamageRange = scenes::MakeText("Damage", &swordArea->transform(), {-120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
+    unlockView->m_SwordGoldRange = scenes::MakeText("Gold", &swordArea->transform(), {120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
+    unlockView->m_EnemyArea = scenes::MakeRect("EnemyArea", up, {0.f, 150.f}, {500.f, 60.f});
+    Button* close = MakeButton(up, "Close", {0.f, 240.f}, CONFIRM, "UI_CLOSE");
+    unlockRoot->SetActive(false);
+    GameObject* unlockGO = GameObject::Create("UnlockViewController");
+    out.unlockViewController = unlockGO->AddComponent<UnlockViewController>();
+    out.unlockViewController->m_View = unlockView;
+    {
+        Handle<UnlockViewController> c = out.unlockViewController;
+        close->onClick.AddListener([c] {
+            if (c) c->Show(false);
+        });
+    }
+
+    out.armoryController = GameObject::Create("ArmoryController")->AddComponent<ArmoryController>();
+    out.bookController = GameObject::Create("BookController")->AddComponent<BookController>();
+
+    GameObject* controllerGO = GameObject::Create("UserDataController");
+    out.userDataController = controllerGO->AddComponent<UserDataController>();
+    out.userDataController->m_UserDataArea = out.userDataArea;
+    out.userDataController->m_LevelUpController = out.levelUpController;
+    out.userDataController->m_ArmoryController = out.armoryController;
+    out.currencyManager = controllerGO->AddComponent<CurrencyManager>();
+    out.currencyManager->m_UserDataController = out.userDataController;
+
+    // The toast sits above the bottom panel, over everything but the fade.
+    GameObject* toastGO = scenes::MakeRect("Toast", canvas, {width * 0.5f, scenes::FIELD_BOTTOM - 90.f}, {620.f, 70.f});
+    auto* toastBack = toastGO->AddComponent<Image>();
+    toastBack->color = {10, 10, 16, 220};
+    toastBack->cornerRadius = 35.f;
+    toastBack->raycastTarget = false;
+    out.toast = toastGO->AddComponent<Toast>();
+    out.toast->m_CanvasGroup = toastGO->AddComponent<CanvasGroup>();
+    out.toast->m_CanvasGroup->blocksRaycasts = false;
+    out.toast->m_Text = scenes::MakeText("Text", &toastGO->transform(), {0.f, 0.f}, {600.f, 60.f}, "", 28.f, TEXT);
+    return out;
+}
+
+} // namespace edgefall

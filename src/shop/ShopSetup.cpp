@@ -1,0 +1,138 @@
+#include "shop/ShopSetup.h"
+
+#include "app/SoundManager.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "engine/UIRect.h"
+#include "scenes/MainSceneRefs.h"
+#include "scenes/SceneBuild.h"
+#include "scenes/Scenes.h"
+#include "shop/PointIcon.h"
+#include "shop/ShopController.h"
+#include "shop/ShopUtilManager.h"
+#include "shop/ShopView.h"
+#include "shop/SkillButton.h"
+#include "ui/ObjectPool.h"
+#include "ui/TimeText.h"
+
+#include <filesystem>
+
+namespace edgefall {
+
+namespace {
+constexpr Color TEXT{240, 236, 248, 255};
+constexpr Color SKILL{60, 56, 88, 255};
+constexpr Color BADGE{20, 18, 30, 220};
+constexpr int POOLED_ICONS = 50; // a burst can hold 50 icons
+
+void BuildIcon(GameObject& go, const char* sprite) {
+    go.AddComponent<UIRect>()->SetSize({44.f, 44.f});
+    auto* image = go.AddComponent<Image>();
+    image->sprite = sprite;
+    image->raycastTarget = false;
+    auto* group = go.AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    go.AddComponent<PointIcon>()->m_CanvasGroup = group;
+}
+
+SkillButton* MakeSkill(Transform* parent, const char* name, Vec2 at, const char* sprite) {
+    GameObject* go = scenes::MakeRect(name, parent, at, {120.f, 120.f});
+    auto* back = go->AddComponent<Image>();
+    back->color = SKILL;
+    back->cornerRadius = 24.f;
+    auto* button = go->AddComponent<Button>();
+    button->targetGraphic = back;
+    Image* picture = scenes::MakeImage("Picture", &go->transform(), {0.f, 0.f}, {84.f, 84.f}, sprite);
+    picture->raycastTarget = false;
+    Image* ring = scenes::MakeImage("Progress", &go->transform(), {0.f, 0.f}, {120.f, 120.f}, "", {0, 0, 0, 120});
+    ring->fillMethod = gfx::FillMethod::Radial360;
+    ring->raycastTarget = false;
+    Text* time = scenes::MakeText("Time", &go->transform(), {0.f, 0.f}, {110.f, 40.f}, "", 26.f, TEXT);
+    auto* timeText = time->gameObject().AddComponent<TimeText>();
+    timeText->m_Text = time;
+    GameObject* price = scenes::MakeRect("Price", &go->transform(), {0.f, 48.f}, {90.f, 30.f});
+    price->AddComponent<Image>()->color = BADGE;
+
+    auto* skill = go->AddComponent<SkillButton>();
+    skill->m_Button = button;
+    skill->m_ButtonImage = picture;
+    skill->m_SkillActivated = sprite;
+    skill->m_ProgressImage = ring;
+    skill->m_TimeText = timeText;
+    skill->m_PriceArea = price;
+    return skill;
+}
+
+// A badge under the status bar counting a running boost down.
+GameObject* MakeBoostArea(Transform* canvas, const char* name, float x, const char* sprite, TimeText*& timer) {
+    GameObject* area = scenes::MakeRect(name, canvas, {x, scenes::FIELD_TOP + 140.f}, {150.f, 48.f});
+    auto* back = area->AddComponent<Image>();
+    back->color = BADGE;
+    back->cornerRadius = 24.f;
+    back->raycastTarget = false;
+    scenes::MakeImage("Icon", &area->transform(), {-50.f, 0.f}, {36.f, 36.f}, sprite);
+    Text* text = scenes::MakeText("Time", &area->transform(), {20.f, 0.f}, {100.f, 40.f}, "", 26.f, TEXT);
+    timer = text->gameObject().AddComponent<TimeText>();
+    timer->m_Text = text;
+    area->SetActive(false);
+    return area;
+}
+} // namespace
+
+const Prefab& GoldIconPrefab() {
+    static const Prefab prefab{"GoldIcon", [](GameObject& go) { BuildIcon(go, "ui/coin"); }};
+    return prefab;
+}
+
+const Prefab& RubyIconPrefab() {
+    static const Prefab prefab{"RubyIcon", [](GameObject& go) { BuildIcon(go, "ui/ruby"); }};
+    return prefab;
+}
+
+ShopRefs BuildShop(scenes::MainSceneRefs& refs, Transform* goldDestination, Transform* rubyDestination) {
+    ShopRefs out;
+    Transform* canvas = refs.canvas;
+
+    GameObject* soundGO = GameObject::Create("SoundManager");
+    out.soundManager = soundGO->AddComponent<SoundManager>();
+    out.soundManager->m_Device = scenes::GetAudioDevice();
+    out.soundManager->LoadClips((std::filesystem::path(Resources::AssetsRoot()) / "sound").string());
+
+    if (refs.objectPool) {
+        refs.objectPool->m_ObjectPoolInfo.emplace_back(&GoldIconPrefab(), POOLED_ICONS);
+        refs.objectPool->m_ObjectPoolInfo.emplace_back(&RubyIconPrefab(), POOLED_ICONS);
+    }
+    GameObject* utilGO = GameObject::Create("ShopUtilManager");
+    out.shopUtilManager = utilGO->AddComponent<ShopUtilManager>();
+    out.shopUtilManager->m_GoldIconTemplate = &GoldIconPrefab();
+    out.shopUtilManager->m_RubyIconTemplate = &RubyIconPrefab();
+    out.shopUtilManager->m_GoldEnd = goldDestination;
+    out.shopUtilManager->m_RubyEnd = rubyDestination;
+    out.shopUtilManager->m_Root = canvas;
+
+    // Skill buttons in a row at the top of the bottom panel.
+    Transform* panel = refs.bottomPanel ? refs.bottomPanel : canvas;
+    const float y = refs.bottomPanel ? 80.f : scenes::FIELD_BOTTOM + 80.f;
+    const float x0 = float(gfx::CANVAS_WIDTH) * 0.5f - 225.f;
+    out.fastAttackButton = MakeSkill(panel, "FastAttackButton", {x0, y}, "sword/grade_03");
+    out.monsterIncButton = MakeSkill(panel, "MonsterIncButton", {x0 + 150.f, y}, "enemy/slime_green");
+    out.speedFixButton = MakeSkill(panel, "SpeedFixButton", {x0 + 300.f, y}, "ui/fix");
+    out.spawnAxeButton = MakeSkill(panel, "SpawnAxeButton", {x0 + 450.f, y}, "sword/grade_07");
+
+    GameObject* shopGO = GameObject::Create("ShopController");
+    out.shopController = shopGO->AddComponent<ShopController>();
+    ShopController* shop = out.shopController;
+    shop->m_PressAttackTimerArea = MakeBoostArea(canvas, "PressAttackTimerArea", 110.f, "ui/fix", shop->m_PressAttackTimer);
+    shop->m_GoldBoostTimerArea = MakeBoostArea(canvas, "GoldBoostTimerArea", 270.f, "ui/coin", shop->m_GoldBoostTimer);
+    shop->m_ExpBoostTimerArea = MakeBoostArea(canvas, "ExpBoostTimerArea", 430.f, "ui/ruby", shop->m_ExpBoostTimer);
+    GameObject* viewGO = scenes::MakeStretched("ShopView", canvas);
+    shop->m_View = viewGO->AddComponent<ShopView>();
+    viewGO->SetActive(false);
+    return out;
+}
+
+} // namespace edgefall

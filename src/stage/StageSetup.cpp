@@ -1,0 +1,120 @@
+#include "stage/StageSetup.h"
+
+#include "app/LocalizedText.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ProgressBar.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/UIRect.h"
+#include "scenes/MainSceneRefs.h"
+#include "scenes/SceneBuild.h"
+#include "stage/FeverParticles.h"
+#include "stage/RunStatsCounter.h"
+#include "stage/StageController.h"
+#include "ui/Timer.h"
+
+namespace edgefall {
+
+namespace {
+constexpr Color TITLE{250, 246, 255, 255};
+constexpr Color TIMER_BACK{30, 20, 30, 220};
+constexpr Color TIMER_FILL{230, 70, 70, 255};
+constexpr Color GIVE_UP{150, 60, 70, 255};
+constexpr Color BOSS{220, 60, 60, 255};
+
+GameObject* MakeTextButton(Transform* parent, const char* name, Vec2 at, Vec2 size, Color color, const char* key) {
+    GameObject* go = scenes::MakeRect(name, parent, at, size);
+    auto* image = go->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = 14.f;
+    go->AddComponent<Button>()->targetGraphic = image;
+    Text* label = scenes::MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 12.f, size.y - 8.f}, "", 24.f, TITLE);
+    auto* localized = label->gameObject().AddComponent<LocalizedText>();
+    localized->m_LocalizationKey = key;
+    localized->m_Text = label;
+    return go;
+}
+} // namespace
+
+StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
+    StageFlowRefs out;
+    const float width = float(gfx::CANVAS_WIDTH);
+
+    // The background root: the scene's first background becomes its first child, which
+    // SetBackground replaces.
+    GameObject* root = GameObject::Create("BackgroundRoot");
+    out.backgroundRoot = &root->transform();
+    if (refs.background) refs.background->transform().SetParent(out.backgroundRoot, true);
+
+    // Fever particles play over the field, behind the interface.
+    Transform* fieldParent = refs.field ? refs.field : nullptr;
+    GameObject* feverBg = GameObject::Create("FeverBgParticle", fieldParent);
+    out.feverBgParticle = feverBg->AddComponent<FeverParticles>();
+    out.feverBgParticle->m_Color = {255, 120, 60, 200};
+    out.feverBgParticle->m_Size = {0.18f, 0.18f};
+    out.feverBgParticle->m_Count = 30;
+    GameObject* feverCoin = GameObject::Create("FeverCoinParticle", fieldParent);
+    out.feverCoinParticle = feverCoin->AddComponent<FeverParticles>();
+    out.feverCoinParticle->m_Sprite = "ui/coin";
+    out.feverCoinParticle->m_Color = {255, 255, 255, 255};
+    out.feverCoinParticle->m_Size = {0.22f, 0.22f};
+    out.feverCoinParticle->m_Count = 16;
+    out.feverCoinParticle->m_Speed = 2.2f;
+
+    Transform* canvas = refs.canvas;
+    const float top = scenes::FIELD_TOP;
+    out.stageText = scenes::MakeText("StageText", canvas, {width * 0.5f, top + 34.f}, {420.f, 48.f}, "", 36.f, TITLE);
+    out.stageText->bold = true;
+    out.stageText->outlineColor = gfx::BLACK;
+    out.stageText->outlineWidth = 2.f;
+
+    // Boss timer bar with the boss icon at its left and the give-up button at its right.
+    ProgressBar* bar = scenes::MakeProgressBar("BossTimer", canvas, {width * 0.5f, top + 80.f}, {420.f, 20.f},
+                                               TIMER_BACK, TIMER_FILL, Timer::BAR_SCALE);
+    out.bossTimer = bar->gameObject().AddComponent<Timer>();
+    out.bossTimer->m_ProgressBar = bar;
+    bar->gameObject().SetActive(false);
+
+    Image* icon = scenes::MakeImage("BossIcon", canvas, {width * 0.5f - 240.f, top + 80.f}, {40.f, 40.f}, "", BOSS);
+    icon->cornerRadius = 20.f;
+    icon->raycastTarget = false;
+    out.bossIcon = &icon->gameObject();
+    out.bossIcon->SetActive(false);
+
+    out.giveUpButton = MakeTextButton(canvas, "GiveUpButton", {width - 90.f, top + 80.f}, {150.f, 52.f}, GIVE_UP, "UI_GIVE_UP");
+    out.giveUpButton->SetActive(false);
+    out.giveUpDungeonButton =
+        MakeTextButton(canvas, "GiveUpDungeonButton", {width - 90.f, top + 80.f}, {150.f, 52.f}, GIVE_UP, "DUNGEON_GIVE_UP");
+    out.giveUpDungeonButton->SetActive(false);
+
+    // The fade covers everything, so it is the canvas's last child; it never takes pointers.
+    GameObject* fade = scenes::MakeStretched("FadeImage", canvas);
+    out.fadeImage = fade->AddComponent<Image>();
+    out.fadeImage->color = {0, 0, 0, 0};
+    out.fadeImage->raycastTarget = false;
+
+    GameObject* controllerGO = GameObject::Create("StageController");
+    StageController* sc = controllerGO->AddComponent<StageController>();
+    sc->m_BossTimer = out.bossTimer;
+    sc->m_FadeImage = out.fadeImage;
+    sc->m_BackgroundRoot = out.backgroundRoot;
+    sc->m_FeverBgParticle = out.feverBgParticle;
+    sc->m_FeverCoinParticle = out.feverCoinParticle;
+    sc->m_StageText = out.stageText;
+    sc->m_BossIcon = out.bossIcon;
+    sc->m_GiveUpButton = out.giveUpButton;
+    sc->m_GiveUpDungeonButton = out.giveUpDungeonButton;
+    if (refs.background) sc->m_BackgroundSize = refs.background->size;
+    controllerGO->AddComponent<RunStatsCounter>();
+    out.stageController = sc;
+
+    Handle<StageController> handle = sc;
+    out.giveUpButton->GetComponent<Button>()->onClick.AddListener([handle] {
+        if (StageController* s = handle.get()) s->GiveUpBossStage();
+    });
+    return out;
+}
+
+} // namespace edgefall
