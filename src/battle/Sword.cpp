@@ -43,6 +43,10 @@ void Sword::Awake() {
     if (!m_Animator) m_Animator = GetComponentInChildren<SwordSwing>(true);
 }
 
+void Sword::OnDestroy() {
+    if (m_FixGauge && !m_FixGauge->isDestroying()) m_FixGauge->StopAllCoroutines();
+}
+
 void Sword::Appear() {
     SetModelVisible(true);
     SetGaugeVisible(true);
@@ -214,10 +218,16 @@ Routine Sword::RefillAfterFrame() {
         FixComplete();
         co_return;
     }
+    // The gauge may stand outside the sword's own tree, so its callbacks check the sword is alive.
+    const Handle<Sword> self(this);
     m_FixGauge->Refill(
         5.f / float(m_Prop.fixSpeedRate),
-        [this](double value) { m_Prop.currDurability(int(value)); },
-        [this] { FixComplete(); });
+        [self](double value) {
+            if (Sword* sword = self.get()) sword->m_Prop.currDurability(int(value));
+        },
+        [self] {
+            if (Sword* sword = self.get()) sword->FixComplete();
+        });
 }
 
 void Sword::Fix() {

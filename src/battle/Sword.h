@@ -68,6 +68,8 @@ public:
 
     // Creation: caches the animation ids and finds the animator when unset.
     void Awake() override;
+    // Destruction: a refill running on the gauge stops with the sword.
+    void OnDestroy() override;
 
     // Shows the model and the gauge, full gauge, attackable; stops every routine (a refill too).
     void Appear();

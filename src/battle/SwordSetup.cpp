@@ -40,6 +40,10 @@ public:
 
     void LateUpdate() override {
         Sword* s = sword.get();
+        if (!s) {
+            Destroy(&gameObject()); // the sword is gone; its bar goes too
+            return;
+        }
         const bool shown = s && s->gameObject().activeInHierarchy();
         if (group) group->alpha = shown ? 1.f : 0.f;
         if (!shown) return;

@@ -156,31 +156,40 @@ TEST_F(SwordWorldTest, BreaksOnTheFiftiethSwingAndRefills) {
         sword->m_Prop.fixSpeedRate = c.fixSpeedRate;
         sword->ChangeAttackDelay(0.1f);
         sword->InitFixGauge();
-        int swings = 0;
-        while (sword->state() != Sword::State::FIXING && swings < 60) {
+        sound.plays.clear();
+        for (int frame = 0; frame < 60 * 60 && sword->state() != Sword::State::FIXING; ++frame) {
             sword->TriggerAutoAttack(nullptr);
-            world.StepSeconds(0.12f);
-            ++swings;
+            world.Step();
         }
-        EXPECT_EQ(swings, 50);
+        EXPECT_EQ(sound.Count("sword_swing_"), 50);
         EXPECT_EQ(sword->m_Prop.currDurability(), 0);
         // A broken sword does not swing.
         sword->TriggerAutoAttack(nullptr);
         EXPECT_EQ(sword->state(), Sword::State::FIXING);
 
-        world.Step(2);
+        // Truncated steps make the refill a little longer than its duration.
+        int frames = 0;
+        while (sword->state() == Sword::State::FIXING && frames < 60 * 10) {
+            world.Step();
+            ++frames;
+        }
+        EXPECT_GE(frames, int(c.refillSeconds * 60.f));
+        EXPECT_LE(frames, int(c.refillSeconds * 60.f * 1.2f));
+        EXPECT_EQ(sword->state(), Sword::State::ATTACKABLE);
+        EXPECT_EQ(sword->m_Prop.currDurability(), 50);
+
+        // A repair touch on a broken sword adds its share, and only then.
+        sword->Fix();
+        EXPECT_EQ(sound.Count("fix_"), 0);
+        sword->m_Prop.currDurability(1);
+        sword->TriggerAutoAttack(nullptr);
+        world.Step(3);
+        ASSERT_EQ(sword->state(), Sword::State::FIXING);
         const int before = sword->m_FixGauge->gaugeValue();
         sword->Fix();
         EXPECT_EQ(sword->m_FixGauge->gaugeValue() - before, c.perTouch * 1000 / 50);
         EXPECT_EQ(sound.Count("fix_"), 1);
         sound.plays.clear();
-
-        // Truncated steps make the refill a little longer than its duration.
-        world.StepSeconds(c.refillSeconds * 0.8f);
-        EXPECT_EQ(sword->state(), Sword::State::FIXING);
-        world.StepSeconds(c.refillSeconds * 0.4f);
-        EXPECT_EQ(sword->state(), Sword::State::ATTACKABLE);
-        EXPECT_EQ(sword->m_Prop.currDurability(), 50);
         Destroy(&sword->gameObject());
         world.Step();
     }
