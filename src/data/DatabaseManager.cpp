@@ -13,7 +13,7 @@
 namespace edgefall {
 namespace {
 GameDatabase& Db() { return GameDatabase::Instance(); }
-BigInteger ReadBig(const std::string& text) { return text.empty() ? BigInteger() : IntegerUtil::Parse(text); }
+BigInteger ReadBig(const std::string& text) { return IntegerUtil::Parse(text); }
 } // namespace
 
 DatabaseManager& DatabaseManager::Instance() {

@@ -17,8 +17,7 @@
 namespace edgefall {
 namespace {
 
-// An empty text is "no value" and reads as 0 silently; anything else goes through the logging parser.
-BigInteger ReadBig(const std::string& text) { return text.empty() ? BigInteger() : IntegerUtil::Parse(text); }
+BigInteger ReadBig(const std::string& text) { return IntegerUtil::Parse(text); }
 
 double ReadNumber(const std::string& text) {
     if (text.empty()) return 0.0;

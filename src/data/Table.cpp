@@ -14,6 +14,8 @@ Value ZeroValue(ColumnKind kind) {
     case ColumnKind::Vector: return Vec3{};
     case ColumnKind::Ref: return RowId{};
     case ColumnKind::RefList: return std::vector<RowId>{};
+    case ColumnKind::BigText:
+    case ColumnKind::NumberText: return std::string("0");
     default: return std::string();
     }
 }
