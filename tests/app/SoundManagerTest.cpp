@@ -66,8 +66,8 @@ protected:
         return n;
     }
 
+    NullAudio device; // outlives the scene, whose sound manager stops the music
     World world;
-    NullAudio device;
     SoundManager* sound = nullptr;
     std::filesystem::path m_Dir;
 };
