@@ -29,7 +29,7 @@ namespace {
 using namespace edgefall;
 
 class SilentSound final : public IBattleSound {
-public:
+  public:
     void PlayPlayerEffect(std::string_view, int32_t, bool) override {}
     void PlayImpact(std::string_view, int32_t, bool) override {}
     void PlayUIEffect(std::string_view, int32_t) override {}
@@ -81,8 +81,10 @@ void BM_SwordsFeverFrame(benchmark::State& state) {
             }
             engine.Step(1.f / 60.f);
         };
-        for (int i = 0; i < 600; ++i) stepFrame(); // past the staggered start, pools filled
-        for (auto _ : state) stepFrame();
+        for (int i = 0; i < 600; ++i)
+            stepFrame(); // past the staggered start, pools filled
+        for (auto _ : state)
+            stepFrame();
         state.counters["frames"] = double(frame);
     }
     BattleSound::Set(nullptr);

@@ -28,17 +28,23 @@ void BattleController::OnDestroy() {
 
 void BattleController::OnEvent(std::string_view id, const EventParam&) {
     if (id.empty() || !m_SwordController) return;
-    if (id == EventId::START_FEVER_MODE) m_SwordController->HighCriticalMode(true);
-    else if (id == EventId::END_FEVER_MODE) m_SwordController->HighCriticalMode(false);
+    if (id == EventId::START_FEVER_MODE)
+        m_SwordController->HighCriticalMode(true);
+    else if (id == EventId::END_FEVER_MODE)
+        m_SwordController->HighCriticalMode(false);
 }
 
 void BattleController::Start() {
     AnalyticsManager::Instance().EventStartGame();
     CurrencyManager::Instance();
-    if (m_SwordController) m_SwordController->CreateSword();
-    else Log::Error("BattleController - no SwordController set");
-    if (m_StageController) m_StageController->LoadStage();
-    else Log::Error("BattleController - no StageController set");
+    if (m_SwordController)
+        m_SwordController->CreateSword();
+    else
+        Log::Error("BattleController - no SwordController set");
+    if (m_StageController)
+        m_StageController->LoadStage();
+    else
+        Log::Error("BattleController - no StageController set");
 
     DatabaseManager& db = DatabaseManager::Instance();
     m_ForgeData = &db.forgeData();
@@ -47,7 +53,8 @@ void BattleController::Start() {
 
     CancelInvoke(ATTACK_INVOKE);
     AttackAutomatically();
-    InvokeRepeating(ATTACK_INVOKE, [this] { AttackAutomatically(); }, ATTACK_INTERVAL, ATTACK_INTERVAL);
+    InvokeRepeating(
+        ATTACK_INVOKE, [this] { AttackAutomatically(); }, ATTACK_INTERVAL, ATTACK_INTERVAL);
 }
 
 void BattleController::AttackAutomatically() {

@@ -19,7 +19,7 @@ class SwordController;
 class UserData;
 
 class BattleController final : public Component {
-public:
+  public:
     static constexpr float ATTACK_INTERVAL = 0.1f;
     static constexpr float TOUCH_INTERVAL = 0.1f;
     static constexpr std::string_view ATTACK_INVOKE = "AttackAutomatically";
@@ -59,7 +59,7 @@ public:
 
     int actionCount() const { return m_ActionCount; }
 
-private:
+  private:
     void OnEvent(std::string_view id, const EventParam& param);
 
     int m_ActionCount = 0;

@@ -8,7 +8,7 @@
 namespace edgefall {
 
 class IBattleSound {
-public:
+  public:
     virtual ~IBattleSound() = default;
     // Player table on the player's sounds channel.
     virtual void PlayPlayerEffect(std::string_view key, int32_t maxPlayCount, bool alwaysPlayable) = 0;

@@ -4,7 +4,7 @@ namespace edgefall {
 namespace {
 
 class SilentHaptics final : public IHapticFeedback {
-public:
+  public:
     void PlayMediumImpact() override { ++count; }
     int count = 0;
 };
@@ -16,9 +16,15 @@ IHapticFeedback* g_Feedback = nullptr;
 
 namespace HapticFeedback {
 
-IHapticFeedback& Get() { return g_Feedback ? *g_Feedback : g_Silent; }
-void Set(IHapticFeedback* feedback) { g_Feedback = feedback; }
-int silentImpactCount() { return g_Silent.count; }
+IHapticFeedback& Get() {
+    return g_Feedback ? *g_Feedback : g_Silent;
+}
+void Set(IHapticFeedback* feedback) {
+    g_Feedback = feedback;
+}
+int silentImpactCount() {
+    return g_Silent.count;
+}
 
 } // namespace HapticFeedback
 

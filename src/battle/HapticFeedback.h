@@ -4,7 +4,7 @@
 namespace edgefall {
 
 class IHapticFeedback {
-public:
+  public:
     virtual ~IHapticFeedback() = default;
     virtual void PlayMediumImpact() = 0;
 };

@@ -34,7 +34,9 @@ constexpr std::string_view CRITICAL_HIT_SOUND = "hit_3";
 
 } // namespace
 
-Enemy* Sword::target() const { return m_Target.get(); }
+Enemy* Sword::target() const {
+    return m_Target.get();
+}
 
 void Sword::Awake() {
     m_AttackAnimId = SwordSwing::StringToHash(SwordSwing::TRIGGER_ATTACK);
@@ -103,7 +105,8 @@ void Sword::TriggerAutoAttack(Enemy* target) {
 void Sword::AttackStart() {
     if (m_FixGauge) m_FixGauge->UseValue(1.0);
     m_Prop.currDurability(m_Prop.currDurability() - 1);
-    BattleSound::Get().PlayPlayerEffect(BattleSound::SwordSwing(Random::Range(1, 5)), SWING_SOUND_LIMIT, true);
+    BattleSound::Get().PlayPlayerEffect(BattleSound::SwordSwing(Random::Range(1, 5)), SWING_SOUND_LIMIT,
+                                        true);
     if (m_Prop.currDurability() == 0) StartRefill();
 }
 
@@ -141,8 +144,10 @@ void Sword::AttackTarget() {
 }
 
 void Sword::AttackFinish() {
-    if (m_State == State::FIXING) ChangeColor(BROKEN_COLOR);
-    else m_State = State::ATTACKABLE;
+    if (m_State == State::FIXING)
+        ChangeColor(BROKEN_COLOR);
+    else
+        m_State = State::ATTACKABLE;
 }
 
 void Sword::AttackTarget(const BigInteger& damage, const BigInteger& goldPerAttack, bool isTouchAttack) {
@@ -159,7 +164,8 @@ void Sword::AttackTarget(const BigInteger& damage, const BigInteger& goldPerAtta
     BigInteger hit = damage;
     if (critical) {
         hit *= BigInteger(2);
-        if (StaticParams::GetValue<bool>(StaticParams::VIBRATION, true)) HapticFeedback::Get().PlayMediumImpact();
+        if (StaticParams::GetValue<bool>(StaticParams::VIBRATION, true))
+            HapticFeedback::Get().PlayMediumImpact();
         if (!isTouchAttack)
             if (MainCameraController* camera = MainCameraController::Instance())
                 camera->Shake(CRITICAL_SHAKE_AMOUNT, CRITICAL_SHAKE_DURATION);
@@ -250,7 +256,8 @@ void Sword::FixComplete() {
 void Sword::ChangeColor(Color color) {
     if (!m_Model) return;
     m_Model->gameObject().GetComponentsInChildren(m_RendererBuffer, true);
-    for (SpriteRenderer* renderer : m_RendererBuffer) renderer->color = color;
+    for (SpriteRenderer* renderer : m_RendererBuffer)
+        renderer->color = color;
 }
 
 void Sword::InitPropUsingInfo(const SwordInfo& info) {
@@ -303,8 +310,11 @@ void Sword::SpeedUpAttack(float rate) {
     }
     CancelInvoke(ATTACK_FINISH_INVOKE);
     // A put-away sword cannot schedule; finishing at once is what the zero delay would do.
-    if (isActiveAndEnabled()) Invoke(ATTACK_FINISH_INVOKE, [this] { AttackFinish(); }, 0.f);
-    else AttackFinish();
+    if (isActiveAndEnabled())
+        Invoke(
+            ATTACK_FINISH_INVOKE, [this] { AttackFinish(); }, 0.f);
+    else
+        AttackFinish();
     m_Prop.attackDelaySpeedUpRate = rate;
     if (m_Animator) m_Animator->SetSpeed(rate);
 }
@@ -318,7 +328,8 @@ void Sword::ReplaceModel(const std::string& prefabKey) {
     m_ModelKey = prefabKey;
     if (!m_Model) return;
     // Destroy is deferred to the end of the frame, so the children list holds still meanwhile.
-    for (Transform* child : m_Model->children()) Destroy(&child->gameObject());
+    for (Transform* child : m_Model->children())
+        Destroy(&child->gameObject());
     GameObject* visual = GameObject::Create(prefabKey.empty() ? "Weapon" : prefabKey, m_Model);
     if (!visual) return;
     auto* renderer = visual->AddComponent<SpriteRenderer>();

@@ -32,7 +32,7 @@ class SwordTrail;
 struct SwordInfo;
 
 class Sword final : public Component {
-public:
+  public:
     enum class State : int { ATTACKABLE = 0, AUTO_ATTACKING = 1, ATTACKING = 2, FIXING = 3, UNAVAILABLE = 4 };
 
     static constexpr Color NORMAL_COLOR{255, 255, 255, 255};
@@ -46,12 +46,12 @@ public:
     SwordProp m_Prop;
     Gauge* m_FixGauge = nullptr;
     SwordFixFeedback* m_FixGaugeFeedback = nullptr;
-    Transform* m_Model = nullptr;     // its children are the weapon's visual, replaced per definition
+    Transform* m_Model = nullptr;      // its children are the weapon's visual, replaced per definition
     Transform* m_TrailTrans = nullptr; // anchor of the swing trail
     SwordSwing* m_Animator = nullptr;
     std::string m_AttackTrailPrefab = "trail/white"; // the trail's image, from the definition
-    Vec2 m_ModelSize{0.9f, 2.6f};                  // world size of the weapon's picture
-    Vec2 m_ModelPivot{0.5f, 0.06f};                // the grip, which the swing turns about
+    Vec2 m_ModelSize{0.9f, 2.6f};                    // world size of the weapon's picture
+    Vec2 m_ModelPivot{0.5f, 0.06f};                  // the grip, which the swing turns about
     int m_ModelSortingOrder = 20;
 
     // Shared by all swords: the accumulated staggered start of the first swings.
@@ -113,7 +113,7 @@ public:
     const std::string& modelKey() const { return m_ModelKey; }
     const std::vector<SwordTrail*>& trails() const { return m_Trails; }
 
-private:
+  private:
     Routine RefillAfterFrame();
     void StartRefill();
     void FixComplete();

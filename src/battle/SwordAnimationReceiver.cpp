@@ -21,7 +21,8 @@ void SwordAnimationReceiver::AttackTarget() {
 void SwordAnimationStateMachine::OnStateEnter(SwordSwing& animator) {
     if (!m_Searched) {
         m_Searched = true;
-        if (Transform* parent = animator.transform().parent()) m_Parent = parent->gameObject().GetComponent<Sword>();
+        if (Transform* parent = animator.transform().parent())
+            m_Parent = parent->gameObject().GetComponent<Sword>();
     }
     if (Sword* sword = m_Parent.get()) sword->AttackFinish();
 }

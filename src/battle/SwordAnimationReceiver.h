@@ -8,7 +8,7 @@ namespace edgefall {
 class Sword;
 
 class SwordAnimationReceiver final : public Component {
-public:
+  public:
     Sword* m_Sword = nullptr; // set by the builder
 
     void AttackStart();

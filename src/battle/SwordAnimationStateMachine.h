@@ -9,13 +9,13 @@ class Sword;
 class SwordSwing;
 
 class SwordAnimationStateMachine final {
-public:
+  public:
     // Called by the swing player when it enters the state this behaviour is attached to.
     void OnStateEnter(SwordSwing& animator);
 
     Sword* parent() const;
 
-private:
+  private:
     Handle<Sword> m_Parent;
     bool m_Searched = false;
 };

@@ -19,8 +19,8 @@ void SwordBuilder::Build(const std::vector<Sword*>& swords, int idx, bool /*dual
 
 void SwordBuilder::Build(const std::vector<Sword*>& swords, const std::vector<ArmoryData>& armoryDataList) {
     if (swords.size() < armoryDataList.size())
-        Log::Error(fmt::format("SwordBuilder::Build - {} armory slots but only {} swords", armoryDataList.size(),
-                               swords.size()));
+        Log::Error(fmt::format("SwordBuilder::Build - {} armory slots but only {} swords",
+                               armoryDataList.size(), swords.size()));
     for (size_t i = 0; i < armoryDataList.size() && i < swords.size(); ++i) {
         Sword* sword = swords[i];
         if (!sword) continue;

@@ -11,7 +11,7 @@ class ArmoryData;
 class Sword;
 
 class SwordBuilder final : public Component {
-public:
+  public:
     // Gives every sword of the list the stats of the definition at idx. dualSwordMode changes
     // nothing.
     void Build(const std::vector<Sword*>& swords, int idx, bool dualSwordMode);

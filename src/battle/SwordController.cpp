@@ -21,8 +21,8 @@
 namespace edgefall {
 namespace {
 
-constexpr std::string_view LISTENED[] = {EventId::ENABLE_ATTACK, EventId::DISABLE_ATTACK, EventId::START_FEVER_MODE,
-                                         EventId::END_FEVER_MODE};
+constexpr std::string_view LISTENED[] = {EventId::ENABLE_ATTACK, EventId::DISABLE_ATTACK,
+                                         EventId::START_FEVER_MODE, EventId::END_FEVER_MODE};
 
 } // namespace
 
@@ -40,15 +40,20 @@ void SwordController::Awake() {
 
 void SwordController::OnDestroy() {
     EventManager& events = EventManager::Instance();
-    for (std::string_view id : LISTENED) events.Unlisten(id, this);
+    for (std::string_view id : LISTENED)
+        events.Unlisten(id, this);
 }
 
 void SwordController::OnEvent(std::string_view id, const EventParam&) {
     if (id.empty()) return;
-    if (id == EventId::ENABLE_ATTACK) m_IsChangingScene = false;
-    else if (id == EventId::DISABLE_ATTACK) m_IsChangingScene = true;
-    else if (id == EventId::START_FEVER_MODE) AllCriticalMode(true);
-    else if (id == EventId::END_FEVER_MODE) AllCriticalMode(false);
+    if (id == EventId::ENABLE_ATTACK)
+        m_IsChangingScene = false;
+    else if (id == EventId::DISABLE_ATTACK)
+        m_IsChangingScene = true;
+    else if (id == EventId::START_FEVER_MODE)
+        AllCriticalMode(true);
+    else if (id == EventId::END_FEVER_MODE)
+        AllCriticalMode(false);
 }
 
 // ---- Build and rebuild ----
@@ -99,7 +104,8 @@ void SwordController::LevelUpWeaponAtSlot(int weaponIdx) {
         Log::Error(fmt::format("SwordController::LevelUpWeaponAtSlot - no slot {}", weaponIdx));
         return;
     }
-    if (Sword* sword = m_Swords[size_t(weaponIdx)]) sword->UpdatePropUsingArmoryData(slots[size_t(weaponIdx)]);
+    if (Sword* sword = m_Swords[size_t(weaponIdx)])
+        sword->UpdatePropUsingArmoryData(slots[size_t(weaponIdx)]);
 }
 
 void SwordController::ReloadWeapons() {
@@ -180,8 +186,8 @@ void SwordController::ActiveTouchAction(const std::vector<Enemy*>& enemies) {
     if (m_IsChangingScene || !m_TouchSword) return;
     if (IsActive(m_TouchSword) && !m_TouchSword->HasTarget()) m_TouchSword->AssignNewTarget(enemies);
     const auto [damage, gold] = GetMaxDamage();
-    const BigInteger touchDamage =
-        SwordPropCalculator::TouchAttackDamage(damage, DatabaseManager::Instance().forgeData().axeDamageLevel());
+    const BigInteger touchDamage = SwordPropCalculator::TouchAttackDamage(
+        damage, DatabaseManager::Instance().forgeData().axeDamageLevel());
     m_TouchSword->AttackTarget(touchDamage, gold, true);
 }
 

@@ -21,7 +21,7 @@ class SwordBuilder;
 class UnlockViewController;
 
 class SwordController final : public Component {
-public:
+  public:
     static constexpr float FAST_ATTACK_RATE = 3.f;
     static constexpr int SPEED_FIX_RATE = 5;
 
@@ -73,7 +73,7 @@ public:
     void ActiveSpeedFix();
     void ActiveSpawnAxe();
 
-private:
+  private:
     void OnEvent(std::string_view id, const EventParam& param);
     void RebuildMainSwords();
     // Marks the definition met and, when asked, shows the notice and unlocks its book entry.

@@ -7,7 +7,9 @@
 
 namespace edgefall {
 
-Transform& SwordFixFeedback::target() const { return m_Target ? *m_Target : transform(); }
+Transform& SwordFixFeedback::target() const {
+    return m_Target ? *m_Target : transform();
+}
 
 void SwordFixFeedback::PlayFeedbacks() {
     if (!m_Playing) m_BaseScale = target().localScale();

@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class SwordFixFeedback final : public Component {
-public:
+  public:
     static constexpr float DURATION = 0.18f;
     static constexpr float STRENGTH = 0.25f;
 
@@ -20,7 +20,7 @@ public:
     // Every frame while a punch runs.
     void Update() override;
 
-private:
+  private:
     Transform& target() const;
 
     Vec3 m_BaseScale{1.f, 1.f, 1.f};

@@ -7,7 +7,7 @@
 namespace edgefall {
 
 class SwordProp final {
-public:
+  public:
     // Highest armory weapon level.
     static constexpr int MAX_LEVEL = 100;
 

@@ -7,7 +7,9 @@
 namespace edgefall {
 namespace {
 
-BigInteger Big(float x) { return BigInteger::FromDouble(double(std::trunc(x))); }
+BigInteger Big(float x) {
+    return BigInteger::FromDouble(double(std::trunc(x)));
+}
 
 BigInteger UpgradePriceAt(int index) {
     auto data = DatabaseManager::Instance().FindSwordDataAt(index);
@@ -16,11 +18,17 @@ BigInteger UpgradePriceAt(int index) {
 
 } // namespace
 
-float SwordPropCalculator::CriticalProb(int level) { return (float(level - 1) * 0.2f + 1.f) / 100.f; }
+float SwordPropCalculator::CriticalProb(int level) {
+    return (float(level - 1) * 0.2f + 1.f) / 100.f;
+}
 
-float SwordPropCalculator::AxeDamage(int level) { return float(level - 1) * 0.01f; }
+float SwordPropCalculator::AxeDamage(int level) {
+    return float(level - 1) * 0.01f;
+}
 
-float SwordPropCalculator::AdditionalGold(int level) { return float(level - 1) * 0.01f; }
+float SwordPropCalculator::AdditionalGold(int level) {
+    return float(level - 1) * 0.01f;
+}
 
 BigInteger SwordPropCalculator::TouchAttackDamage(const BigInteger& axeDamage, int touchLevel) {
     const float factor = float(touchLevel) * 0.04f + 0.3f;
@@ -37,9 +45,13 @@ float SwordPropCalculator::BonusAttackDelay(float attackDelay, int bonusLevel) {
     return attackDelay * 0.5f / 100.f * float(bonusLevel);
 }
 
-BigInteger SwordPropCalculator::UpgradeSwordPrice(int level) { return UpgradePriceAt(level - 1); }
+BigInteger SwordPropCalculator::UpgradeSwordPrice(int level) {
+    return UpgradePriceAt(level - 1);
+}
 
-BigInteger SwordPropCalculator::WeaponUpgradePrice(int currWeaponGrade) { return UpgradePriceAt(currWeaponGrade); }
+BigInteger SwordPropCalculator::WeaponUpgradePrice(int currWeaponGrade) {
+    return UpgradePriceAt(currWeaponGrade);
+}
 
 BigInteger SwordPropCalculator::WeaponLevelUpPrice(int weaponGrade, int level) {
     return UpgradePriceAt(weaponGrade) / BigInteger(100) * BigInteger(level);
@@ -57,23 +69,33 @@ BigInteger SwordPropCalculator::CriticalPrice(int level) {
     return Big(powf(float(level - 1), float(level) * 0.04f + 3.2f) * 5.f + 5.f);
 }
 
-float SwordPropCalculator::FastAttackDuration(int level) { return 2.f * float(level) + 5.f; }
+float SwordPropCalculator::FastAttackDuration(int level) {
+    return 2.f * float(level) + 5.f;
+}
 
 BigInteger SwordPropCalculator::FastAttackPrice(int level) {
     return Big(powf(float(level - 1), 1.05f) * 0.8f + 1.f);
 }
 
-float SwordPropCalculator::MonsterIncDuration(int level) { return 2.f * float(level) + 10.f; }
+float SwordPropCalculator::MonsterIncDuration(int level) {
+    return 2.f * float(level) + 10.f;
+}
 
-BigInteger SwordPropCalculator::MonsterIncPrice(int level) { return Big(powf(float(level - 1), 1.05f) + 1.f); }
+BigInteger SwordPropCalculator::MonsterIncPrice(int level) {
+    return Big(powf(float(level - 1), 1.05f) + 1.f);
+}
 
-float SwordPropCalculator::FastFixDuration(int level) { return 2.f * float(level) + 15.f; }
+float SwordPropCalculator::FastFixDuration(int level) {
+    return 2.f * float(level) + 15.f;
+}
 
 BigInteger SwordPropCalculator::FastFixPrice(int level) {
     return Big(powf(float(level - 1), 1.02f) * 0.5f + 1.f);
 }
 
-float SwordPropCalculator::SpawnAxeDuration(int level) { return 2.f * float(level) + 5.f; }
+float SwordPropCalculator::SpawnAxeDuration(int level) {
+    return 2.f * float(level) + 5.f;
+}
 
 BigInteger SwordPropCalculator::SpawnAxePrice(int level) {
     return Big(powf(float(level - 1), 1.05f) * 1.5f + 1.f);

@@ -8,7 +8,7 @@
 namespace edgefall {
 
 class SwordPropCalculator final {
-public:
+  public:
     SwordPropCalculator() = delete;
 
     static float CriticalProb(int level);

@@ -34,7 +34,7 @@ constexpr float GAUGE_DROP = 0.3f; // world units below the grip
 // Keeps a sword's durability bar under its grip on the canvas, and invisible while the sword is
 // put away (its own object is switched by the sword, so it cannot do this itself).
 class SwordGaugeHolder final : public Component {
-public:
+  public:
     Handle<Sword> sword;
     CanvasGroup* group = nullptr;
 
@@ -145,8 +145,8 @@ SwordFieldRefs BuildSwordField(const SwordFieldSetup& setup) {
                                                     : int(DatabaseManager::Instance().armoryData().size());
     for (int i = 0; i < mainCount; ++i) {
         const std::string name = fmt::format("Sword{}", i);
-        refs.mainSwords.push_back(CreateSword(&root->transform(), name.c_str(), MainSwordPlacement(i, mainCount),
-                                              setup.canvas));
+        refs.mainSwords.push_back(
+            CreateSword(&root->transform(), name.c_str(), MainSwordPlacement(i, mainCount), setup.canvas));
     }
     for (int i = 0; i < setup.axeCount; ++i) {
         const std::string name = fmt::format("Axe{}", i);

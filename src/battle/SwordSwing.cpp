@@ -48,7 +48,9 @@ void SwordSwing::SetFloat(std::uint32_t id, float value) {
     if (id == ANIM_SPEED_ID) m_AnimSpeed = value;
 }
 
-float SwordSwing::GetFloat(std::uint32_t id) const { return id == ANIM_SPEED_ID ? m_AnimSpeed : 0.f; }
+float SwordSwing::GetFloat(std::uint32_t id) const {
+    return id == ANIM_SPEED_ID ? m_AnimSpeed : 0.f;
+}
 
 void SwordSwing::Play(std::uint32_t stateId, float normalizedTime) {
     if (stateId != IDLE_ID && stateId != ATTACK_ID) return;
@@ -58,10 +60,13 @@ void SwordSwing::Play(std::uint32_t stateId, float normalizedTime) {
 }
 
 bool SwordSwing::IsInState(std::uint32_t stateId) const {
-    return (m_State == State::Idle && stateId == IDLE_ID) || (m_State == State::Attack && stateId == ATTACK_ID);
+    return (m_State == State::Idle && stateId == IDLE_ID) ||
+           (m_State == State::Attack && stateId == ATTACK_ID);
 }
 
-void SwordSwing::LateUpdate() { Advance(Time::deltaTime()); }
+void SwordSwing::LateUpdate() {
+    Advance(Time::deltaTime());
+}
 
 void SwordSwing::EnterRest() {
     m_State = State::Idle;

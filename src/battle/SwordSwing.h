@@ -21,7 +21,7 @@ class SwordAnimationReceiver;
 class SwordAnimationStateMachine;
 
 class SwordSwing final : public Component {
-public:
+  public:
     static constexpr std::string_view TRIGGER_ATTACK = "trigger_attack";
     static constexpr std::string_view PARAM_ANIM_SPEED = "animSpeed";
     static constexpr std::string_view IDLE_STATE = "SwordIdle";
@@ -40,9 +40,9 @@ public:
 
     // Inspector fields.
     SwordAnimationReceiver* m_Receiver = nullptr; // events; found on this object when unset
-    float m_RestAngle = 0.f;     // local z rotation at rest, degrees
-    float m_RiseAngle = 40.f;    // wind-up, relative to rest
-    float m_StrikeAngle = -75.f; // end of the strike, relative to rest
+    float m_RestAngle = 0.f;                      // local z rotation at rest, degrees
+    float m_RiseAngle = 40.f;                     // wind-up, relative to rest
+    float m_StrikeAngle = -75.f;                  // end of the strike, relative to rest
 
     // The behaviour is owned by the player and runs whenever the rest state is entered.
     SwordAnimationStateMachine& AddRestStateBehaviour();
@@ -63,7 +63,9 @@ public:
     // Jumps to a state at a normalized time (0..1) on the next animation step; entering the rest
     // state this way runs its behaviours, as any entry does.
     void Play(std::uint32_t stateId, float normalizedTime = 0.f);
-    void Play(std::string_view state, float normalizedTime = 0.f) { Play(StringToHash(state), normalizedTime); }
+    void Play(std::string_view state, float normalizedTime = 0.f) {
+        Play(StringToHash(state), normalizedTime);
+    }
 
     bool swinging() const { return m_State == State::Attack; }
     bool IsInState(std::uint32_t stateId) const;
@@ -75,7 +77,7 @@ public:
     // One animation step of dt game seconds (LateUpdate passes the frame time).
     void Advance(float dt);
 
-private:
+  private:
     enum class State : std::uint8_t { Idle, Attack };
 
     void EnterRest();

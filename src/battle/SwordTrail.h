@@ -8,7 +8,7 @@ namespace edgefall {
 class SpriteRenderer;
 
 class SwordTrail final : public Component {
-public:
+  public:
     static constexpr float LIFETIME = 0.3f; // seconds at playback speed 1
 
     SpriteRenderer* m_Renderer = nullptr; // set by the builder; found on this object when unset
@@ -22,7 +22,7 @@ public:
     // Every frame: advances the fade; hides the object at the end.
     void Update() override;
 
-private:
+  private:
     void Apply();
 
     float m_Elapsed = 0.f;

@@ -14,14 +14,18 @@
 
 namespace edgefall {
 
-void TouchController::OnEnable() { Input::AddWorldHandler(this); }
+void TouchController::OnEnable() {
+    Input::AddWorldHandler(this);
+}
 
 void TouchController::OnDisable() {
     Input::RemoveWorldHandler(this);
     m_IsPressing = false;
 }
 
-void TouchController::Start() { m_ShopData = &DatabaseManager::Instance().shopData(); }
+void TouchController::Start() {
+    m_ShopData = &DatabaseManager::Instance().shopData();
+}
 
 void TouchController::OnWorldPointerDown(const PointerEvent& e, Vec3 /*worldPosition*/) {
     m_IsPressing = true;
@@ -36,7 +40,9 @@ void TouchController::OnWorldPointerDrag(const PointerEvent& e, Vec3 /*worldPosi
     if (m_IsPressing) m_TouchPosition = Vec3{e.position.x, e.position.y, 0.f};
 }
 
-void TouchController::OnWorldPointerUp(const PointerEvent& /*e*/, Vec3 /*worldPosition*/) { m_IsPressing = false; }
+void TouchController::OnWorldPointerUp(const PointerEvent& /*e*/, Vec3 /*worldPosition*/) {
+    m_IsPressing = false;
+}
 
 void TouchController::Update() {
     if (!m_IsPressing) return;

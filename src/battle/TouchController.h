@@ -16,7 +16,7 @@ class ShopData;
 class SwordTrail;
 
 class TouchController final : public Component, public IWorldPointerHandler {
-public:
+  public:
     static constexpr int MAX_SLASHES = 4;
 
     BattleController* m_BattleController = nullptr; // set by the builder
@@ -24,7 +24,7 @@ public:
     std::string m_SlashSprite = "trail/white";
 
     bool m_IsPressing = false;
-    Vec3 m_TouchPosition;        // canvas position of the pressing finger, z 0
+    Vec3 m_TouchPosition;         // canvas position of the pressing finger, z 0
     float m_PrevActionTime = 0.f; // game time of the last action
     float m_AutoAttackInterval = 0.1f;
 
@@ -42,7 +42,7 @@ public:
     // Collects the dropped item under the screen position, if the ray hits one first.
     void TouchTouchableItem(Vec3 position);
 
-private:
+  private:
     void ShowSlash(Vec3 canvasPosition);
 
     std::vector<SwordTrail*> m_Slashes;

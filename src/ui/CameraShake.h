@@ -30,8 +30,8 @@ struct FramingBody {
 };
 
 class VirtualCamera final : public Component {
-public:
-    Camera* m_Camera = nullptr;              // the engine camera it drives; Camera::main() when unset
+  public:
+    Camera* m_Camera = nullptr;                      // the engine camera it drives; Camera::main() when unset
     float orthographicSizePerDistance = 6.4f / 33.f; // the field fills a 9:16 view at distance 33
     std::unique_ptr<FramingBody> body = std::make_unique<FramingBody>();
     std::unique_ptr<CameraNoise> noise = std::make_unique<CameraNoise>();
@@ -40,12 +40,12 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     float m_NoiseTime = 0.f;
 };
 
 class MainCameraController final : public Component {
-public:
+  public:
     static constexpr float PORTRAIT_ASPECT = 1.7777778f;
     static constexpr float PORTRAIT_DISTANCE = 33.f;
     static constexpr float SHAKE_FREQUENCY_GAIN = 3.f;
@@ -72,7 +72,7 @@ public:
     bool shaking() const { return bool(m_ShakeRoutine); }
     CameraNoise* virtualNoise() const { return m_VirtualNoise; }
 
-private:
+  private:
     Routine ShakeInternal(float amount, float duration);
 
     static inline Handle<MainCameraController> s_Instance;

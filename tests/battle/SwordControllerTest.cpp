@@ -12,11 +12,11 @@ namespace {
 using testing::SwordWorldTest;
 
 class SwordControllerTest : public SwordWorldTest {
-protected:
+  protected:
     void SetUp() override {
         SwordWorldTest::SetUp();
-        refs = BuildSwordField({.field = nullptr, .canvas = &canvas->transform(), .camera = nullptr,
-                                .mainSwordCount = 3});
+        refs = BuildSwordField(
+            {.field = nullptr, .canvas = &canvas->transform(), .camera = nullptr, .mainSwordCount = 3});
         world.Step();
     }
     SwordFieldRefs refs;
@@ -42,7 +42,8 @@ TEST_F(SwordControllerTest, TouchUsesTheStrongestActiveSwordFirstInSlotOrder) {
     ASSERT_EQ(hits.gold.size(), 1u);
     EXPECT_EQ(hits.gold[0], BigInteger(2));
 
-    for (Sword* s : c.m_Swords) s->gameObject().SetActive(false);
+    for (Sword* s : c.m_Swords)
+        s->gameObject().SetActive(false);
     auto [none, noGold] = c.GetMaxDamage();
     EXPECT_EQ(none, BigInteger(0));
     EXPECT_EQ(noGold, BigInteger(0));

@@ -5,11 +5,11 @@
 #include "battle/SwordTrail.h"
 #include "data/ArmoryData.h"
 #include "data/ShopData.h"
+#include "data/SwordData.h"
 #include "data/UserData.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
-#include "data/SwordData.h"
 
 namespace edgefall {
 namespace {
@@ -250,7 +250,8 @@ TEST_F(SwordWorldTest, BrokenSwordIsTintedGreyAtRestAndWhiteWhenRepaired) {
     sword->ChangeAttackDelay(0.2f);
     sword->TriggerAutoAttack(nullptr);
     world.StepSeconds(0.3f);
-    std::vector<SpriteRenderer*> renderers = sword->m_Model->gameObject().GetComponentsInChildren<SpriteRenderer>(true);
+    std::vector<SpriteRenderer*> renderers =
+        sword->m_Model->gameObject().GetComponentsInChildren<SpriteRenderer>(true);
     ASSERT_FALSE(renderers.empty());
     EXPECT_EQ(renderers[0]->color, Sword::BROKEN_COLOR);
     EXPECT_EQ(renderers[0]->sprite, data.info.prefab);

@@ -18,7 +18,7 @@
 namespace edgefall::testing {
 
 class SoundRecorder final : public IBattleSound {
-public:
+  public:
     struct Play {
         std::string table;
         std::string key;
@@ -50,17 +50,21 @@ struct HitLog {
 };
 
 class SwordWorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EventManager::Instance().ResetForTests();
         GameDatabase::Instance().LoadContent();
         DatabaseManager::Instance().ResetForTests();
         BattleSound::Set(&sound);
         auto cb = [this](std::string_view id, const void*, const EventParam& p) {
-            if (id == EventId::ADD_GOLD) hits.gold.push_back(*p.AsBig());
-            else if (id == EventId::ADD_DAMAGE) hits.damage.push_back(*p.AsBig());
-            else if (id == EventId::ADD_EXP) hits.exp.push_back(*p.AsInt());
-            else if (id == EventId::FEEL_FEVER_GAUGE) ++hits.fever;
+            if (id == EventId::ADD_GOLD)
+                hits.gold.push_back(*p.AsBig());
+            else if (id == EventId::ADD_DAMAGE)
+                hits.damage.push_back(*p.AsBig());
+            else if (id == EventId::ADD_EXP)
+                hits.exp.push_back(*p.AsInt());
+            else if (id == EventId::FEEL_FEVER_GAUGE)
+                ++hits.fever;
         };
         for (auto id : {EventId::ADD_GOLD, EventId::ADD_EXP, EventId::ADD_DAMAGE, EventId::FEEL_FEVER_GAUGE})
             EventManager::Instance().Listen(id, &hits, cb);
