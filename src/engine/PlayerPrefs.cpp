@@ -131,6 +131,15 @@ void EnsureLoaded() {
     Log::Error("PlayerPrefs: the backup " + bak + " is " + whyBak + "; using defaults");
 }
 
+// True when the key already holds this very value (nothing to write).
+template <class T, class V>
+bool SameAs(std::string_view key, const V& value) {
+    auto it = state().values.find(key);
+    if (it == state().values.end()) return false;
+    auto* held = std::get_if<T>(&it->second);
+    return held && *held == value;
+}
+
 void Changed() {
     // Settings change rarely; write through so a crash loses nothing.
     PlayerPrefs::Save();
@@ -148,9 +157,8 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     EnsureLoaded();
-    auto& v = state().values[std::string(key)];
-    if (auto* i = std::get_if<int>(&v); i && *i == value) return;
-    v = value;
+    if (SameAs<int>(key, value)) return;
+    state().values[std::string(key)] = value;
     Changed();
 }
 
@@ -164,9 +172,8 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     EnsureLoaded();
-    auto& v = state().values[std::string(key)];
-    if (auto* f = std::get_if<float>(&v); f && *f == value) return;
-    v = value;
+    if (SameAs<float>(key, value)) return;
+    state().values[std::string(key)] = value;
     Changed();
 }
 
@@ -180,9 +187,8 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     EnsureLoaded();
-    auto& v = state().values[std::string(key)];
-    if (auto* str = std::get_if<std::string>(&v); str && *str == value) return;
-    v = std::string(value);
+    if (SameAs<std::string>(key, value)) return;
+    state().values[std::string(key)] = std::string(value);
     Changed();
 }
 

@@ -1,0 +1,128 @@
+#include "support/World.h"
+
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace edgefall {
+namespace {
+
+using testing::WorldTest;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class PlayerPrefsTest : public WorldTest {
+protected:
+    void TearDown() override { FileSystem::Faults::Clear(); }
+    std::string file() const { return PlayerPrefs::FilePath(); }
+    std::string bak() const { return FileSystem::BackupPath(file()); }
+    // Two saves, so the backup holds the first and the file the second.
+    void SaveTwoGenerations() {
+        PlayerPrefs::SetInt("BGM_ON", 1);
+        PlayerPrefs::SetString("LANGUAGE", "KOREAN");
+        PlayerPrefs::Unload();
+    }
+};
+
+TEST_F(PlayerPrefsTest, ValuesSurviveAReloadWithTheirTypes) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("LOGGED_IN"));
+    EXPECT_EQ(PlayerPrefs::GetInt("LOGGED_IN", 7), 7);
+    PlayerPrefs::SetInt("LOGGED_IN", 1);
+    PlayerPrefs::SetFloat("VOLUME", 0.25f);
+    PlayerPrefs::SetString("LANGUAGE", "KOREAN");
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("LOGGED_IN"), 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("VOLUME"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("LANGUAGE"), "KOREAN");
+    EXPECT_EQ(PlayerPrefs::GetInt("LANGUAGE", -1), -1) << "a key read as another type gives the default";
+    PlayerPrefs::DeleteKey("LOGGED_IN");
+    PlayerPrefs::Unload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("LOGGED_IN"));
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Unload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("LANGUAGE"));
+}
+
+TEST_F(PlayerPrefsTest, BadFilesFallBackToTheBackupAndAreKeptAside) {
+    const std::string cases[] = {"", "{\"format\":\"edgefall-settings\",", "not json at all", "[1,2,3]",
+                                 "{\"values\":{}}",
+                                 "{\"format\":\"edgefall-settings\",\"version\":1,\"values\":{\"A\":{\"type\":\"int\",\"value\":\"x\"}}}"};
+    int n = 0;
+    for (const std::string& bad : cases) {
+        SCOPED_TRACE(bad);
+        SaveTwoGenerations(); // backup: BGM_ON only; file: both
+        Spit(file(), bad);
+        Log::Capture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("BGM_ON"), 1);
+        EXPECT_FALSE(PlayerPrefs::HasKey("LANGUAGE")) << "the backup is one change older";
+        EXPECT_TRUE(log.Contains(Log::Level::Error, "settings.json"));
+        ++n;
+        EXPECT_EQ(Slurp(file() + ".bad-" + std::to_string(n)), bad) << "the bad file is kept";
+        PlayerPrefs::Unload();
+        EXPECT_EQ(PlayerPrefs::GetInt("BGM_ON"), 1) << "the restored settings are back in place";
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Unload();
+        std::filesystem::remove(bak());
+    }
+}
+
+TEST_F(PlayerPrefsTest, BadFileAndBadBackupGiveDefaultsWithoutCrashing) {
+    SaveTwoGenerations();
+    Spit(file(), "garbage");
+    Spit(bak(), "{\"also\":\"foreign\"}");
+    Log::Capture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("BGM_ON", 5), 5);
+    EXPECT_GE(log.Count(Log::Level::Error), 2u);
+    EXPECT_EQ(Slurp(file() + ".bad-1"), "garbage");
+    PlayerPrefs::SetInt("SFX_ON", 0); // a fresh file replaces nothing that was kept
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("SFX_ON", 1), 0);
+    EXPECT_EQ(Slurp(file() + ".bad-1"), "garbage");
+}
+
+TEST_F(PlayerPrefsTest, MissingFileWithABackupUsesTheBackup) {
+    SaveTwoGenerations();
+    std::filesystem::remove(file());
+    Log::Capture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("BGM_ON"), 1);
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "missing"));
+}
+
+TEST_F(PlayerPrefsTest, FirstRunIsQuiet) {
+    Log::Capture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("ALREADY_WATCH_TUTORIAL"), 0);
+    EXPECT_EQ(log.Count(Log::Level::Error), 0u);
+}
+
+TEST_F(PlayerPrefsTest, FailedWriteIsReportedAndKeepsTheLastGoodFile) {
+    PlayerPrefs::SetInt("VIBRATION", 1);
+    const std::string good = Slurp(file());
+    for (auto op : {FileSystem::Faults::Op::Open, FileSystem::Faults::Op::Write, FileSystem::Faults::Op::Rename}) {
+        FileSystem::Faults::Clear();
+        FileSystem::Faults::FailNth(op, 1);
+        Log::Capture log;
+        PlayerPrefs::SetInt("VIBRATION", PlayerPrefs::GetInt("VIBRATION") + 1);
+        EXPECT_TRUE(log.Contains(Log::Level::Error, "PlayerPrefs: saving")) << int(op);
+        EXPECT_EQ(Slurp(file()), good) << int(op);
+    }
+    FileSystem::Faults::Clear();
+    EXPECT_TRUE(PlayerPrefs::Save()) << "the next save goes through with the newest values";
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("VIBRATION"), 4);
+}
+
+} // namespace
+} // namespace edgefall
