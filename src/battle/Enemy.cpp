@@ -21,10 +21,11 @@
 namespace edgefall {
 
 namespace {
-// Sorting of the field: shadows under every enemy, bodies by height (lower in front).
-constexpr int SHADOW_ORDER = 50;
-constexpr int BODY_ORDER_BASE = 200;
-constexpr float BODY_ORDER_PER_UNIT = 20.f;
+// Sorting of the field: shadows under every enemy, bodies by height (lower in front), all of
+// them under the swords (20) that strike them.
+constexpr int SHADOW_ORDER = -5;
+constexpr int BODY_ORDER_BASE = 5;
+constexpr float BODY_ORDER_PER_UNIT = 2.f;
 } // namespace
 
 void Enemy::InitWithInfo(const EnemyInfo& info, double defaultHealth, int gain) {
