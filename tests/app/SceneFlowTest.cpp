@@ -48,6 +48,15 @@ public:
     }
 };
 
+// Calls fn in every LateUpdate: after the frame's routines.
+class LateProbe final : public Component {
+public:
+    std::function<void()> fn;
+    void LateUpdate() override {
+        if (fn) fn();
+    }
+};
+
 // A world with a fresh database manager, the counting service and the real localization.
 class SceneFlowTest : public ::testing::Test {
 protected:
@@ -89,12 +98,12 @@ TEST(SplashMathsTest, BarShowsWholePercentTruncated) {
 }
 
 TEST_F(SceneFlowTest, SplashLoadsTheSaveFirstThenFillsTheBarAndFinishes) {
-    // A save from an earlier run, at level 7.
+    // A save from an earlier run at level 7; the store in memory then moves on to level 3.
     auto& db = DatabaseManager::Instance();
     db.userData().level(7);
     ASSERT_TRUE(db.Save());
+    db.userData().level(3);
     db.ResetForTests();
-    db.userData().level(1); // the in-memory state the save must replace
 
     bool mainBuiltAfterLoad = false;
     SceneManager::Register("1.Main", [&](Scene&) {
@@ -114,14 +123,22 @@ TEST_F(SceneFlowTest, SplashLoadsTheSaveFirstThenFillsTheBarAndFinishes) {
     splash->m_LoadingText = loading;
     go->SetActive(true);
 
+    // The splash goes with its scene at the end of the frame that finishes, so a probe on it
+    // reads the bar after each frame's routines.
     std::vector<int> bars;
-    int finishes = 0;
+    bool finished = false;
+    auto* probe = go->AddComponent<LateProbe>();
+    const std::string ready = LocalizationManager::Instance().Text("UI_LOADING_MESSAGE");
+    ASSERT_FALSE(ready.empty());
+    probe->fn = [&] {
+        bars.push_back(bar->value());
+        finished = finished || text->text == ready;
+    };
     world.Step(); // Start: cloud set-up, load started, save read in the same step
     EXPECT_EQ(m_Cloud->initialized, 1);
     EXPECT_TRUE(db.isAlreadyLoaded());
+    EXPECT_TRUE(InScene("Test"));
     for (int i = 0; i < 600 && !InScene("1.Main"); ++i) {
-        bars.push_back(bar->value());
-        if (text->text == LocalizationManager::Instance().Text("UI_LOADING_MESSAGE")) ++finishes;
         world.Step();
     }
     ASSERT_TRUE(InScene("1.Main"));
@@ -129,7 +146,7 @@ TEST_F(SceneFlowTest, SplashLoadsTheSaveFirstThenFillsTheBarAndFinishes) {
     ASSERT_FALSE(bars.empty());
     for (size_t i = 1; i < bars.size(); ++i) EXPECT_LE(bars[i - 1], bars[i]);
     EXPECT_EQ(bars.back(), 100);
-    EXPECT_GE(finishes, 1);
+    EXPECT_TRUE(finished);
     EXPECT_EQ(m_Cloud->signIns, 0); // never signed in: no sign-in attempt
 }
 
