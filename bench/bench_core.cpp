@@ -1,0 +1,74 @@
+// Core services on the hot paths: a broadcast per hit, the abbreviation per redraw, parsing.
+#include "AllocCounter.h"
+#include "core/EventIds.h"
+#include "core/EventManager.h"
+#include "core/IntegerUtil.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<uint64_t> g_Allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+uint64_t edgefall::bench::AllocationCount() { return g_Allocations.load(std::memory_order_relaxed); }
+
+namespace {
+
+using namespace edgefall;
+
+void BM_BroadcastToThreeListeners(benchmark::State& state) {
+    auto& bus = EventManager::Instance();
+    int a = 0, b = 0, c = 0;
+    long hits = 0;
+    auto count = [&hits](std::string_view, const void*, const EventParam& p) {
+        if (p.AsBig()) ++hits;
+    };
+    bus.Listen(EventId::ADD_GOLD, &a, count);
+    bus.Listen(EventId::ADD_GOLD, &b, count);
+    bus.Listen(EventId::ADD_GOLD, &c, count);
+    const EventParam gold(BigInteger(1234567));
+    bus.Broadcast(EventId::ADD_GOLD, gold);
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) bus.Broadcast(EventId::ADD_GOLD, gold);
+    state.counters["allocsPerBroadcast"] =
+        double(bench::AllocationCount() - before) / double(std::max<int64_t>(1, state.iterations()));
+    benchmark::DoNotOptimize(hits);
+    bus.UnlistenAll(&a);
+    bus.UnlistenAll(&b);
+    bus.UnlistenAll(&c);
+}
+BENCHMARK(BM_BroadcastToThreeListeners);
+
+void BM_AbbreviateThirtyDigits(benchmark::State& state) {
+    const BigInteger v = *BigInteger::TryParse("123456789012345678901234567890");
+    for (auto _ : state) benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(v));
+}
+BENCHMARK(BM_AbbreviateThirtyDigits);
+
+void BM_AbbreviateSmall(benchmark::State& state) {
+    const BigInteger v = 1234567;
+    for (auto _ : state) benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(v));
+}
+BENCHMARK(BM_AbbreviateSmall);
+
+void BM_ParseThirtyDigits(benchmark::State& state) {
+    const std::string text = "123456789012345678901234567890";
+    for (auto _ : state) benchmark::DoNotOptimize(IntegerUtil::Parse(text));
+}
+BENCHMARK(BM_ParseThirtyDigits);
+
+} // namespace
