@@ -168,6 +168,9 @@ int Run(const Options& o) {
         }
 
         // Every way out pauses first, as going to the background does: that is when the game saves.
+        // The game plays on while the window is unfocused, so a quit from that state pauses afresh
+        // to save what was earned since.
+        if (Application::isPaused()) Application::Pause(false);
         Application::Pause(true);
         if (g_StopSignal) Log::Info("Stopped by a signal");
         if (o.report) PrintReport();

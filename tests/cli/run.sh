@@ -75,6 +75,9 @@ corrupt_and_run() { # $1: label
         fi
     done
     [ $ok = 1 ] || fail "$1 save: no loadable save left ($(ls "$D"))"
+    # The previous good save is kept as the backup, and the game saved a good one again on exit.
+    "$BIN" --dump-save "$D/data.bin.bak" >/dev/null 2>&1 || fail "$1 save: backup data.bin.bak not loadable"
+    "$BIN" --dump-save "$D/data.bin" >/dev/null 2>&1 || fail "$1 save: data.bin not good after the run"
 }
 SIZE=$(stat -c %s "$D/data.bin")
 : >"$D/edgefall.log"
