@@ -9,9 +9,9 @@ Camera* Camera::main() {
     if (!scene) return nullptr;
     if (GameObject* tagged = scene->FindWithTag("MainCamera"))
         if (auto* cam = tagged->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) return cam;
-    for (Camera* cam : scene->FindObjectsOfType<Camera>())
-        if (cam->isActiveAndEnabled()) return cam;
-    return nullptr;
+    // Asked every drawn frame: no list is built.
+    Camera* cam = scene->FindObjectOfType<Camera>();
+    return cam && cam->isActiveAndEnabled() ? cam : nullptr;
 }
 
 RectF Camera::pixelRect() const {
