@@ -64,6 +64,8 @@ class EnemyWorldTest : public ::testing::Test {
         sound = world.Add<SoundManager>("Sound");
         sound->m_Device = &device;
         sound->Awake();
+        for (const char* id : {"disappear", "coin_collect"})
+            device.LoadClip(id, std::string(EDGEFALL_SOURCE_DIR) + "/assets/sound/" + id + ".wav");
         sound->m_EnemySoundDic["disappear"] = SoundClip{"disappear", 0.5f};
         sound->m_UISoundDic["coin_collect"] = SoundClip{"coin_collect", 0.2f};
 
@@ -103,8 +105,8 @@ class EnemyWorldTest : public ::testing::Test {
         return n;
     }
 
+    audio::NullAudio device; // outlives the world, whose sound player uses it to the end
     World world;
-    audio::NullAudio device;
     SoundManager* sound = nullptr;
     Camera* camera = nullptr;
     Transform* canvas = nullptr;
