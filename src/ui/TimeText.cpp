@@ -1,6 +1,7 @@
 #include "ui/TimeText.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Text.h"
 #include "ui/TimeUtil.h"
 
@@ -32,6 +33,8 @@ void TimeText::Initialize(int32_t hour, int32_t minute, int32_t second) {
 void TimeText::Initialize(double ms) { InitializeTenths(int32_t(int64_t(std::trunc(ms)) / 100)); }
 
 void TimeText::StartTimer(std::function<void()> finishCallback) {
+    // Callers always give one; an empty one is logged here and skipped at the finish.
+    if (!finishCallback) Log::Error("TimeText::StartTimer - finishCallback is empty");
     m_FinishCallback = std::move(finishCallback);
     SetVisible(true);
     if (IsInvoking(TICK)) return;
@@ -53,7 +56,7 @@ void TimeText::TickTimer() {
         SetVisible(false);
         // Copied: the callback may replace itself through StartTimer.
         auto callback = m_FinishCallback;
-        callback();
+        if (callback) callback();
         CancelInvoke();
     }
     AssignTimeText(m_CurrTime / 10);
