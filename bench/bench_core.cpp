@@ -18,13 +18,25 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
-uint64_t edgefall::bench::AllocationCount() { return g_Allocations.load(std::memory_order_relaxed); }
+uint64_t edgefall::bench::AllocationCount() {
+    return g_Allocations.load(std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -43,7 +55,8 @@ void BM_BroadcastToThreeListeners(benchmark::State& state) {
     const EventParam gold(BigInteger(1234567));
     bus.Broadcast(EventId::ADD_GOLD, gold);
     const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) bus.Broadcast(EventId::ADD_GOLD, gold);
+    for (auto _ : state)
+        bus.Broadcast(EventId::ADD_GOLD, gold);
     state.counters["allocsPerBroadcast"] =
         double(bench::AllocationCount() - before) / double(std::max<int64_t>(1, state.iterations()));
     benchmark::DoNotOptimize(hits);
@@ -55,19 +68,22 @@ BENCHMARK(BM_BroadcastToThreeListeners);
 
 void BM_AbbreviateThirtyDigits(benchmark::State& state) {
     const BigInteger v = *BigInteger::TryParse("123456789012345678901234567890");
-    for (auto _ : state) benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(v));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(v));
 }
 BENCHMARK(BM_AbbreviateThirtyDigits);
 
 void BM_AbbreviateSmall(benchmark::State& state) {
     const BigInteger v = 1234567;
-    for (auto _ : state) benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(v));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(v));
 }
 BENCHMARK(BM_AbbreviateSmall);
 
 void BM_ParseThirtyDigits(benchmark::State& state) {
     const std::string text = "123456789012345678901234567890";
-    for (auto _ : state) benchmark::DoNotOptimize(IntegerUtil::Parse(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IntegerUtil::Parse(text));
 }
 BENCHMARK(BM_ParseThirtyDigits);
 

@@ -12,7 +12,8 @@ namespace {
 using namespace edgefall;
 
 void BM_SaveDatabase(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("edgefall_bench_save_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("edgefall_bench_save_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto& db = DatabaseManager::Instance();
     db.SetSaveFolder(dir.string());

@@ -21,7 +21,9 @@ struct SmallView {
     }
 };
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 } // namespace
 
@@ -107,8 +109,10 @@ BigInteger BigInteger::FromMpz(mpz_srcptr value) {
 
 std::optional<BigInteger> BigInteger::TryParse(std::string_view text) {
     size_t b = 0, e = text.size();
-    while (b < e && IsSpace(text[b])) ++b;
-    while (e > b && IsSpace(text[e - 1])) --e;
+    while (b < e && IsSpace(text[b]))
+        ++b;
+    while (e > b && IsSpace(text[e - 1]))
+        --e;
     if (b == e) return std::nullopt;
     bool negative = false;
     if (text[b] == '+' || text[b] == '-') {
@@ -121,7 +125,8 @@ std::optional<BigInteger> BigInteger::TryParse(std::string_view text) {
     const std::string_view digits = text.substr(b, e - b);
     if (digits.size() <= 18) {
         int64_t v = 0;
-        for (char c : digits) v = v * 10 + (c - '0');
+        for (char c : digits)
+            v = v * 10 + (c - '0');
         return BigInteger(negative ? -v : v);
     }
     std::string buffer;

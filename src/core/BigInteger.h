@@ -14,13 +14,11 @@
 namespace edgefall {
 
 class BigInteger final {
-public:
+  public:
     constexpr BigInteger() noexcept : m_Small(0) {}
-    template <std::signed_integral T>
-    constexpr BigInteger(T v) noexcept : m_Small(int64_t(v)) {}
+    template <std::signed_integral T> constexpr BigInteger(T v) noexcept : m_Small(int64_t(v)) {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool>)
-    BigInteger(T v) {
+    requires(!std::same_as<T, bool>) BigInteger(T v) {
         if (uint64_t(v) <= uint64_t(INT64_MAX)) {
             m_Small = int64_t(v);
         } else {
@@ -84,7 +82,7 @@ public:
     static BigInteger Min(const BigInteger& a, const BigInteger& b) { return a < b ? a : b; }
     static BigInteger Max(const BigInteger& a, const BigInteger& b) { return a < b ? b : a; }
 
-private:
+  private:
     // Leaves the value in the small form when it fits.
     void Normalize();
     void AssignMpz(mpz_srcptr z);

@@ -61,7 +61,8 @@ void EventManager::UnlistenAll(const void* target) {
     auto t = m_TargetMap.find(target);
     if (t == m_TargetMap.end()) return;
     const std::vector<std::string> ids = t->second;
-    for (const auto& id : ids) Unlisten(id, target);
+    for (const auto& id : ids)
+        Unlisten(id, target);
 }
 
 void EventManager::Broadcast(std::string_view eventId, const EventParam& param) {
@@ -132,7 +133,9 @@ void EventManager::FlushReleased() {
     m_Released.clear();
 }
 
-bool EventManager::HasKey(std::string_view eventId) const { return m_EventMap.find(eventId) != m_EventMap.end(); }
+bool EventManager::HasKey(std::string_view eventId) const {
+    return m_EventMap.find(eventId) != m_EventMap.end();
+}
 
 size_t EventManager::ListenerCount(std::string_view eventId) const {
     auto it = m_EventMap.find(eventId);

@@ -22,10 +22,11 @@
 
 namespace edgefall {
 
-using EventReceived = std::function<void(std::string_view eventId, const void* listener, const EventParam& param)>;
+using EventReceived =
+    std::function<void(std::string_view eventId, const void* listener, const EventParam& param)>;
 
 class EventManager final {
-public:
+  public:
     static EventManager& Instance();
 
     // Keeps the first callback when `target` already listens to `eventId`.
@@ -49,7 +50,7 @@ public:
     EventManager(const EventManager&) = delete;
     EventManager& operator=(const EventManager&) = delete;
 
-private:
+  private:
     struct Entry {
         const void* listener = nullptr;
         EventReceived callback;
@@ -66,7 +67,8 @@ private:
     };
     using ListenerList = std::vector<uint32_t>; // entry indices in registration order
 
-    void Dispatch(std::string_view eventId, const ListenerList& list, const EventParam& param, const void* only);
+    void Dispatch(std::string_view eventId, const ListenerList& list, const EventParam& param,
+                  const void* only);
     void Release(uint32_t entry);
     void FlushReleased();
 
@@ -75,7 +77,7 @@ private:
     // Entries never move (deque), so a callback can register or unregister while it runs.
     std::deque<Entry> m_Entries;
     std::vector<uint32_t> m_FreeEntries;
-    std::vector<uint32_t> m_Released; // freed once no broadcast is running
+    std::vector<uint32_t> m_Released;           // freed once no broadcast is running
     std::vector<std::vector<Snap>> m_Snapshots; // one reusable buffer per nesting depth
     size_t m_Depth = 0;
 };

@@ -24,7 +24,7 @@ struct Spread {
 };
 
 class EventParam final {
-public:
+  public:
     enum class Kind { None, Big, Int, Enemy, Pair, Spread };
 
     EventParam() = default;
@@ -34,7 +34,9 @@ public:
     EventParam(Enemy* v) : m_Value(v) {}
     EventParam(BigPair v) : m_Value(std::move(v)) {}
     EventParam(Spread v) : m_Value(std::move(v)) {}
-    static EventParam Pair(BigInteger gold, BigInteger ruby) { return BigPair{std::move(gold), std::move(ruby)}; }
+    static EventParam Pair(BigInteger gold, BigInteger ruby) {
+        return BigPair{std::move(gold), std::move(ruby)};
+    }
     static EventParam MakeSpread(Vec3 position, BigInteger amount, int32_t count) {
         return Spread{position, std::move(amount), count};
     }
@@ -54,7 +56,7 @@ public:
     const BigPair* AsPair() const { return std::get_if<BigPair>(&m_Value); }
     const Spread* AsSpread() const { return std::get_if<Spread>(&m_Value); }
 
-private:
+  private:
     std::variant<std::monostate, BigInteger, int32_t, Enemy*, BigPair, Spread> m_Value;
 };
 

@@ -96,7 +96,8 @@ std::string ConvertToAbbreviation(double value) {
     if (up) {
         std::string all = whole + frac;
         int i = int(all.size()) - 1;
-        while (i >= 0 && all[size_t(i)] == '9') all[size_t(i--)] = '0';
+        while (i >= 0 && all[size_t(i)] == '9')
+            all[size_t(i--)] = '0';
         if (i < 0)
             all.insert(all.begin(), '1');
         else
@@ -118,7 +119,9 @@ BigInteger Parse(std::string_view value) {
     return {};
 }
 
-BigInteger Parse(const std::string& value) { return Parse(std::string_view(value)); }
+BigInteger Parse(const std::string& value) {
+    return Parse(std::string_view(value));
+}
 
 BigInteger Parse(const std::optional<std::string>& value) {
     if (!value) return {};

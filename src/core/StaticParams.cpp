@@ -22,6 +22,8 @@ void StaticParams::DeleteValue(std::string_view key) {
     if (it != map.end()) map.erase(it);
 }
 
-bool StaticParams::HasKey(std::string_view key) { return keyByValue().find(key) != keyByValue().end(); }
+bool StaticParams::HasKey(std::string_view key) {
+    return keyByValue().find(key) != keyByValue().end();
+}
 
 } // namespace edgefall

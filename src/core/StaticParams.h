@@ -9,7 +9,7 @@
 namespace edgefall {
 
 class StaticParams final {
-public:
+  public:
     static constexpr std::string_view VIBRATION = "VIBRATION";
     static constexpr std::string_view LOW_QUALITY = "LOW_QUALITY";
 
@@ -17,8 +17,7 @@ public:
 
     static void SetValue(std::string_view key, Value value);
     // The stored value when the key holds a value of type T; otherwise defaultValue (not stored).
-    template <class T>
-    static T GetValue(std::string_view key, T defaultValue) {
+    template <class T> static T GetValue(std::string_view key, T defaultValue) {
         auto& map = keyByValue();
         auto it = map.find(key);
         if (it == map.end()) return defaultValue;
@@ -28,7 +27,7 @@ public:
     static void DeleteValue(std::string_view key);
     static bool HasKey(std::string_view key);
 
-private:
+  private:
     struct StringHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class ArmoryData final {
-public:
+  public:
     ArmoryData() = default;
     // A row of another table logs an error and leaves the record empty.
     explicit ArmoryData(EntityBase entity);
@@ -33,7 +33,7 @@ public:
 
     E_Armory e_ArmoryWeapon;
 
-private:
+  private:
     int m_Index = 0;
     bool m_IsUnlocked = false;
     BigInteger m_UnlockPrice;

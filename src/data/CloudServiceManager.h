@@ -7,7 +7,7 @@
 namespace edgefall {
 
 class CloudServiceManager final {
-public:
+  public:
     static constexpr std::string_view MAX_DAMAGE_KEY = "max_damage";
     static constexpr std::string_view MAX_STAGE_KEY = "max_stage";
 
@@ -24,13 +24,15 @@ public:
         m_CloudService->LoadFromCloud(std::move(success), std::move(failed));
     }
     void PostToMaxStageLeaderBoard(int32_t value) { m_CloudService->PostToLeaderBoard(MAX_STAGE_KEY, value); }
-    void PoseToMaxDamageLeaderBoard(int32_t value) { m_CloudService->PostToLeaderBoard(MAX_DAMAGE_KEY, value); }
+    void PoseToMaxDamageLeaderBoard(int32_t value) {
+        m_CloudService->PostToLeaderBoard(MAX_DAMAGE_KEY, value);
+    }
 
     // Swaps the service (tests, a build with a real service). Null restores the offline one.
     void SetService(std::unique_ptr<ICloudService> service);
     ICloudService& service() { return *m_CloudService; }
 
-private:
+  private:
     CloudServiceManager();
     std::unique_ptr<ICloudService> m_CloudService;
 };

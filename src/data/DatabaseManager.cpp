@@ -12,8 +12,12 @@
 
 namespace edgefall {
 namespace {
-GameDatabase& Db() { return GameDatabase::Instance(); }
-BigInteger ReadBig(const std::string& text) { return IntegerUtil::Parse(text); }
+GameDatabase& Db() {
+    return GameDatabase::Instance();
+}
+BigInteger ReadBig(const std::string& text) {
+    return IntegerUtil::Parse(text);
+}
 } // namespace
 
 DatabaseManager& DatabaseManager::Instance() {
@@ -21,16 +25,36 @@ DatabaseManager& DatabaseManager::Instance() {
     return s_Instance;
 }
 
-Table* DatabaseManager::swordEntity() { return Db().FindTable("Sword"); }
-Table* DatabaseManager::stageEntity() { return Db().FindTable("Stage"); }
-Table* DatabaseManager::enemyEntity() { return Db().FindTable("Enemy"); }
-Table* DatabaseManager::enemySlotEntity() { return Db().FindTable("EnemySlots"); }
-Table* DatabaseManager::userEntity() { return Db().FindTable("User"); }
-Table* DatabaseManager::forgeEntity() { return Db().FindTable("Forge"); }
-Table* DatabaseManager::shopEntity() { return Db().FindTable("Shop"); }
-Table* DatabaseManager::armoryEntity() { return Db().FindTable("Armory"); }
-Table* DatabaseManager::expTable() { return Db().FindTable("ExpTable"); }
-Table* DatabaseManager::dungeonEntity() { return Db().FindTable("Dungeon"); }
+Table* DatabaseManager::swordEntity() {
+    return Db().FindTable("Sword");
+}
+Table* DatabaseManager::stageEntity() {
+    return Db().FindTable("Stage");
+}
+Table* DatabaseManager::enemyEntity() {
+    return Db().FindTable("Enemy");
+}
+Table* DatabaseManager::enemySlotEntity() {
+    return Db().FindTable("EnemySlots");
+}
+Table* DatabaseManager::userEntity() {
+    return Db().FindTable("User");
+}
+Table* DatabaseManager::forgeEntity() {
+    return Db().FindTable("Forge");
+}
+Table* DatabaseManager::shopEntity() {
+    return Db().FindTable("Shop");
+}
+Table* DatabaseManager::armoryEntity() {
+    return Db().FindTable("Armory");
+}
+Table* DatabaseManager::expTable() {
+    return Db().FindTable("ExpTable");
+}
+Table* DatabaseManager::dungeonEntity() {
+    return Db().FindTable("Dungeon");
+}
 
 // ---- shared records ------------------------------------------------------------------------
 
@@ -77,12 +101,14 @@ void DatabaseManager::DropRecords() {
 void DatabaseManager::LoadArmoryData() {
     Table* t = armoryEntity();
     if (int(m_ArmoryData.size()) == t->RowCount()) {
-        for (int i = 0; i < t->RowCount(); ++i) m_ArmoryData[size_t(i)].UpdateData(E_Armory(t, i));
+        for (int i = 0; i < t->RowCount(); ++i)
+            m_ArmoryData[size_t(i)].UpdateData(E_Armory(t, i));
         return;
     }
     m_ArmoryData.clear();
     m_ArmoryData.reserve(size_t(t->RowCount()));
-    for (int i = 0; i < t->RowCount(); ++i) m_ArmoryData.emplace_back(E_Armory(t, i));
+    for (int i = 0; i < t->RowCount(); ++i)
+        m_ArmoryData.emplace_back(E_Armory(t, i));
 }
 
 // ---- save files ----------------------------------------------------------------------------
@@ -92,7 +118,9 @@ std::string DatabaseManager::SaveFilePath() const {
     return FileSystem::Join(folder, m_DBFileName);
 }
 
-bool DatabaseManager::HasSaveFile() const { return FileSystem::Exists(SaveFilePath()); }
+bool DatabaseManager::HasSaveFile() const {
+    return FileSystem::Exists(SaveFilePath());
+}
 
 bool DatabaseManager::Save() {
     const std::vector<uint8_t> block = Db().SaveState();
@@ -107,8 +135,8 @@ bool DatabaseManager::Save() {
         std::string why = "it could not be read";
         if (!old || !GameDatabase::IsValidState(*old, &why)) {
             const std::string aside = FileSystem::MoveAside(path);
-            Log::Error(fmt::format("[DatabaseManager][Save] {} is not a valid save ({}); kept as {}", path, why,
-                                   aside.empty() ? "it is" : aside));
+            Log::Error(fmt::format("[DatabaseManager][Save] {} is not a valid save ({}); kept as {}", path,
+                                   why, aside.empty() ? "it is" : aside));
             keepBackup = aside.empty(); // still in place: keep it as the backup rather than lose it
         }
     }
@@ -116,14 +144,17 @@ bool DatabaseManager::Save() {
     if (written) m_FileKnownGood = true;
     CloudServiceManager::Instance().SaveToCloud(block);
     if (!written) {
-        Log::Error(fmt::format("[DatabaseManager][Save] {} could not be written; the last good save stays", path));
+        Log::Error(
+            fmt::format("[DatabaseManager][Save] {} could not be written; the last good save stays", path));
         return false;
     }
     Log::Info("*** Save Complete! ***");
     return true;
 }
 
-void DatabaseManager::SaveToCloud() { CloudServiceManager::Instance().SaveToCloud(Db().SaveState()); }
+void DatabaseManager::SaveToCloud() {
+    CloudServiceManager::Instance().SaveToCloud(Db().SaveState());
+}
 
 bool DatabaseManager::LoadFile(const std::string& path) {
     auto bytes = FileSystem::ReadWholeFile(path);
@@ -158,13 +189,15 @@ bool DatabaseManager::Load() {
     return false;
 }
 
-void DatabaseManager::LoadFromCloud(std::function<void()> successCallback, std::function<void()> failedCallback) {
+void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
+                                    std::function<void()> failedCallback) {
     CloudServiceManager::Instance().LoadFromCloud(
         [this, successCallback](std::span<const uint8_t> bytes) {
             std::string why;
             if (!Db().LoadState(bytes, &why)) {
                 // A block the store cannot take leaves the player's state as it was.
-                Log::Error(fmt::format("[DatabaseManager][LoadFromCloud] the cloud save cannot be used: {}", why));
+                Log::Error(
+                    fmt::format("[DatabaseManager][LoadFromCloud] the cloud save cannot be used: {}", why));
                 return;
             }
             DropRecords();
@@ -176,7 +209,9 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback, std::
         });
 }
 
-void DatabaseManager::Reset() { FileSystem::Remove(SaveFilePath()); }
+void DatabaseManager::Reset() {
+    FileSystem::Remove(SaveFilePath());
+}
 
 void DatabaseManager::ResetForTests() {
     m_UserData.reset();
@@ -190,9 +225,15 @@ void DatabaseManager::ResetForTests() {
 
 // ---- queries -------------------------------------------------------------------------------
 
-SwordData DatabaseManager::FindSwordDataAt(int idx) { return SwordData(E_Sword(swordEntity(), idx)); }
-StageData DatabaseManager::FindStageDataAt(int idx) { return StageData(E_Stage(stageEntity(), idx)); }
-EnemyData DatabaseManager::FindEnemyDataAt(int idx) { return EnemyData(E_Enemy(enemyEntity(), idx)); }
+SwordData DatabaseManager::FindSwordDataAt(int idx) {
+    return SwordData(E_Sword(swordEntity(), idx));
+}
+StageData DatabaseManager::FindStageDataAt(int idx) {
+    return StageData(E_Stage(stageEntity(), idx));
+}
+EnemyData DatabaseManager::FindEnemyDataAt(int idx) {
+    return EnemyData(E_Enemy(enemyEntity(), idx));
+}
 
 StageData DatabaseManager::FindLastStageData() {
     Table* t = stageEntity();
@@ -211,7 +252,8 @@ std::vector<SwordData> DatabaseManager::EntitiesToSwordDataList() {
     std::vector<SwordData> out;
     Table* t = swordEntity();
     out.reserve(size_t(t->RowCount()));
-    for (int i = 0; i < t->RowCount(); ++i) out.emplace_back(E_Sword(t, i));
+    for (int i = 0; i < t->RowCount(); ++i)
+        out.emplace_back(E_Sword(t, i));
     return out;
 }
 
@@ -219,7 +261,8 @@ std::vector<EnemyData> DatabaseManager::EntitiesToEnemyDataList() {
     std::vector<EnemyData> out;
     Table* t = enemyEntity();
     out.reserve(size_t(t->RowCount()));
-    for (int i = 0; i < t->RowCount(); ++i) out.emplace_back(E_Enemy(t, i));
+    for (int i = 0; i < t->RowCount(); ++i)
+        out.emplace_back(E_Enemy(t, i));
     return out;
 }
 
@@ -233,11 +276,21 @@ SwordData DatabaseManager::FindLastUnlockSword() {
     return SwordData(answer);
 }
 
-bool DatabaseManager::NotClearAllStages(int stageIdx) { return stageIdx < stageEntity()->RowCount() - 1; }
-bool DatabaseManager::IsClearAllStages(int stageIdx) { return stageIdx >= stageEntity()->RowCount() - 1; }
-bool DatabaseManager::IsBossRaidMode(int stageIdx) { return stageIdx >= stageEntity()->RowCount(); }
-int DatabaseManager::GetTotalSwordCount() { return swordEntity()->RowCount(); }
-int DatabaseManager::GetTotalStagesCount() { return stageEntity()->RowCount(); }
+bool DatabaseManager::NotClearAllStages(int stageIdx) {
+    return stageIdx < stageEntity()->RowCount() - 1;
+}
+bool DatabaseManager::IsClearAllStages(int stageIdx) {
+    return stageIdx >= stageEntity()->RowCount() - 1;
+}
+bool DatabaseManager::IsBossRaidMode(int stageIdx) {
+    return stageIdx >= stageEntity()->RowCount();
+}
+int DatabaseManager::GetTotalSwordCount() {
+    return swordEntity()->RowCount();
+}
+int DatabaseManager::GetTotalStagesCount() {
+    return stageEntity()->RowCount();
+}
 
 int DatabaseManager::GetNotClearedStageIdx() {
     Table* t = stageEntity();
@@ -249,7 +302,8 @@ int DatabaseManager::GetNotClearedStageIdx() {
 int DatabaseManager::FindTotalExpForLevel(int level) {
     E_ExpTable row(expTable(), level - 1);
     if (row.IsNull()) {
-        Log::Error(fmt::format("[DatabaseManager][FindTotalExpForLevel] no ExpTable row for level {}", level));
+        Log::Error(
+            fmt::format("[DatabaseManager][FindTotalExpForLevel] no ExpTable row for level {}", level));
         return 0;
     }
     return row.f_exp();
@@ -262,8 +316,10 @@ std::vector<LevelUpReward> DatabaseManager::GetRewardAtLevel(int level) {
         Log::Error(fmt::format("[DatabaseManager][GetRewardAtLevel] no ExpTable row for level {}", level));
         return rewards;
     }
-    if (BigInteger gold = ReadBig(row.f_goldReward()); gold > 0) rewards.push_back({RewardType::GOLD_BOX, gold});
-    if (BigInteger ruby = ReadBig(row.f_rubyReward()); ruby > 0) rewards.push_back({RewardType::RUBY_BOX, ruby});
+    if (BigInteger gold = ReadBig(row.f_goldReward()); gold > 0)
+        rewards.push_back({RewardType::GOLD_BOX, gold});
+    if (BigInteger ruby = ReadBig(row.f_rubyReward()); ruby > 0)
+        rewards.push_back({RewardType::RUBY_BOX, ruby});
     if (row.f_axeReward()) rewards.push_back({RewardType::UNLOCK_WEAPON, 0});
     if (row.f_slotReward()) rewards.push_back({RewardType::WEAPON_SLOT, 0});
     return rewards;
@@ -275,8 +331,9 @@ std::vector<std::optional<EnemySlot>> DatabaseManager::LoadEnemySlotData() {
     std::vector<std::optional<EnemySlot>> slots(ENEMY_SLOT_COUNT);
     Table* t = enemySlotEntity();
     if (t->RowCount() > ENEMY_SLOT_COUNT)
-        Log::Error(fmt::format("[DatabaseManager][LoadEnemySlotData] EnemySlots has {} rows, the field holds {}",
-                               t->RowCount(), ENEMY_SLOT_COUNT));
+        Log::Error(
+            fmt::format("[DatabaseManager][LoadEnemySlotData] EnemySlots has {} rows, the field holds {}",
+                        t->RowCount(), ENEMY_SLOT_COUNT));
     for (int i = 0; i < t->RowCount() && i < ENEMY_SLOT_COUNT; ++i) {
         E_EnemySlots row(t, i);
         if (row.f_isEmpty()) continue;
@@ -330,7 +387,8 @@ void DatabaseManager::SaveEnemySlots(std::span<const IEnemySlotSource* const> en
 
 void DatabaseManager::ClearEnemySlots() {
     Table* t = enemySlotEntity();
-    for (int i = 0; i < t->RowCount(); ++i) ClearSlotRow(E_EnemySlots(t, i));
+    for (int i = 0; i < t->RowCount(); ++i)
+        ClearSlotRow(E_EnemySlots(t, i));
 }
 
 // ---- armory --------------------------------------------------------------------------------
@@ -342,7 +400,8 @@ ArmoryData* DatabaseManager::UpgradeWeapon(int index) {
         return nullptr;
     }
     if (IsMaxGrade(index)) {
-        Log::Error(fmt::format("[DatabaseManager][UpgradeWeapon] slot {} already holds the top grade", index));
+        Log::Error(
+            fmt::format("[DatabaseManager][UpgradeWeapon] slot {} already holds the top grade", index));
         return nullptr;
     }
     ArmoryData& slot = slots[size_t(index)];
@@ -363,11 +422,13 @@ bool DatabaseManager::IsMaxGrade(int slotIndex) {
 }
 
 void DatabaseManager::UnlockAllSword() {
-    for (auto& s : EntitiesToSwordDataList()) s.isUnlocked(true);
+    for (auto& s : EntitiesToSwordDataList())
+        s.isUnlocked(true);
 }
 
 void DatabaseManager::UnlockAllEnemy() {
-    for (auto& e : EntitiesToEnemyDataList()) e.isUnlocked(true);
+    for (auto& e : EntitiesToEnemyDataList())
+        e.isUnlocked(true);
 }
 
 // ---- tools ---------------------------------------------------------------------------------

@@ -33,7 +33,7 @@
 namespace edgefall {
 
 class DatabaseManager final {
-public:
+  public:
     static constexpr int ENEMY_SLOT_COUNT = 10;
 
     static DatabaseManager& Instance();
@@ -124,7 +124,7 @@ public:
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;
 
-private:
+  private:
     DatabaseManager() = default;
     // Puts a file's block into the store; false (logged, file moved aside) when it is not valid.
     bool LoadFile(const std::string& path);

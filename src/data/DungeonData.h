@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class DungeonData final {
-public:
+  public:
     DungeonData() = default;
     // Not a Dungeon row (or none): logs "[DungeonData] ..." and stays empty.
     explicit DungeonData(EntityBase entity);
@@ -20,7 +20,7 @@ public:
 
     E_Dungeon e_Dungeon;
 
-private:
+  private:
     int m_TicketsCount = 0;
     double m_AllTicketsRegenTime = 0;
     BigInteger m_Record;

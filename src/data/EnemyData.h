@@ -5,7 +5,7 @@
 namespace edgefall {
 
 class EnemyData final {
-public:
+  public:
     EnemyData() = default;
     explicit EnemyData(E_Enemy e);
 
@@ -16,7 +16,7 @@ public:
 
     E_Enemy e_Enemy;
 
-private:
+  private:
     bool m_IsUnlocked = false;
 };
 

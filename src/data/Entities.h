@@ -19,7 +19,7 @@ class E_EnemySlots;
 class E_Dungeon;
 
 class E_Sword final : public EntityView<E_Sword, TableId::Sword> {
-public:
+  public:
     using EntityView::EntityView;
     EF_TEXT(nameKey, Sword)
     EF_TEXT(descKey, Sword)
@@ -40,7 +40,7 @@ public:
 };
 
 class E_User final : public EntityView<E_User, TableId::User> {
-public:
+  public:
     using EntityView::EntityView;
     EF_INT(level, User)
     EF_INT(exp, User)
@@ -55,7 +55,7 @@ public:
 };
 
 class E_Stage final : public EntityView<E_Stage, TableId::Stage> {
-public:
+  public:
     using EntityView::EntityView;
     EF_BOOL(isCleared, Stage)
     EF_INT(minorStage, Stage)
@@ -72,7 +72,7 @@ public:
 };
 
 class E_Enemy final : public EntityView<E_Enemy, TableId::Enemy> {
-public:
+  public:
     using EntityView::EntityView;
     EF_TEXT(nameKey, Enemy)
     EF_TEXT(descKey, Enemy)
@@ -86,7 +86,7 @@ public:
 };
 
 class E_Forge final : public EntityView<E_Forge, TableId::Forge> {
-public:
+  public:
     using EntityView::EntityView;
     EF_INT(spawnAxeLevel, Forge)
     EF_INT(criticalPropLevel, Forge)
@@ -99,7 +99,7 @@ public:
 };
 
 class E_Shop final : public EntityView<E_Shop, TableId::Shop> {
-public:
+  public:
     using EntityView::EntityView;
     EF_DOUBLE(buyPressAttackTime, Shop)
     EF_DOUBLE(buyGoldBoostTime, Shop)
@@ -109,7 +109,7 @@ public:
 };
 
 class E_Armory final : public EntityView<E_Armory, TableId::Armory> {
-public:
+  public:
     using EntityView::EntityView;
     EF_BOOL(isUnlocked, Armory)
     EF_INT(unlockLevel, Armory)
@@ -122,7 +122,7 @@ public:
 };
 
 class E_ExpTable final : public EntityView<E_ExpTable, TableId::ExpTable> {
-public:
+  public:
     using EntityView::EntityView;
     EF_INT(level, ExpTable)
     EF_INT(exp, ExpTable)
@@ -133,7 +133,7 @@ public:
 };
 
 class E_EnemySet final : public EntityView<E_EnemySet, TableId::EnemySet> {
-public:
+  public:
     using EntityView::EntityView;
     EF_REFLIST(Enemies, EnemySet, E_Enemy)
     EF_RELATED(RelatedStageListUsingnormalEnemyRelation, E_Stage, Stage, normalEnemy)
@@ -141,7 +141,7 @@ public:
 };
 
 class E_EnemySlots final : public EntityView<E_EnemySlots, TableId::EnemySlots> {
-public:
+  public:
     using EntityView::EntityView;
     EF_BOOL(isEmpty, EnemySlots)
     EF_REF(enemyData, EnemySlots, E_Enemy)
@@ -153,7 +153,7 @@ public:
 };
 
 class E_Dungeon final : public EntityView<E_Dungeon, TableId::Dungeon> {
-public:
+  public:
     using EntityView::EntityView;
     EF_INT(tickectsCount, Dungeon)
     EF_DOUBLE(allTicketsRegenTime, Dungeon)

@@ -23,38 +23,61 @@ Value* EntityBase::Slot(int col, const char* what) const {
     return &row.values[size_t(col)];
 }
 
-const std::string& EntityBase::name() const { return IsNull() ? EMPTY_TEXT : m_Table->row(m_Index).name; }
+const std::string& EntityBase::name() const {
+    return IsNull() ? EMPTY_TEXT : m_Table->row(m_Index).name;
+}
 
-#define EF_GET(T, fallback)                                  \
-    Value* v = Slot(col, "read");                            \
-    if (!v) return fallback;                                 \
-    if (auto p = std::get_if<T>(v)) return *p;               \
+#define EF_GET(T, fallback)                                                                                  \
+    Value* v = Slot(col, "read");                                                                            \
+    if (!v) return fallback;                                                                                 \
+    if (auto p = std::get_if<T>(v)) return *p;                                                               \
     return fallback;
 
-int32_t EntityBase::GetInt(int col) const { EF_GET(int32_t, 0) }
-float EntityBase::GetFloat(int col) const { EF_GET(float, 0.f) }
-double EntityBase::GetDouble(int col) const { EF_GET(double, 0.0) }
-bool EntityBase::GetBool(int col) const { EF_GET(bool, false) }
-const std::string& EntityBase::GetText(int col) const { EF_GET(std::string, EMPTY_TEXT) }
-Vec3 EntityBase::GetVec(int col) const { EF_GET(Vec3, Vec3{}) }
-RowId EntityBase::GetRef(int col) const { EF_GET(RowId, RowId{}) }
-const std::vector<RowId>& EntityBase::GetRefList(int col) const { EF_GET(std::vector<RowId>, EMPTY_LIST) }
+int32_t EntityBase::GetInt(int col) const {
+    EF_GET(int32_t, 0)
+}
+float EntityBase::GetFloat(int col) const {
+    EF_GET(float, 0.f)
+}
+double EntityBase::GetDouble(int col) const {
+    EF_GET(double, 0.0)
+}
+bool EntityBase::GetBool(int col) const {
+    EF_GET(bool, false)
+}
+const std::string& EntityBase::GetText(int col) const {
+    EF_GET(std::string, EMPTY_TEXT)} Vec3 EntityBase::GetVec(int col) const {
+    EF_GET(Vec3, Vec3{})} RowId EntityBase::GetRef(int col) const {
+    EF_GET(RowId, RowId{})
+}
+const std::vector<RowId>& EntityBase::GetRefList(int col) const {
+    EF_GET(std::vector<RowId>, EMPTY_LIST)
+}
 #undef EF_GET
 
-#define EF_SET(T, expr)                                                               \
-    Value* v = Slot(col, "write");                                                    \
-    if (!v) return;                                                                   \
-    if (!std::holds_alternative<T>(*v)) {                                             \
-        Log::Error(fmt::format("[GameDatabase] write of the wrong kind into {} column {}", m_Table->name(), col)); \
-        return;                                                                       \
-    }                                                                                 \
-    *v = expr;                                                                        \
+#define EF_SET(T, expr)                                                                                      \
+    Value* v = Slot(col, "write");                                                                           \
+    if (!v) return;                                                                                          \
+    if (!std::holds_alternative<T>(*v)) {                                                                    \
+        Log::Error(                                                                                          \
+            fmt::format("[GameDatabase] write of the wrong kind into {} column {}", m_Table->name(), col));  \
+        return;                                                                                              \
+    }                                                                                                        \
+    *v = expr;                                                                                               \
     GameDatabase::Instance().events().Notify(m_Table->id(), m_Index, col);
 
-void EntityBase::SetInt(int col, int32_t x) { EF_SET(int32_t, x) }
-void EntityBase::SetFloat(int col, float x) { EF_SET(float, x) }
-void EntityBase::SetDouble(int col, double x) { EF_SET(double, x) }
-void EntityBase::SetBool(int col, bool x) { EF_SET(bool, x) }
+void EntityBase::SetInt(int col, int32_t x) {
+    EF_SET(int32_t, x)
+}
+void EntityBase::SetFloat(int col, float x) {
+    EF_SET(float, x)
+}
+void EntityBase::SetDouble(int col, double x) {
+    EF_SET(double, x)
+}
+void EntityBase::SetBool(int col, bool x) {
+    EF_SET(bool, x)
+}
 void EntityBase::SetText(int col, std::string_view x) {
     Value* v = Slot(col, "write");
     if (!v) return;
@@ -63,19 +86,23 @@ void EntityBase::SetText(int col, std::string_view x) {
     s->assign(x.data(), x.size()); // reuses the string's buffer
     GameDatabase::Instance().events().Notify(m_Table->id(), m_Index, col);
 }
-void EntityBase::SetVec(int col, Vec3 x) { EF_SET(Vec3, x) }
+void EntityBase::SetVec(int col, Vec3 x) {
+    EF_SET(Vec3, x)
+}
 void EntityBase::SetRef(int col, const EntityBase& target) {
     if (!IsNull()) {
         const ColumnDef& def = m_Table->column(col);
         if (!target.IsNull() && target.tableId() != def.target) {
-            Log::Error(fmt::format("[GameDatabase] {}.{} refers to table {}, not to {}", m_Table->name(), def.name,
-                                   Schema::Get(def.target).name, target.table()->name()));
+            Log::Error(fmt::format("[GameDatabase] {}.{} refers to table {}, not to {}", m_Table->name(),
+                                   def.name, Schema::Get(def.target).name, target.table()->name()));
             return;
         }
     }
     EF_SET(RowId, target.id())
 }
-void EntityBase::SetRefList(int col, std::vector<RowId> ids) { EF_SET(std::vector<RowId>, std::move(ids)) }
+void EntityBase::SetRefList(int col, std::vector<RowId> ids) {
+    EF_SET(std::vector<RowId>, std::move(ids))
+}
 #undef EF_SET
 
 void EntityBase::SetName(std::string_view v) {

@@ -14,9 +14,10 @@
 namespace edgefall {
 
 class EntityBase {
-public:
+  public:
     EntityBase() = default;
-    EntityBase(Table* table, int index) : m_Table(table), m_Index(table && table->ValidIndex(index) ? index : -1) {
+    EntityBase(Table* table, int index)
+        : m_Table(table), m_Index(table && table->ValidIndex(index) ? index : -1) {
         if (m_Index < 0) m_Table = nullptr;
     }
 
@@ -31,7 +32,7 @@ public:
         return a.m_Table == b.m_Table && a.index() == b.index();
     }
 
-protected:
+  protected:
     int32_t GetInt(int col) const;
     float GetFloat(int col) const;
     double GetDouble(int col) const;
@@ -55,13 +56,12 @@ protected:
     Table* m_Table = nullptr;
     int m_Index = -1;
 
-private:
+  private:
     Value* Slot(int col, const char* what) const;
 };
 
-template <class Derived, TableId TID>
-class EntityView : public EntityBase {
-public:
+template <class Derived, TableId TID> class EntityView : public EntityBase {
+  public:
     using Filter = std::function<bool(const Derived&)>;
     // Negative when a comes first, 0 when equal, positive otherwise.
     using Sort = std::function<int(const Derived&, const Derived&)>;
@@ -118,7 +118,8 @@ public:
                               const Sort& sort = {}) {
         if (!action) return;
         if (sort) {
-            for (auto& e : FindEntities(filter, sort)) action(e);
+            for (auto& e : FindEntities(filter, sort))
+                action(e);
             return;
         }
         Table* t = MetaDefault();
@@ -133,104 +134,129 @@ public:
     const std::string& f_name() const { return name(); }
     void f_name(std::string_view v) { SetName(v); }
 
-protected:
-    template <class T>
-    std::optional<std::vector<T>> ViewsOf(const std::vector<RowId>& ids) const {
+  protected:
+    template <class T> std::optional<std::vector<T>> ViewsOf(const std::vector<RowId>& ids) const {
         if (ids.empty()) return std::nullopt;
         std::vector<T> out;
         out.reserve(ids.size());
         Table* t = T::MetaDefault();
-        for (const RowId& id : ids) out.emplace_back(t, id);
+        for (const RowId& id : ids)
+            out.emplace_back(t, id);
         return out;
     }
-    template <class T>
-    std::optional<std::vector<T>> Referring(int col) const {
+    template <class T> std::optional<std::vector<T>> Referring(int col) const {
         auto rows = ReferringRows(T::TABLE, col);
         if (rows.empty()) return std::nullopt;
         std::vector<T> out;
         out.reserve(rows.size());
-        for (int r : rows) out.emplace_back(T::MetaDefault(), r);
+        for (int r : rows)
+            out.emplace_back(T::MetaDefault(), r);
         return out;
     }
 };
 
 RowId NewRowId();
 
-template <class Derived, TableId TID>
-Derived EntityView<Derived, TID>::NewEntity() {
+template <class Derived, TableId TID> Derived EntityView<Derived, TID>::NewEntity() {
     Table* t = MetaDefault();
     int index = -1;
-    while (index < 0) index = t->AddRow(NewRowId(), std::string()); // retried on an id already taken
+    while (index < 0)
+        index = t->AddRow(NewRowId(), std::string()); // retried on an id already taken
     return Derived(t, index);
 }
 
 } // namespace edgefall
 
 // Property helpers for the row views: getter f_x(), setter f_x(v), column handle _f_x().
-#define EF_HANDLE(col, Tbl) \
-    static const ::edgefall::ColumnDef& _f_##col() { return Column(::edgefall::Col::Tbl::col); }
-#define EF_INT(col, Tbl)                                                       \
-    int32_t f_##col() const { return GetInt(::edgefall::Col::Tbl::col); }      \
-    void f_##col(int32_t v) { SetInt(::edgefall::Col::Tbl::col, v); }          \
+#define EF_HANDLE(col, Tbl)                                                                                  \
+    static const ::edgefall::ColumnDef& _f_##col() {                                                         \
+        return Column(::edgefall::Col::Tbl::col);                                                            \
+    }
+#define EF_INT(col, Tbl)                                                                                     \
+    int32_t f_##col() const {                                                                                \
+        return GetInt(::edgefall::Col::Tbl::col);                                                            \
+    }                                                                                                        \
+    void f_##col(int32_t v) {                                                                                \
+        SetInt(::edgefall::Col::Tbl::col, v);                                                                \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
-#define EF_FLOAT(col, Tbl)                                                     \
-    float f_##col() const { return GetFloat(::edgefall::Col::Tbl::col); }      \
-    void f_##col(float v) { SetFloat(::edgefall::Col::Tbl::col, v); }          \
+#define EF_FLOAT(col, Tbl)                                                                                   \
+    float f_##col() const {                                                                                  \
+        return GetFloat(::edgefall::Col::Tbl::col);                                                          \
+    }                                                                                                        \
+    void f_##col(float v) {                                                                                  \
+        SetFloat(::edgefall::Col::Tbl::col, v);                                                              \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
-#define EF_DOUBLE(col, Tbl)                                                    \
-    double f_##col() const { return GetDouble(::edgefall::Col::Tbl::col); }    \
-    void f_##col(double v) { SetDouble(::edgefall::Col::Tbl::col, v); }        \
+#define EF_DOUBLE(col, Tbl)                                                                                  \
+    double f_##col() const {                                                                                 \
+        return GetDouble(::edgefall::Col::Tbl::col);                                                         \
+    }                                                                                                        \
+    void f_##col(double v) {                                                                                 \
+        SetDouble(::edgefall::Col::Tbl::col, v);                                                             \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
-#define EF_BOOL(col, Tbl)                                                      \
-    bool f_##col() const { return GetBool(::edgefall::Col::Tbl::col); }        \
-    void f_##col(bool v) { SetBool(::edgefall::Col::Tbl::col, v); }            \
+#define EF_BOOL(col, Tbl)                                                                                    \
+    bool f_##col() const {                                                                                   \
+        return GetBool(::edgefall::Col::Tbl::col);                                                           \
+    }                                                                                                        \
+    void f_##col(bool v) {                                                                                   \
+        SetBool(::edgefall::Col::Tbl::col, v);                                                               \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
-#define EF_TEXT(col, Tbl)                                                              \
-    const std::string& f_##col() const { return GetText(::edgefall::Col::Tbl::col); } \
-    void f_##col(std::string_view v) { SetText(::edgefall::Col::Tbl::col, v); }       \
+#define EF_TEXT(col, Tbl)                                                                                    \
+    const std::string& f_##col() const {                                                                     \
+        return GetText(::edgefall::Col::Tbl::col);                                                           \
+    }                                                                                                        \
+    void f_##col(std::string_view v) {                                                                       \
+        SetText(::edgefall::Col::Tbl::col, v);                                                               \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
-#define EF_ASSET(col, Tbl)                                                             \
-    const std::string& f_##col() const { return GetText(::edgefall::Col::Tbl::col); } \
+#define EF_ASSET(col, Tbl)                                                                                   \
+    const std::string& f_##col() const {                                                                     \
+        return GetText(::edgefall::Col::Tbl::col);                                                           \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
-#define EF_VEC(col, Tbl)                                                       \
-    ::edgefall::Vec3 f_##col() const { return GetVec(::edgefall::Col::Tbl::col); } \
-    void f_##col(::edgefall::Vec3 v) { SetVec(::edgefall::Col::Tbl::col, v); }    \
+#define EF_VEC(col, Tbl)                                                                                     \
+    ::edgefall::Vec3 f_##col() const {                                                                       \
+        return GetVec(::edgefall::Col::Tbl::col);                                                            \
+    }                                                                                                        \
+    void f_##col(::edgefall::Vec3 v) {                                                                       \
+        SetVec(::edgefall::Col::Tbl::col, v);                                                                \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
 // A reference reads as the target's view (null for none) and takes one (a null view clears it).
 // Templates only so that views may refer to each other before both are complete.
-#define EF_REF(col, Tbl, Target)                                                                 \
-    template <class T = Target>                                                                  \
-    T f_##col() const {                                                                          \
-        return T(T::MetaDefault(), GetRef(::edgefall::Col::Tbl::col));                          \
-    }                                                                                            \
-    template <class T = Target>                                                                  \
-    void f_##col(const T& v) {                                                                   \
-        SetRef(::edgefall::Col::Tbl::col, v);                                                    \
-    }                                                                                            \
+#define EF_REF(col, Tbl, Target)                                                                             \
+    template <class T = Target> T f_##col() const {                                                          \
+        return T(T::MetaDefault(), GetRef(::edgefall::Col::Tbl::col));                                       \
+    }                                                                                                        \
+    template <class T = Target> void f_##col(const T& v) {                                                   \
+        SetRef(::edgefall::Col::Tbl::col, v);                                                                \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
 // A list reads as new views, or nullopt when it holds no rows; the setter replaces it (an empty
 // or absent list stores the empty list).
-#define EF_REFLIST(col, Tbl, Target)                                                             \
-    template <class T = Target>                                                                  \
-    std::optional<std::vector<T>> f_##col() const {                                              \
-        return this->template ViewsOf<T>(GetRefList(::edgefall::Col::Tbl::col));                 \
-    }                                                                                            \
-    template <class T = Target>                                                                  \
-    void f_##col(const std::vector<T>& rows) {                                                   \
-        std::vector<::edgefall::RowId> ids;                                                      \
-        ids.reserve(rows.size());                                                                \
-        for (const auto& r : rows) ids.push_back(r.id());                                        \
-        SetRefList(::edgefall::Col::Tbl::col, std::move(ids));                                   \
-    }                                                                                            \
-    template <class T = Target>                                                                  \
-    void f_##col(const std::optional<std::vector<T>>& rows) {                                    \
-        f_##col(rows ? *rows : std::vector<T>());                                                \
-    }                                                                                            \
-    void f_##col(std::nullopt_t) { SetRefList(::edgefall::Col::Tbl::col, {}); }                  \
+#define EF_REFLIST(col, Tbl, Target)                                                                         \
+    template <class T = Target> std::optional<std::vector<T>> f_##col() const {                              \
+        return this->template ViewsOf<T>(GetRefList(::edgefall::Col::Tbl::col));                             \
+    }                                                                                                        \
+    template <class T = Target> void f_##col(const std::vector<T>& rows) {                                   \
+        std::vector<::edgefall::RowId> ids;                                                                  \
+        ids.reserve(rows.size());                                                                            \
+        for (const auto& r : rows)                                                                           \
+            ids.push_back(r.id());                                                                           \
+        SetRefList(::edgefall::Col::Tbl::col, std::move(ids));                                               \
+    }                                                                                                        \
+    template <class T = Target> void f_##col(const std::optional<std::vector<T>>& rows) {                    \
+        f_##col(rows ? *rows : std::vector<T>());                                                            \
+    }                                                                                                        \
+    void f_##col(std::nullopt_t) {                                                                           \
+        SetRefList(::edgefall::Col::Tbl::col, {});                                                           \
+    }                                                                                                        \
     EF_HANDLE(col, Tbl)
 // Rows of another table that refer to this one.
-#define EF_RELATED(prop, Source, SrcTbl, srcCol)                                                 \
-    template <class T = Source>                                                                  \
-    std::optional<std::vector<T>> prop() const {                                                 \
-        return this->template Referring<T>(::edgefall::Col::SrcTbl::srcCol);                     \
+#define EF_RELATED(prop, Source, SrcTbl, srcCol)                                                             \
+    template <class T = Source> std::optional<std::vector<T>> prop() const {                                 \
+        return this->template Referring<T>(::edgefall::Col::SrcTbl::srcCol);                                 \
     }

@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class ForgeData final {
-public:
+  public:
     ForgeData() = default;
     explicit ForgeData(E_Forge e);
 
@@ -29,7 +29,7 @@ public:
 
     E_Forge e_Forge;
 
-private:
+  private:
     int m_SpawnAxeLevel = 0;
     int m_CriticalPropLevel = 0;
     int m_FastAttackLevel = 0;

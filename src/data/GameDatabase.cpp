@@ -33,7 +33,8 @@ void StoreEvents::NotifySlow(TableId table, int rowIndex, int columnPosition) {
 // ---- store ---------------------------------------------------------------------------------
 
 GameDatabase::GameDatabase() {
-    for (const TableDef& def : Schema::Tables()) m_Tables[size_t(def.id) - 1] = std::make_unique<Table>(def);
+    for (const TableDef& def : Schema::Tables())
+        m_Tables[size_t(def.id) - 1] = std::make_unique<Table>(def);
 }
 
 GameDatabase& GameDatabase::Instance() {
@@ -48,7 +49,8 @@ Table* GameDatabase::FindTable(std::string_view tableName) {
 }
 
 bool GameDatabase::LoadContent() {
-    return LoadTables([](std::string_view name) { return Resources::LoadText(fmt::format("tables/{}", name)); });
+    return LoadTables(
+        [](std::string_view name) { return Resources::LoadText(fmt::format("tables/{}", name)); });
 }
 
 bool GameDatabase::LoadFromTexts(const std::map<std::string, std::string>& textsByTable) {
@@ -134,7 +136,8 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
             }
             const int index = table.AddRow(*id, rowName);
             if (index < 0) {
-                error(fmt::format("{} row {} (\"{}\"): duplicate id {}; skipped", tname, n, rowName, id->ToHex()));
+                error(fmt::format("{} row {} (\"{}\"): duplicate id {}; skipped", tname, n, rowName,
+                                  id->ToHex()));
                 continue;
             }
             Row& row = table.row(index);
@@ -149,13 +152,14 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
                 const ColumnDef& def = table.column(col);
                 const auto& v = it.value();
                 auto wrong = [&] {
-                    error(fmt::format("{} \"{}\".{}: expected {}, got {}; using its zero value", tname, rowName,
-                                      key, Schema::KindName(def.kind), v.dump()));
+                    error(fmt::format("{} \"{}\".{}: expected {}, got {}; using its zero value", tname,
+                                      rowName, key, Schema::KindName(def.kind), v.dump()));
                 };
                 Value& slot = row.values[size_t(col)];
                 switch (def.kind) {
                 case ColumnKind::Int:
-                    if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
+                    if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+                        v.get<int64_t>() <= INT32_MAX)
                         slot = int32_t(v.get<int64_t>());
                     else
                         wrong();
@@ -197,7 +201,8 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
                         slot = v.get<std::string>();
                         const auto& s = std::get<std::string>(slot);
                         if (!s.empty() && !ParsesAsDouble(s))
-                            error(fmt::format("{} \"{}\".{}: \"{}\" is not a number", tname, rowName, key, s));
+                            error(
+                                fmt::format("{} \"{}\".{}: \"{}\" is not a number", tname, rowName, key, s));
                     }
                     break;
                 case ColumnKind::Text:
@@ -209,7 +214,8 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
                         wrong();
                     break;
                 case ColumnKind::Vector:
-                    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
+                    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() &&
+                        v[2].is_number())
                         slot = Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
                     else
                         wrong();
@@ -241,7 +247,8 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
                             wrong();
                     }
                     break;
-                case ColumnKind::Name: break;
+                case ColumnKind::Name:
+                    break;
                 }
             }
         }
@@ -288,21 +295,22 @@ uint32_t Crc32(std::span<const uint8_t> bytes) {
         std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             t[i] = c;
         }
         return t;
     }();
     uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    for (uint8_t b : bytes)
+        c = table[(c ^ b) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(std::vector<uint8_t>& out) : m_Out(out) {}
-    template <class T>
-    void Put(T v) {
+    template <class T> void Put(T v) {
         uint8_t b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T)); // the game runs on little-endian machines only
         m_Out.insert(m_Out.end(), b, b + sizeof(T));
@@ -316,15 +324,14 @@ public:
         m_Out.insert(m_Out.end(), s.begin(), s.end());
     }
 
-private:
+  private:
     std::vector<uint8_t>& m_Out;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const uint8_t> in) : m_In(in) {}
-    template <class T>
-    bool Get(T& v) {
+    template <class T> bool Get(T& v) {
         if (m_In.size() - m_Pos < sizeof(T)) return false;
         std::memcpy(&v, m_In.data() + m_Pos, sizeof(T));
         m_Pos += sizeof(T);
@@ -340,18 +347,26 @@ public:
     }
     bool AtEnd() const { return m_Pos == m_In.size(); }
 
-private:
+  private:
     std::span<const uint8_t> m_In;
     size_t m_Pos = 0;
 };
 
 void PutValue(Writer& w, ColumnKind kind, const Value& v) {
     switch (kind) {
-    case ColumnKind::Int: w.Put(std::get<int32_t>(v)); break;
-    case ColumnKind::Float: w.Put(std::get<float>(v)); break;
+    case ColumnKind::Int:
+        w.Put(std::get<int32_t>(v));
+        break;
+    case ColumnKind::Float:
+        w.Put(std::get<float>(v));
+        break;
     case ColumnKind::Double:
-    case ColumnKind::Time: w.Put(std::get<double>(v)); break;
-    case ColumnKind::Bool: w.Put(uint8_t(std::get<bool>(v) ? 1 : 0)); break;
+    case ColumnKind::Time:
+        w.Put(std::get<double>(v));
+        break;
+    case ColumnKind::Bool:
+        w.Put(uint8_t(std::get<bool>(v) ? 1 : 0));
+        break;
     case ColumnKind::Vector: {
         const Vec3 p = std::get<Vec3>(v);
         w.Put(p.x);
@@ -359,14 +374,19 @@ void PutValue(Writer& w, ColumnKind kind, const Value& v) {
         w.Put(p.z);
         break;
     }
-    case ColumnKind::Ref: w.PutId(std::get<RowId>(v)); break;
+    case ColumnKind::Ref:
+        w.PutId(std::get<RowId>(v));
+        break;
     case ColumnKind::RefList: {
         const auto& ids = std::get<std::vector<RowId>>(v);
         w.Put(uint32_t(ids.size()));
-        for (const RowId& id : ids) w.PutId(id);
+        for (const RowId& id : ids)
+            w.PutId(id);
         break;
     }
-    default: w.PutText(std::get<std::string>(v)); break;
+    default:
+        w.PutText(std::get<std::string>(v));
+        break;
     }
 }
 
@@ -436,7 +456,9 @@ bool GetValue(Reader& r, ColumnKind kind, Value& out) {
     return false;
 }
 
-bool KnownKind(uint8_t k) { return k >= uint8_t(ColumnKind::Int) && k <= uint8_t(ColumnKind::RefList); }
+bool KnownKind(uint8_t k) {
+    return k >= uint8_t(ColumnKind::Int) && k <= uint8_t(ColumnKind::RefList);
+}
 
 struct SavedColumn {
     uint16_t id;
@@ -453,7 +475,8 @@ struct SavedTable {
 };
 
 // Checks the header and decodes the whole payload; nothing is applied here.
-bool Decode(std::span<const uint8_t> block, std::vector<SavedTable>& tables, uint32_t& version, std::string& why) {
+bool Decode(std::span<const uint8_t> block, std::vector<SavedTable>& tables, uint32_t& version,
+            std::string& why) {
     if (block.empty()) {
         why = "the save is empty";
         return false;
@@ -576,7 +599,8 @@ std::vector<uint8_t> GameDatabase::SaveState() const {
         for (int i = 0; i < t.RowCount(); ++i) {
             const Row& row = t.row(i);
             w.PutId(row.id);
-            for (int c : cols) PutValue(w, t.column(c).kind, row.values[size_t(c)]);
+            for (int c : cols)
+                PutValue(w, t.column(c).kind, row.values[size_t(c)]);
         }
     }
     const uint64_t length = out.size() - SAVE_HEADER_SIZE;
@@ -636,9 +660,10 @@ bool GameDatabase::LoadState(std::span<const uint8_t> block, std::string* error)
         }
     }
     if (skipped > 0)
-        Log::Warning(fmt::format("[GameDatabase] the save held {} entries this build does not have; they were "
-                                 "skipped",
-                                 skipped));
+        Log::Warning(
+            fmt::format("[GameDatabase] the save held {} entries this build does not have; they were "
+                        "skipped",
+                        skipped));
     return true;
 }
 
@@ -684,9 +709,11 @@ std::optional<std::string> GameDatabase::DumpState(std::span<const uint8_t> bloc
                             j = refName(x);
                         else if constexpr (std::is_same_v<T, std::vector<RowId>>) {
                             j = nlohmann::ordered_json::array();
-                            for (const RowId& id : x) j.push_back(refName(id));
+                            for (const RowId& id : x)
+                                j.push_back(refName(id));
                         } else if constexpr (std::is_floating_point_v<T>) {
-                            j = std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json(nullptr);
+                            j = std::isfinite(x) ? nlohmann::ordered_json(x)
+                                                 : nlohmann::ordered_json(nullptr);
                         } else
                             j = x;
                     },

@@ -21,7 +21,7 @@ namespace edgefall {
 
 // Change notices of the store. The game subscribes to nothing; the hub exists for tools.
 class StoreEvents final {
-public:
+  public:
     using Handler = std::function<void(TableId, int rowIndex, int columnPosition)>;
     int Subscribe(Handler handler);
     void Unsubscribe(int token);
@@ -29,14 +29,14 @@ public:
         if (!m_Handlers.empty()) NotifySlow(table, rowIndex, columnPosition);
     }
 
-private:
+  private:
     void NotifySlow(TableId table, int rowIndex, int columnPosition);
     std::vector<std::pair<int, Handler>> m_Handlers;
     int m_Next = 1;
 };
 
 class GameDatabase final {
-public:
+  public:
     // Save block layout: "EFDB", u32 format version, u64 payload length, u32 CRC-32 of the
     // payload, then the payload (see GameDatabase.cpp).
     static constexpr uint32_t SAVE_FORMAT_VERSION = 1;
@@ -71,7 +71,7 @@ public:
     GameDatabase(const GameDatabase&) = delete;
     GameDatabase& operator=(const GameDatabase&) = delete;
 
-private:
+  private:
     bool LoadTables(const std::function<std::optional<std::string>(std::string_view table)>& source);
 
     std::array<std::unique_ptr<Table>, TABLE_COUNT> m_Tables;

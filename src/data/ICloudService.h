@@ -10,7 +10,7 @@
 namespace edgefall {
 
 class ICloudService {
-public:
+  public:
     using Callback = std::function<void()>;
     using LoadedCallback = std::function<void(std::span<const uint8_t> savedData)>;
 

@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class IEnemySlotSource {
-public:
+  public:
     virtual ~IEnemySlotSource() = default;
     // False once the enemy has died or its object is being destroyed: the slot is saved empty.
     virtual bool SlotIsAlive() const = 0;

@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class OfflineCloudService final : public ICloudService {
-public:
+  public:
     void Initialize() override {}
     void SignIn(Callback successCallback, Callback failureCallback) override;
     void SignOut() override {}

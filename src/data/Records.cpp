@@ -17,7 +17,9 @@
 namespace edgefall {
 namespace {
 
-BigInteger ReadBig(const std::string& text) { return IntegerUtil::Parse(text); }
+BigInteger ReadBig(const std::string& text) {
+    return IntegerUtil::Parse(text);
+}
 
 double ReadNumber(const std::string& text) {
     if (text.empty()) return 0.0;
@@ -30,7 +32,9 @@ double ReadNumber(const std::string& text) {
     return d;
 }
 
-std::string WriteBig(const BigInteger& v) { return IntegerUtil::Convert(v, ""); }
+std::string WriteBig(const BigInteger& v) {
+    return IntegerUtil::Convert(v, "");
+}
 
 } // namespace
 
@@ -101,10 +105,10 @@ ForgeData::ForgeData(E_Forge e) : e_Forge(e) {
     additionalGoldLevel(atLeastOne(e.f_additionalGoldLevel()));
 }
 
-#define EF_FORGE_SETTER(prop, field) \
-    void ForgeData::prop(int v) {    \
-        field = v;                   \
-        e_Forge.f_##prop(v);         \
+#define EF_FORGE_SETTER(prop, field)                                                                         \
+    void ForgeData::prop(int v) {                                                                            \
+        field = v;                                                                                           \
+        e_Forge.f_##prop(v);                                                                                 \
     }
 EF_FORGE_SETTER(spawnAxeLevel, m_SpawnAxeLevel)
 EF_FORGE_SETTER(criticalPropLevel, m_CriticalPropLevel)
@@ -128,9 +132,10 @@ ShopData::ShopData(E_Shop e) : e_Shop(e) {
 }
 
 ShopData::ShopData(const ShopData& o)
-    : e_Shop(o.e_Shop), m_Flags(std::make_shared<Flags>(*o.m_Flags)), m_BuyPressAttackTime(o.m_BuyPressAttackTime),
-      m_BuyGoldBoostTime(o.m_BuyGoldBoostTime), m_BuyExpBoostTime(o.m_BuyExpBoostTime),
-      m_BuyRubyGetTime(o.m_BuyRubyGetTime), m_BuyResetSkillCooltimeTime(o.m_BuyResetSkillCooltimeTime) {}
+    : e_Shop(o.e_Shop), m_Flags(std::make_shared<Flags>(*o.m_Flags)),
+      m_BuyPressAttackTime(o.m_BuyPressAttackTime), m_BuyGoldBoostTime(o.m_BuyGoldBoostTime),
+      m_BuyExpBoostTime(o.m_BuyExpBoostTime), m_BuyRubyGetTime(o.m_BuyRubyGetTime),
+      m_BuyResetSkillCooltimeTime(o.m_BuyResetSkillCooltimeTime) {}
 
 ShopData& ShopData::operator=(const ShopData& o) {
     if (this == &o) return *this;
@@ -166,12 +171,12 @@ void ShopData::buyResetSkillCooltimeTime(double v) {
 }
 
 // Timers hold the flags weakly: a record dropped before its timer ends is never touched.
-#define EF_SHOP_BOOST(method, flag, duration)                                            \
-    void ShopData::method() {                                                            \
-        m_Flags->flag = true;                                                            \
-        DelayedCall(float(duration), [weak = std::weak_ptr<Flags>(m_Flags)] {            \
-            if (auto f = weak.lock()) f->flag = false;                                   \
-        });                                                                              \
+#define EF_SHOP_BOOST(method, flag, duration)                                                                \
+    void ShopData::method() {                                                                                \
+        m_Flags->flag = true;                                                                                \
+        DelayedCall(float(duration), [weak = std::weak_ptr<Flags>(m_Flags)] {                                \
+            if (auto f = weak.lock()) f->flag = false;                                                       \
+        });                                                                                                  \
     }
 EF_SHOP_BOOST(ActivePressAttack, pressAttack, pressAttackDuration)
 EF_SHOP_BOOST(ActiveGoldBoost, goldBoost, goldBoostDuration)
@@ -180,7 +185,9 @@ EF_SHOP_BOOST(ActiveExpBoost, expBoost, expBoostDuration)
 
 // ---- ArmoryData ----------------------------------------------------------------------------
 
-ArmoryData::ArmoryData(EntityBase entity) { UpdateData(entity); }
+ArmoryData::ArmoryData(EntityBase entity) {
+    UpdateData(entity);
+}
 
 void ArmoryData::UpdateData(EntityBase entity) {
     if (entity.IsNull() || entity.tableId() != TableId::Armory) {
@@ -283,10 +290,12 @@ std::vector<EnemyData> GroupRecords(const E_EnemySet& group, const E_Stage& stag
     std::vector<EnemyData> out;
     if (auto enemies = group.IsNull() ? std::nullopt : group.f_Enemies()) {
         out.reserve(enemies->size());
-        for (const E_Enemy& e : *enemies) out.emplace_back(e);
+        for (const E_Enemy& e : *enemies)
+            out.emplace_back(e);
     }
     if (out.empty())
-        Log::Error(fmt::format("[StageInfo] stage \"{}\" has no enemies in its {} group", stage.name(), column));
+        Log::Error(
+            fmt::format("[StageInfo] stage \"{}\" has no enemies in its {} group", stage.name(), column));
     return out;
 }
 } // namespace
@@ -306,7 +315,8 @@ StageInfo::StageInfo(const E_Stage& stage) {
     bgPrefab = stage.f_backgroundPrefab();
 }
 
-StageData::StageData(E_Stage e) : info(e), e_Stage(e), m_MinorStage(e.f_minorStage()), m_IsCleared(e.f_isCleared()) {}
+StageData::StageData(E_Stage e)
+    : info(e), e_Stage(e), m_MinorStage(e.f_minorStage()), m_IsCleared(e.f_isCleared()) {}
 
 void StageData::minorStage(int v) {
     m_MinorStage = v;

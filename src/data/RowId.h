@@ -22,7 +22,9 @@ struct RowId {
 };
 
 struct RowIdHash {
-    size_t operator()(const RowId& id) const { return std::hash<uint64_t>{}(id.hi * 0x9E3779B97F4A7C15ull ^ id.lo); }
+    size_t operator()(const RowId& id) const {
+        return std::hash<uint64_t>{}(id.hi * 0x9E3779B97F4A7C15ull ^ id.lo);
+    }
 };
 
 } // namespace edgefall

@@ -10,18 +10,35 @@ constexpr bool S = true;  // state
 constexpr bool C = false; // content
 
 constexpr ColumnDef SWORD[] = {
-    {1, "name", K::Name, C},          {2, "nameKey", K::Text, C},           {3, "descKey", K::Text, C},
-    {4, "icon", K::Sprite, C},        {5, "prefab", K::Asset, C},           {6, "damage", K::BigText, C},
-    {7, "goldPerAttack", K::BigText, C}, {8, "trailEffect", K::Asset, C},   {9, "attackEffect", K::Asset, C},
-    {10, "criticalEffect", K::Asset, C}, {11, "attackDelay", K::Float, C},  {12, "touchAttackDelay", K::Float, C},
-    {13, "isDouble", K::Bool, C},     {14, "isUnlocked", K::Bool, S},       {15, "upgradableUserLevel", K::Int, C},
+    {1, "name", K::Name, C},
+    {2, "nameKey", K::Text, C},
+    {3, "descKey", K::Text, C},
+    {4, "icon", K::Sprite, C},
+    {5, "prefab", K::Asset, C},
+    {6, "damage", K::BigText, C},
+    {7, "goldPerAttack", K::BigText, C},
+    {8, "trailEffect", K::Asset, C},
+    {9, "attackEffect", K::Asset, C},
+    {10, "criticalEffect", K::Asset, C},
+    {11, "attackDelay", K::Float, C},
+    {12, "touchAttackDelay", K::Float, C},
+    {13, "isDouble", K::Bool, C},
+    {14, "isUnlocked", K::Bool, S},
+    {15, "upgradableUserLevel", K::Int, C},
     {16, "upgradePrice", K::BigText, C},
 };
 constexpr ColumnDef USER[] = {
-    {1, "name", K::Name, C},           {2, "level", K::Int, S},          {3, "exp", K::Int, S},
-    {4, "gold", K::BigText, S},        {5, "ruby", K::BigText, S},       {6, "swordIdx", K::Int, S},
-    {7, "majorStageIdx", K::Int, S},   {8, "minorStageIdx", K::Int, S},  {9, "maxMajorStageIdx", K::Int, S},
-    {10, "remainHealth", K::BigText, S}, {11, "remainHealth2", K::Float, C},
+    {1, "name", K::Name, C},
+    {2, "level", K::Int, S},
+    {3, "exp", K::Int, S},
+    {4, "gold", K::BigText, S},
+    {5, "ruby", K::BigText, S},
+    {6, "swordIdx", K::Int, S},
+    {7, "majorStageIdx", K::Int, S},
+    {8, "minorStageIdx", K::Int, S},
+    {9, "maxMajorStageIdx", K::Int, S},
+    {10, "remainHealth", K::BigText, S},
+    {11, "remainHealth2", K::Float, C},
 };
 constexpr ColumnDef STAGE[] = {
     {1, "name", K::Name, C},
@@ -39,13 +56,20 @@ constexpr ColumnDef STAGE[] = {
     {13, "backgroundPrefab", K::Asset, C},
 };
 constexpr ColumnDef ENEMY[] = {
-    {1, "name", K::Name, C}, {2, "nameKey", K::Text, C}, {3, "descKey", K::Text, C},  {4, "icon", K::Sprite, C},
-    {5, "prefab", K::Asset, C}, {6, "gold", K::Int, C},  {7, "isUnlocked", K::Bool, S},
+    {1, "name", K::Name, C},       {2, "nameKey", K::Text, C}, {3, "descKey", K::Text, C},
+    {4, "icon", K::Sprite, C},     {5, "prefab", K::Asset, C}, {6, "gold", K::Int, C},
+    {7, "isUnlocked", K::Bool, S},
 };
 constexpr ColumnDef FORGE[] = {
-    {1, "name", K::Name, C},          {2, "spawnAxeLevel", K::Int, S},         {3, "criticalPropLevel", K::Int, S},
-    {4, "fastAttackLevel", K::Int, S}, {5, "monsterIncLevel", K::Int, S},      {6, "fastFixLevel", K::Int, S},
-    {7, "spawnAxeDurationLevel", K::Int, S}, {8, "axeDamageLevel", K::Int, S}, {9, "additionalGoldLevel", K::Int, S},
+    {1, "name", K::Name, C},
+    {2, "spawnAxeLevel", K::Int, S},
+    {3, "criticalPropLevel", K::Int, S},
+    {4, "fastAttackLevel", K::Int, S},
+    {5, "monsterIncLevel", K::Int, S},
+    {6, "fastFixLevel", K::Int, S},
+    {7, "spawnAxeDurationLevel", K::Int, S},
+    {8, "axeDamageLevel", K::Int, S},
+    {9, "additionalGoldLevel", K::Int, S},
 };
 constexpr ColumnDef SHOP[] = {
     {1, "name", K::Name, C},
@@ -67,7 +91,7 @@ constexpr ColumnDef ARMORY[] = {
     {9, "priceGain", K::Int, C},
 };
 constexpr ColumnDef EXP_TABLE[] = {
-    {1, "name", K::Name, C},        {2, "level", K::Int, C},      {3, "exp", K::Int, C},
+    {1, "name", K::Name, C},          {2, "level", K::Int, C},          {3, "exp", K::Int, C},
     {4, "goldReward", K::BigText, C}, {5, "rubyReward", K::BigText, C}, {6, "axeReward", K::Bool, C},
     {7, "slotReward", K::Bool, C},
 };
@@ -131,9 +155,13 @@ static_assert(std::size(DUNGEON) == Col::Dungeon::record + 1);
 
 namespace Schema {
 
-std::span<const TableDef> Tables() { return TABLES; }
+std::span<const TableDef> Tables() {
+    return TABLES;
+}
 
-const TableDef& Get(TableId id) { return TABLES[size_t(id) - 1]; }
+const TableDef& Get(TableId id) {
+    return TABLES[size_t(id) - 1];
+}
 
 const TableDef* Find(std::string_view tableName) {
     for (const auto& t : TABLES)
@@ -143,27 +171,41 @@ const TableDef* Find(std::string_view tableName) {
 
 std::string_view KindName(ColumnKind kind) {
     switch (kind) {
-    case K::Name: return "name";
-    case K::Int: return "int";
-    case K::Float: return "float";
-    case K::Double: return "double";
-    case K::Bool: return "bool";
-    case K::Text: return "text";
-    case K::BigText: return "big number as text";
-    case K::NumberText: return "number as text";
-    case K::Time: return "time in ms";
-    case K::Vector: return "vector";
-    case K::Sprite: return "sprite";
-    case K::Asset: return "visual asset";
-    case K::Ref: return "row reference";
-    case K::RefList: return "row list";
+    case K::Name:
+        return "name";
+    case K::Int:
+        return "int";
+    case K::Float:
+        return "float";
+    case K::Double:
+        return "double";
+    case K::Bool:
+        return "bool";
+    case K::Text:
+        return "text";
+    case K::BigText:
+        return "big number as text";
+    case K::NumberText:
+        return "number as text";
+    case K::Time:
+        return "time in ms";
+    case K::Vector:
+        return "vector";
+    case K::Sprite:
+        return "sprite";
+    case K::Asset:
+        return "visual asset";
+    case K::Ref:
+        return "row reference";
+    case K::RefList:
+        return "row list";
     }
     return "unknown";
 }
 
 bool IsTextKind(ColumnKind kind) {
-    return kind == K::Name || kind == K::Text || kind == K::BigText || kind == K::NumberText || kind == K::Sprite ||
-           kind == K::Asset;
+    return kind == K::Name || kind == K::Text || kind == K::BigText || kind == K::NumberText ||
+           kind == K::Sprite || kind == K::Asset;
 }
 
 } // namespace Schema

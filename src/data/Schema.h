@@ -66,30 +66,95 @@ bool IsTextKind(ColumnKind kind);
 // Column positions (= id - 1) of each table, for the row views.
 namespace Col {
 namespace Sword {
-enum : int { name, nameKey, descKey, icon, prefab, damage, goldPerAttack, trailEffect, attackEffect, criticalEffect,
-             attackDelay, touchAttackDelay, isDouble, isUnlocked, upgradableUserLevel, upgradePrice };
+enum : int {
+    name,
+    nameKey,
+    descKey,
+    icon,
+    prefab,
+    damage,
+    goldPerAttack,
+    trailEffect,
+    attackEffect,
+    criticalEffect,
+    attackDelay,
+    touchAttackDelay,
+    isDouble,
+    isUnlocked,
+    upgradableUserLevel,
+    upgradePrice
+};
 }
 namespace User {
-enum : int { name, level, exp, gold, ruby, swordIdx, majorStageIdx, minorStageIdx, maxMajorStageIdx, remainHealth,
-             remainHealth2 };
+enum : int {
+    name,
+    level,
+    exp,
+    gold,
+    ruby,
+    swordIdx,
+    majorStageIdx,
+    minorStageIdx,
+    maxMajorStageIdx,
+    remainHealth,
+    remainHealth2
+};
 }
 namespace Stage {
-enum : int { name, isCleared, minorStage, normalEnemy, bossEnemy, bossEnemies, normalHealth, bossHealth,
-             normalRewardGold, normalRewardRuby, bossRewardGold, bossRewardRuby, backgroundPrefab };
+enum : int {
+    name,
+    isCleared,
+    minorStage,
+    normalEnemy,
+    bossEnemy,
+    bossEnemies,
+    normalHealth,
+    bossHealth,
+    normalRewardGold,
+    normalRewardRuby,
+    bossRewardGold,
+    bossRewardRuby,
+    backgroundPrefab
+};
 }
 namespace Enemy {
 enum : int { name, nameKey, descKey, icon, prefab, gold, isUnlocked };
 }
 namespace Forge {
-enum : int { name, spawnAxeLevel, criticalPropLevel, fastAttackLevel, monsterIncLevel, fastFixLevel,
-             spawnAxeDurationLevel, axeDamageLevel, additionalGoldLevel };
+enum : int {
+    name,
+    spawnAxeLevel,
+    criticalPropLevel,
+    fastAttackLevel,
+    monsterIncLevel,
+    fastFixLevel,
+    spawnAxeDurationLevel,
+    axeDamageLevel,
+    additionalGoldLevel
+};
 }
 namespace Shop {
-enum : int { name, buyPressAttackTime, buyGoldBoostTime, buyExpBoostTime, buyRubyGetTime, buyResetSkillCooltimeTime };
+enum : int {
+    name,
+    buyPressAttackTime,
+    buyGoldBoostTime,
+    buyExpBoostTime,
+    buyRubyGetTime,
+    buyResetSkillCooltimeTime
+};
 }
 namespace Armory {
-enum : int { name, isUnlocked, unlockLevel, unlockPrice, weapon, level, bonusDamageFactor, bonusAttackSpeedFactor,
-             priceGain };
+enum : int {
+    name,
+    isUnlocked,
+    unlockLevel,
+    unlockPrice,
+    weapon,
+    level,
+    bonusDamageFactor,
+    bonusAttackSpeedFactor,
+    priceGain
+};
 }
 namespace ExpTable {
 enum : int { name, level, exp, goldReward, rubyReward, axeReward, slotReward };

@@ -8,7 +8,7 @@
 namespace edgefall {
 
 class ShopData final {
-public:
+  public:
     ShopData() = default;
     explicit ShopData(E_Shop e);
 
@@ -52,7 +52,7 @@ public:
     ShopData(const ShopData& o);
     ShopData& operator=(const ShopData& o);
 
-private:
+  private:
     struct Flags {
         bool pressAttack = false;
         bool goldBoost = false;

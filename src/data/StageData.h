@@ -5,7 +5,7 @@
 namespace edgefall {
 
 class StageData final {
-public:
+  public:
     StageData() = default;
     explicit StageData(E_Stage e);
 
@@ -17,7 +17,7 @@ public:
 
     E_Stage e_Stage;
 
-private:
+  private:
     int m_MinorStage = 0;
     bool m_IsCleared = false;
 };

@@ -5,7 +5,7 @@
 namespace edgefall {
 
 class SwordData final {
-public:
+  public:
     SwordData() = default;
     explicit SwordData(E_Sword e);
 
@@ -15,7 +15,7 @@ public:
 
     E_Sword e_Sword;
 
-private:
+  private:
     bool m_IsUnlocked = false;
 };
 

@@ -6,17 +6,26 @@ namespace edgefall {
 
 Value ZeroValue(ColumnKind kind) {
     switch (kind) {
-    case ColumnKind::Int: return int32_t(0);
-    case ColumnKind::Float: return 0.f;
+    case ColumnKind::Int:
+        return int32_t(0);
+    case ColumnKind::Float:
+        return 0.f;
     case ColumnKind::Double:
-    case ColumnKind::Time: return 0.0;
-    case ColumnKind::Bool: return false;
-    case ColumnKind::Vector: return Vec3{};
-    case ColumnKind::Ref: return RowId{};
-    case ColumnKind::RefList: return std::vector<RowId>{};
+    case ColumnKind::Time:
+        return 0.0;
+    case ColumnKind::Bool:
+        return false;
+    case ColumnKind::Vector:
+        return Vec3{};
+    case ColumnKind::Ref:
+        return RowId{};
+    case ColumnKind::RefList:
+        return std::vector<RowId>{};
     case ColumnKind::BigText:
-    case ColumnKind::NumberText: return std::string("0");
-    default: return std::string();
+    case ColumnKind::NumberText:
+        return std::string("0");
+    default:
+        return std::string();
     }
 }
 
@@ -39,7 +48,9 @@ std::optional<RowId> RowId::FromHex(std::string_view text) {
     return RowId{parts[0], parts[1]};
 }
 
-std::string RowId::ToHex() const { return fmt::format("{:016x}{:016x}", hi, lo); }
+std::string RowId::ToHex() const {
+    return fmt::format("{:016x}{:016x}", hi, lo);
+}
 
 int Table::ColumnPosition(uint16_t columnId) const {
     for (int i = 0; i < columnCount(); ++i)
@@ -71,7 +82,8 @@ int Table::AddRow(RowId id, std::string rowName) {
     row.id = id;
     row.name = std::move(rowName);
     row.values.reserve(size_t(columnCount()));
-    for (const auto& c : m_Def->columns) row.values.push_back(ZeroValue(c.kind));
+    for (const auto& c : m_Def->columns)
+        row.values.push_back(ZeroValue(c.kind));
     m_Rows.push_back(std::move(row));
     const int index = int(m_Rows.size()) - 1;
     m_ById.emplace(id, index);

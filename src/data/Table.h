@@ -26,7 +26,7 @@ struct Row {
 };
 
 class Table final {
-public:
+  public:
     explicit Table(const TableDef& def) : m_Def(&def) {}
 
     const TableDef& def() const { return *m_Def; }
@@ -52,7 +52,7 @@ public:
     // Never true here: tables live as long as the store. Kept for the cached handles.
     bool deleted() const { return false; }
 
-private:
+  private:
     const TableDef* m_Def;
     std::vector<Row> m_Rows;
     std::unordered_map<RowId, int, RowIdHash> m_ById;

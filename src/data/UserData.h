@@ -8,7 +8,7 @@
 namespace edgefall {
 
 class UserData final {
-public:
+  public:
     UserData() = default;
     explicit UserData(E_User e);
 
@@ -34,7 +34,7 @@ public:
 
     E_User e_User;
 
-private:
+  private:
     int m_Level = 0;
     int m_Exp = 0;
     BigInteger m_Gold;

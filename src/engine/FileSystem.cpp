@@ -34,7 +34,9 @@ bool Injected(Op op) {
     return f.failAt[size_t(op)] > 0 && n == f.failAt[size_t(op)];
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 int OpenFile(const std::string& path, int flags, mode_t mode = 0644) {
     if (Injected(Op::Open)) {
@@ -158,7 +160,8 @@ bool KeepBackup(const std::string& path, std::string& failure) {
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
     const int fd = OpenFile(path, O_RDONLY);
     if (fd < 0) {
-        if (errno != ENOENT) Log::Error(fmt::format("FileSystem: cannot open {}: {}", path, ErrnoText(errno)));
+        if (errno != ENOENT)
+            Log::Error(fmt::format("FileSystem: cannot open {}: {}", path, ErrnoText(errno)));
         return std::nullopt;
     }
     std::vector<uint8_t> bytes;
@@ -200,7 +203,8 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, bo
         return false;
     }
     if (!RenameFile(tmp, path)) {
-        Log::Error(fmt::format("FileSystem: {} was not written (rename {}: {})", path, tmp, ErrnoText(errno)));
+        Log::Error(
+            fmt::format("FileSystem: {} was not written (rename {}: {})", path, tmp, ErrnoText(errno)));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -214,7 +218,8 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, bo
 
 bool WriteFileAtomic(const std::string& path, std::string_view text, bool keepBackup) {
     return WriteFileAtomic(
-        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), keepBackup);
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+        keepBackup);
 }
 
 bool Exists(const std::string& path) {
@@ -252,7 +257,9 @@ bool CreateDirectories(const std::string& path) {
     return true;
 }
 
-std::string BackupPath(const std::string& path) { return path + ".bak"; }
+std::string BackupPath(const std::string& path) {
+    return path + ".bak";
+}
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
@@ -263,8 +270,12 @@ namespace Faults {
 void FailNth(Op op, int n) {
     faults().failAt[size_t(op)] = n <= 0 ? 0 : faults().calls[size_t(op)] + n;
 }
-int Calls(Op op) { return faults().calls[size_t(op)]; }
-void Clear() { faults() = FaultState{}; }
+int Calls(Op op) {
+    return faults().calls[size_t(op)];
+}
+void Clear() {
+    faults() = FaultState{};
+}
 } // namespace Faults
 
 } // namespace edgefall::FileSystem

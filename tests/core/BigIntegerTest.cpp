@@ -9,7 +9,9 @@
 using namespace edgefall;
 
 namespace {
-BigInteger B(const char* s) { return *BigInteger::TryParse(s); }
+BigInteger B(const char* s) {
+    return *BigInteger::TryParse(s);
+}
 } // namespace
 
 TEST(BigInteger, ArithmeticAcrossTheSmallAndLargeForms) {
@@ -35,11 +37,21 @@ TEST(BigInteger, ArithmeticAcrossTheSmallAndLargeForms) {
     for (const auto& c : cases) {
         BigInteger r;
         switch (c.op) {
-        case '+': r = B(c.a) + B(c.b); break;
-        case '-': r = B(c.a) - B(c.b); break;
-        case '*': r = B(c.a) * B(c.b); break;
-        case '/': r = B(c.a) / B(c.b); break;
-        case '%': r = B(c.a) % B(c.b); break;
+        case '+':
+            r = B(c.a) + B(c.b);
+            break;
+        case '-':
+            r = B(c.a) - B(c.b);
+            break;
+        case '*':
+            r = B(c.a) * B(c.b);
+            break;
+        case '/':
+            r = B(c.a) / B(c.b);
+            break;
+        case '%':
+            r = B(c.a) % B(c.b);
+            break;
         }
         EXPECT_EQ(r.ToString(), c.expect) << c.a << ' ' << c.op << ' ' << c.b;
         EXPECT_EQ(r, B(c.expect));
@@ -82,7 +94,8 @@ TEST(BigInteger, FromDoubleTruncatesAndRejectsNonFinite) {
     EXPECT_EQ(BigInteger::FromDouble(-2.9), -2);
     EXPECT_EQ(BigInteger::FromDouble(1e30).ToDouble(), 1e30);
     EXPECT_EQ(BigInteger::FromDouble(9223372036854775808.0).ToString(), "9223372036854775808");
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         Log::Capture cap;
         bool ok = true;
         EXPECT_EQ(BigInteger::FromDouble(bad, &ok), 0);
@@ -115,10 +128,21 @@ TEST(BigInteger, ParsesDecimalTextOnly) {
         const char* expect; // nullptr: not a number
     };
     const Case cases[] = {
-        {"123", "123"},   {"-7", "-7"},      {"+8", "8"},          {"  42 \t", "42"},
-        {"007", "7"},     {"-0", "0"},       {"12a", nullptr},     {"", nullptr},
-        {" ", nullptr},   {"-", nullptr},    {"1 2", nullptr},     {"1.5", nullptr},
-        {"1,000", nullptr}, {"--1", nullptr}, {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"123", "123"},
+        {"-7", "-7"},
+        {"+8", "8"},
+        {"  42 \t", "42"},
+        {"007", "7"},
+        {"-0", "0"},
+        {"12a", nullptr},
+        {"", nullptr},
+        {" ", nullptr},
+        {"-", nullptr},
+        {"1 2", nullptr},
+        {"1.5", nullptr},
+        {"1,000", nullptr},
+        {"--1", nullptr},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
     };
     for (const auto& c : cases) {
         auto v = BigInteger::TryParse(c.text);

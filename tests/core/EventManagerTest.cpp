@@ -1,5 +1,5 @@
-#include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "core/EventIds.h"
 #include "engine/Log.h"
 
 #include <atomic>
@@ -18,13 +18,17 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 class EventBus : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { bus.ResetForTests(); }
     void TearDown() override { bus.ResetForTests(); }
     EventManager& bus = EventManager::Instance();

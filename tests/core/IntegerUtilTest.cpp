@@ -16,20 +16,28 @@ TEST(IntegerUtil, AbbreviatesBigIntegersByCuttingDigits) {
         {"1000000000", "1.000b"},
         {"12345678901", "12.345b"},
         {"123456789012", "123.456b"},
-        {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000", "1.000z"}, // 10^81
+        {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+         "1.000z"}, // 10^81
         {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000000", "1.000{"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(*BigInteger::TryParse(in)), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(*BigInteger::TryParse(in)), out) << in;
 }
 
 TEST(IntegerUtil, AbbreviatesDoublesWithCeilingAndRounding) {
     const std::pair<double, const char*> cases[] = {
-        {1234567.0, "1.235a"}, {0.2, "1"},           {999999.5, "1.000a"}, {999999600.0, "1,000.000a"},
-        {999999.0, "999,999"}, {-0.5, "0"},          {-2500000.0, "-2,500,000"},
+        {1234567.0, "1.235a"},
+        {0.2, "1"},
+        {999999.5, "1.000a"},
+        {999999600.0, "1,000.000a"},
+        {999999.0, "999,999"},
+        {-0.5, "0"},
+        {-2500000.0, "-2,500,000"},
         {1062500.0, "1.063a"}, // 1.0625 exactly: half away from zero, not to even
         {1e9, "1.000b"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(in), out) << in;
 }
 
 TEST(IntegerUtil, ParseLogsUnreadableTextAndTakesAbsentAsZero) {

@@ -1,5 +1,5 @@
-#include "core/StaticParams.h"
 #include "core/Utility.h"
+#include "core/StaticParams.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -11,7 +11,8 @@ TEST(Utility, FormationTableForEveryCount) {
     for (int count = 1; count <= 9; ++count) {
         const auto p = Utility::GetEnemeisPositionForCount(count);
         ASSERT_EQ(p.size(), size_t(count));
-        for (const auto& v : p) EXPECT_EQ(v.z, 0.f);
+        for (const auto& v : p)
+            EXPECT_EQ(v.z, 0.f);
     }
     const auto five = Utility::GetEnemeisPositionForCount(5);
     EXPECT_EQ(five[3], Vec3(-0.875f, 1.f, 0.f));
@@ -20,7 +21,8 @@ TEST(Utility, FormationTableForEveryCount) {
     for (int bad : {0, 10, -1}) {
         Log::Capture cap;
         EXPECT_TRUE(Utility::GetEnemeisPositionForCount(bad).empty());
-        EXPECT_TRUE(cap.Contains(Log::Level::Error, "EnemyController::GetEnemiesPositionForCount - 잘못된 count 값이 입력됐음."));
+        EXPECT_TRUE(cap.Contains(
+            Log::Level::Error, "EnemyController::GetEnemiesPositionForCount - 잘못된 count 값이 입력됐음."));
     }
 }
 

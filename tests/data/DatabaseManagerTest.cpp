@@ -77,7 +77,8 @@ struct FakeEnemy final : IEnemySlotSource {
 TEST_F(Queries, FieldSlotsSaveOneEnemyAndClearTheRest) {
     auto none = db().LoadEnemySlotData();
     ASSERT_EQ(none.size(), 10u);
-    for (const auto& s : none) EXPECT_FALSE(s);
+    for (const auto& s : none)
+        EXPECT_FALSE(s);
 
     E_EnemySlots::GetEntity(5).f_isEmpty(false); // stale, must be cleared by the save
     FakeEnemy enemy, dead;
@@ -87,7 +88,8 @@ TEST_F(Queries, FieldSlotsSaveOneEnemyAndClearTheRest) {
     field[7] = &dead;
     db().SaveEnemySlots(field);
     auto slots = db().LoadEnemySlotData();
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(bool(slots[size_t(i)]), i == 2) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(bool(slots[size_t(i)]), i == 2) << i;
     const EnemySlot& s = *slots[2];
     EXPECT_FALSE(s.isEmpty);
     EXPECT_EQ(s.data.data().name(), "Slime 1");
@@ -103,10 +105,12 @@ TEST_F(Queries, FieldSlotsSaveOneEnemyAndClearTheRest) {
     Log::Capture cap;
     std::vector<const IEnemySlotSource*> shortField(3, &enemy);
     db().SaveEnemySlots(shortField);
-    EXPECT_TRUE(cap.Contains(Log::Level::Error, "entities와 enemies는 개수가 같고 같은 인덱스를 공유해야 한다."));
+    EXPECT_TRUE(
+        cap.Contains(Log::Level::Error, "entities와 enemies는 개수가 같고 같은 인덱스를 공유해야 한다."));
     EXPECT_FALSE(E_EnemySlots::GetEntity(0).f_isEmpty()); // rows before the stop stay written
     db().ClearEnemySlots();
-    for (const auto& x : db().LoadEnemySlotData()) EXPECT_FALSE(x);
+    for (const auto& x : db().LoadEnemySlotData())
+        EXPECT_FALSE(x);
 }
 
 TEST_F(Queries, UpgradeWeaponPromotesAndResetsTheSlot) {
@@ -132,8 +136,10 @@ TEST_F(Queries, UpgradeWeaponPromotesAndResetsTheSlot) {
 TEST_F(Queries, DebugUnlocksAndSharedRecords) {
     db().UnlockAllSword();
     db().UnlockAllEnemy();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(E_Sword::GetEntity(i).f_isUnlocked());
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(E_Enemy::GetEntity(i).f_isUnlocked());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(E_Sword::GetEntity(i).f_isUnlocked());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(E_Enemy::GetEntity(i).f_isUnlocked());
     EXPECT_EQ(&db().userData(), &db().userData());
     EXPECT_EQ(db().maxDamageDungeonData().ticketsCount(), 3); // the "MaxDamage" row, not the first
     EXPECT_EQ(db().armoryData().size(), 2u);
@@ -142,7 +148,7 @@ TEST_F(Queries, DebugUnlocksAndSharedRecords) {
 // ---- save files ----------------------------------------------------------------------------
 
 class SaveFiles : public DataTest {
-protected:
+  protected:
     std::string Path() const { return db().SaveFilePath(); }
     // A new run: the authored content, nothing loaded yet.
     void Restart() {
@@ -280,10 +286,12 @@ TEST_F(SaveFiles, SaveOverAnUnreadFileKeepsItAsideRatherThanAsTheBackup) {
 }
 
 class FakeCloud final : public ICloudService {
-public:
+  public:
     std::vector<uint8_t> stored;
     void Initialize() override {}
-    void SignIn(Callback ok, Callback) override { if (ok) ok(); }
+    void SignIn(Callback ok, Callback) override {
+        if (ok) ok();
+    }
     void SignOut() override {}
     void PostToLeaderBoard(std::string_view, int32_t) override {}
     void ShowLeaderboard() override {}
@@ -316,7 +324,7 @@ TEST_F(SaveFiles, CloudLoadRebuildsTheSharedRecordsInPlaceAndBlocksTheLocalLoad)
     db().LoadFromCloud([&] { ++succeeded; }, [&] { ++failed; });
     EXPECT_EQ(succeeded, 1);
     EXPECT_EQ(user.gold(), 999); // the same record object, rebuilt over the loaded row
-    EXPECT_FALSE(db().Load());  // the older local file is not read over it
+    EXPECT_FALSE(db().Load());   // the older local file is not read over it
     EXPECT_EQ(user.gold(), 999);
     CloudServiceManager::Instance().SetService(nullptr);
 }

@@ -16,7 +16,9 @@
 namespace edgefall::testing {
 
 // 32 hex digits: the table number and the row number, readable in failures.
-inline std::string Id(int table, int row) { return fmt::format("{:016x}{:016x}", table, row); }
+inline std::string Id(int table, int row) {
+    return fmt::format("{:016x}{:016x}", table, row);
+}
 
 inline std::map<std::string, std::string> FixtureTables() {
     std::map<std::string, std::string> t;
@@ -58,8 +60,9 @@ inline std::map<std::string, std::string> FixtureTables() {
                                 Id(9, 0), Id(9, 1), Id(9, 2));
     std::string slots;
     for (int i = 0; i < 10; ++i)
-        slots += fmt::format(R"({}{{"id": "{}", "name": "Slot {}", "isEmpty": true, "enemyData": null, "health": "", "maxHealth": "", "rewardGold": "", "rewardRuby": "", "position": [0, 0, 0]}})",
-                             i ? ",\n" : "", Id(10, i), i);
+        slots += fmt::format(
+            R"({}{{"id": "{}", "name": "Slot {}", "isEmpty": true, "enemyData": null, "health": "", "maxHealth": "", "rewardGold": "", "rewardRuby": "", "position": [0, 0, 0]}})",
+            i ? ",\n" : "", Id(10, i), i);
     t["EnemySlots"] = R"({"table": "EnemySlots", "rows": [)" + slots + "]}";
     t["Dungeon"] = fmt::format(R"({{"table": "Dungeon", "rows": [
       {{"id": "{}", "name": "Other", "tickectsCount": 9}},
@@ -70,9 +73,10 @@ inline std::map<std::string, std::string> FixtureTables() {
 
 // Fresh fixture store, fresh manager state and an empty save folder for every test.
 class DataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() / ("edgefall-data-" + std::to_string(::getpid()))).string();
+        dir = (std::filesystem::temp_directory_path() / ("edgefall-data-" + std::to_string(::getpid())))
+                  .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         FileSystem::Faults::Clear();

@@ -58,7 +58,8 @@ TEST_F(RecordsTest, ShopTimesAndEnableTimes) {
 TEST_F(RecordsTest, BoostEndsWithTheFirstTimerEvenWhenTakenAgain) {
     auto& tweens = TweenManager::Instance();
     auto advance = [&](float seconds) {
-        for (int i = 0; i < int(seconds * 10 + 0.5f); ++i) tweens.Update(0.1f, 0.1f);
+        for (int i = 0; i < int(seconds * 10 + 0.5f); ++i)
+            tweens.Update(0.1f, 0.1f);
     };
     ShopData shop(E_Shop::GetEntity(0));
     EXPECT_FALSE(shop.isBuyGoldBoostActivated());

@@ -57,8 +57,9 @@ TEST_F(StoreTest, ReverseReferencesFindTheReferringRows) {
 }
 
 TEST_F(StoreTest, FindSortVisitAndNewEntity) {
-    auto locked = E_Sword::FindEntities([](const E_Sword& s) { return !s.f_isUnlocked(); },
-                                        [](const E_Sword& a, const E_Sword& b) { return b.index() - a.index(); });
+    auto locked =
+        E_Sword::FindEntities([](const E_Sword& s) { return !s.f_isUnlocked(); },
+                              [](const E_Sword& a, const E_Sword& b) { return b.index() - a.index(); });
     ASSERT_EQ(locked.size(), 2u);
     EXPECT_EQ(locked[0].name(), "Sword 2");
     EXPECT_EQ(E_Sword::FindEntity().index(), 0);
@@ -80,14 +81,15 @@ TEST_F(StoreTest, ContentProblemsAreLoggedAndTheRestLoads) {
       {{"id": "XYZ", "name": "Bad id"}},
       {{"id": "{1}", "name": "B", "upgradePrice": "12x"}}]}})",
                                   Id(1, 0), Id(1, 1));
-    tables["Armory"] = fmt::format(R"({{"table": "Armory", "rows": [{{"id": "{}", "name": "S", "weapon": "Nope"}}]}})",
-                                   Id(7, 0));
+    tables["Armory"] = fmt::format(
+        R"({{"table": "Armory", "rows": [{{"id": "{}", "name": "S", "weapon": "Nope"}}]}})", Id(7, 0));
     tables["Shop"] = "{ not json";
     Log::Capture cap;
     EXPECT_FALSE(store().LoadFromTexts(tables));
-    for (const char* what : {"expected big number as text", "unknown column \"colour\"", "expected bool", "duplicate id",
-                             "\"id\" is not 32 hex digits", "\"12x\" is not a whole decimal number",
-                             "no Sword row named \"Nope\"", "tables/Shop is not a JSON object"})
+    for (const char* what :
+         {"expected big number as text", "unknown column \"colour\"", "expected bool", "duplicate id",
+          "\"id\" is not 32 hex digits", "\"12x\" is not a whole decimal number",
+          "no Sword row named \"Nope\"", "tables/Shop is not a JSON object"})
         EXPECT_TRUE(cap.Contains(Log::Level::Error, what)) << what;
     EXPECT_EQ(E_Sword::CountEntities(), 2);
     EXPECT_EQ(E_Sword::GetEntity(0).f_damage(), "0");
@@ -108,7 +110,7 @@ TEST_F(StoreTest, StateRoundTripWritesOnlyStateColumnsByRowId) {
 
     ASSERT_TRUE(store().LoadFromTexts(FixtureTables()));
     const E_User view = E_User::GetEntity(0); // fetched before the block goes back
-    E_Sword::GetEntity(0).f_damage("999");  // a content change, must survive
+    E_Sword::GetEntity(0).f_damage("999");    // a content change, must survive
     ASSERT_TRUE(store().LoadState(block));
     EXPECT_EQ(view.f_gold(), "123456789012345678901234567890");
     EXPECT_EQ(view.f_level(), 7);
@@ -125,8 +127,8 @@ TEST_F(StoreTest, BlockFromABuildWithOtherRowsNeverAddsOrRemovesRows) {
     older["Sword"] = fmt::format(R"({{"table": "Sword", "rows": [
       {{"id": "{}", "name": "Sword 0", "isUnlocked": true}}, {{"id": "{}", "name": "Sword 1", "isUnlocked": true}}]}})",
                                  Id(1, 0), Id(1, 1));
-    older["Enemy"] = fmt::format(R"({{"table": "Enemy", "rows": [{{"id": "{}", "name": "Gone", "isUnlocked": true}}]}})",
-                                 Id(4, 99));
+    older["Enemy"] = fmt::format(
+        R"({{"table": "Enemy", "rows": [{{"id": "{}", "name": "Gone", "isUnlocked": true}}]}})", Id(4, 99));
     {
         Log::Capture quiet; // its groups name enemies it lacks
         store().LoadFromTexts(older);
@@ -158,7 +160,8 @@ TEST_F(StoreTest, DamagedBlocksAreRefusedAndChangeNothing) {
     foreign[0] = 'X';
     auto longer = good;
     longer.push_back(0);
-    for (const auto* bad : {&flipped, &newer, &foreign, &longer}) EXPECT_FALSE(store().LoadState(*bad));
+    for (const auto* bad : {&flipped, &newer, &foreign, &longer})
+        EXPECT_FALSE(store().LoadState(*bad));
     EXPECT_EQ(E_User::GetEntity(0).f_gold(), "1");
     EXPECT_TRUE(store().LoadState(good));
     EXPECT_EQ(E_User::GetEntity(0).f_gold(), "777");
@@ -168,7 +171,8 @@ TEST_F(StoreTest, AuthoredContentLoadsCleanlyAndHoldsWhatTheGameRelieson) {
     if (!Resources::LoadText("tables/Sword")) GTEST_SKIP() << "no authored content";
     Log::Capture cap;
     EXPECT_TRUE(store().LoadContent());
-    for (const auto& l : cap.lines()) ADD_FAILURE() << l.text;
+    for (const auto& l : cap.lines())
+        ADD_FAILURE() << l.text;
     EXPECT_GE(E_User::CountEntities(), 1);
     EXPECT_GE(E_User::GetEntity(0).f_level(), 1);
     EXPECT_GE(E_Forge::CountEntities(), 1);

@@ -12,7 +12,7 @@ using FileSystem::Faults::Op;
 namespace {
 
 class FileSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = (fs::temp_directory_path() / ("edgefall-fs-" + std::to_string(::getpid()))).string();
         fs::remove_all(dir);
