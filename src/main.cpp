@@ -39,9 +39,13 @@ constexpr float FIXED_STEP = 1.f / 60.f;
 
 // Set by SIGINT / SIGTERM; the loops read it and leave as a closed window does.
 volatile std::sig_atomic_t g_StopSignal = 0;
-extern "C" void OnStopSignal(int) { g_StopSignal = 1; }
+extern "C" void OnStopSignal(int) {
+    g_StopSignal = 1;
+}
 
-bool StopRequested() { return g_StopSignal != 0 || Application::quitRequested(); }
+bool StopRequested() {
+    return g_StopSignal != 0 || Application::quitRequested();
+}
 
 struct Options {
     bool headless = false;
@@ -73,11 +77,14 @@ int DumpSave(const std::string& path) {
     return 0;
 }
 
-int FramesFor(double seconds) { return std::max(0, int(std::lround(seconds / double(FIXED_STEP)))); }
+int FramesFor(double seconds) {
+    return std::max(0, int(std::lround(seconds / double(FIXED_STEP))));
+}
 
 // Fixed steps, as fast as the machine allows.
 void RunFixed(Engine& engine, std::optional<int> frames) {
-    for (int i = 0; !StopRequested() && (!frames || i < *frames); ++i) engine.Step(FIXED_STEP);
+    for (int i = 0; !StopRequested() && (!frames || i < *frames); ++i)
+        engine.Step(FIXED_STEP);
 }
 
 // The window: real frame time, paced to the target frame rate.
@@ -94,7 +101,8 @@ void RunWindow(Engine& engine, gfx::Renderer& renderer) {
         engine.Step(dt);
         const int fps = Application::targetFrameRate();
         if (fps > 0) {
-            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto next =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
     }
@@ -119,7 +127,8 @@ int Run(const Options& o) {
 
     if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);
     Random::Seed(o.seed ? *o.seed : std::random_device{}());
-    if (o.autoplay > 0.0) Log::Info(fmt::format("Autoplay at {} taps per second is not wired yet", o.autoplay));
+    if (o.autoplay > 0.0)
+        Log::Info(fmt::format("Autoplay at {} taps per second is not wired yet", o.autoplay));
 
     const bool screenshot = !o.screenshot.empty();
     std::unique_ptr<gfx::Renderer> renderer;
@@ -193,7 +202,8 @@ int main(int argc, char** argv) {
     app.add_option("--lang", o.lang, "Store the language setting before start-up")
         ->check(CLI::IsMember({"ENGLISH", "KOREAN"}));
     auto* shot = app.add_option("--screenshot", o.screenshot, "Draw offscreen and save the frame at --at");
-    auto* at = app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+    auto* at =
+        app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
     shot->needs(at);
     at->needs(shot);
     app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(CLI::NonNegativeNumber);

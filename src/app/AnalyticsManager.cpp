@@ -29,14 +29,20 @@ AnalyticsManager& AnalyticsManager::Instance() {
     return instance;
 }
 
-void AnalyticsManager::SetFolder(std::string folder) { m_Folder = std::move(folder); }
+void AnalyticsManager::SetFolder(std::string folder) {
+    m_Folder = std::move(folder);
+}
 
 std::string AnalyticsManager::folder() const {
     return m_Folder.empty() ? Application::persistentDataPath() : m_Folder;
 }
 
-std::string AnalyticsManager::analyticsPath() const { return Join(folder(), m_Analytics.fileName); }
-std::string AnalyticsManager::crashPath() const { return Join(folder(), m_Crash.fileName); }
+std::string AnalyticsManager::analyticsPath() const {
+    return Join(folder(), m_Analytics.fileName);
+}
+std::string AnalyticsManager::crashPath() const {
+    return Join(folder(), m_Crash.fileName);
+}
 
 void AnalyticsManager::Append(Sink& sink, const std::string& line) {
     const std::string path = Join(folder(), sink.fileName);
@@ -77,7 +83,9 @@ void AnalyticsManager::EventFailBoss(int32_t stageNum) {
     SendEvent(fmt::format("fail_boss_{}", stageNum), std::nullopt);
 }
 
-void AnalyticsManager::Event(std::string_view key) { SendEvent(key, std::nullopt); }
+void AnalyticsManager::Event(std::string_view key) {
+    SendEvent(key, std::nullopt);
+}
 
 void AnalyticsManager::EventUpgradeSword(int32_t swordLevel) {
     SendEvent("sword_level", std::pair<std::string_view, int32_t>{"level", swordLevel});

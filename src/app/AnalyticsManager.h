@@ -10,7 +10,7 @@
 namespace edgefall {
 
 class AnalyticsManager final {
-public:
+  public:
     static AnalyticsManager& Instance();
 
     // Where the two files go. Until set (or when set to empty) the persistent-data folder of
@@ -33,7 +33,7 @@ public:
     // A non-fatal error with the custom key "ERR_MSG" set to key.
     void CrashLog(std::string_view msg, std::string_view key);
 
-private:
+  private:
     AnalyticsManager() = default;
     std::string folder() const;
     void SendEvent(std::string_view name, std::optional<std::pair<std::string_view, int32_t>> param);

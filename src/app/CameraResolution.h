@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class CameraResolution final : public Component {
-public:
+  public:
     static constexpr float PORTRAIT_RATIO = 0.5625f; // 9 / 16
 
     // The screen the camera draws on. Defaults to the canvas, which the renderer has already

@@ -5,7 +5,9 @@
 
 namespace edgefall {
 
-void LoadingScript::Start() { startTime = Time::time(); }
+void LoadingScript::Start() {
+    startTime = Time::time();
+}
 
 void LoadingScript::Update() {
     if (Time::time() - startTime < timeStep) return;

@@ -7,7 +7,7 @@ namespace edgefall {
 class Transform;
 
 class LoadingScript final : public Component {
-public:
+  public:
     Transform* image = nullptr; // the picture that turns; set in the scene
     float timeStep = 0.1f;
     float oneStepAngle = -30.f; // degrees

@@ -19,11 +19,17 @@ LocalizationManager& LocalizationManager::Instance() {
     return *sInstance;
 }
 
-void LocalizationManager::ResetInstance() { sInstance.reset(); }
+void LocalizationManager::ResetInstance() {
+    sInstance.reset();
+}
 
-int LocalizationManager::ConvertStringToInt(std::string_view language) { return language == "KOREAN" ? 1 : 0; }
+int LocalizationManager::ConvertStringToInt(std::string_view language) {
+    return language == "KOREAN" ? 1 : 0;
+}
 
-std::string LocalizationManager::ConvertIntToString(int idx) { return idx == 1 ? "KOREAN" : "ENGLISH"; }
+std::string LocalizationManager::ConvertIntToString(int idx) {
+    return idx == 1 ? "KOREAN" : "ENGLISH";
+}
 
 std::string LocalizationManager::GetSystemLanguage() {
     return Application::systemLanguage() == SystemLanguage::Korean ? "KOREAN" : "ENGLISH";
@@ -44,7 +50,8 @@ std::string LocalizationManager::LanguageStringToFilename(std::string_view lan) 
 
 void LocalizationManager::Initialize() {
     m_Language = Application::systemLanguage();
-    const std::string lan = PlayerPrefs::HasKey("LANGUAGE") ? PlayerPrefs::GetString("LANGUAGE") : GetSystemLanguage();
+    const std::string lan =
+        PlayerPrefs::HasKey("LANGUAGE") ? PlayerPrefs::GetString("LANGUAGE") : GetSystemLanguage();
     const std::string resource = LanguageStringToFilename(lan);
     const auto text = Resources::LoadText(resource);
     if (!text) {

@@ -12,7 +12,7 @@
 namespace edgefall {
 
 class LocalizationManager final {
-public:
+  public:
     // Created and initialised on first use.
     static LocalizationManager& Instance();
     // Drops the instance so the next Instance() chooses and loads again (tests).
@@ -29,7 +29,7 @@ public:
     static std::string ConvertIntToString(int idx);
     static std::string GetSystemLanguage();
 
-private:
+  private:
     LocalizationManager() = default;
     void Initialize();
     std::string LanguageStringToFilename(std::string_view lan);

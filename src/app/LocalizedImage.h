@@ -9,7 +9,7 @@ namespace edgefall {
 class Image;
 
 class LocalizedImage final : public Component {
-public:
+  public:
     Image* image = nullptr;    // may be left empty: the Image on this object, added when missing
     std::string englishSprite; // image keys
     std::string koreanSprite;

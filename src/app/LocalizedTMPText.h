@@ -9,7 +9,7 @@ namespace edgefall {
 class Text;
 
 class LocalizedTMPText final : public Component {
-public:
+  public:
     std::string m_LocalizationKey; // set in the scene; may be empty
     Text* m_Text = nullptr;        // default: the Text on this object
 

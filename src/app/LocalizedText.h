@@ -10,7 +10,7 @@ namespace edgefall {
 class Text;
 
 class LocalizedText final : public Component {
-public:
+  public:
     std::string m_LocalizationKey; // set in the scene; may be empty
     Text* m_Text = nullptr;        // default: the Text on this object
 

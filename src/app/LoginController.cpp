@@ -10,7 +10,9 @@ void LoginController::CheckLogin() {
     if (PlayerPrefs::GetInt(PREF_KEY, 0) == 1) CloudServiceManager::Instance().SignIn({}, {});
 }
 
-void LoginController::RefreshLoginButton() { ChangeButtonsToLoginState(PlayerPrefs::GetInt(PREF_KEY, 0) == 1); }
+void LoginController::RefreshLoginButton() {
+    ChangeButtonsToLoginState(PlayerPrefs::GetInt(PREF_KEY, 0) == 1);
+}
 
 void LoginController::ChangeButtonsToLoginState(bool isLoggedIn) {
     if (m_LoginButtonGO) m_LoginButtonGO->SetActive(!isLoggedIn);

@@ -9,7 +9,7 @@ namespace edgefall {
 class Button;
 
 class LoginController final : public Component {
-public:
+  public:
     static constexpr const char* PREF_KEY = "LOGGED_IN";
 
     GameObject* m_LoginButtonGO = nullptr;  // set in the scene

@@ -9,13 +9,13 @@ class TutorialController;
 class LoginController;
 
 class MainSceneController final : public Component {
-public:
+  public:
     static constexpr int TARGET_FRAME_RATE = 60;
 
     TutorialController* m_TutorialController = nullptr; // set in the scene
     LoginController* m_LoginController = nullptr;       // set in the scene
 
-    void Start() override;                          // before its first frame
+    void Start() override;                         // before its first frame
     void OnApplicationPause(bool paused) override; // paused: saves; resumed: nothing
 };
 

@@ -20,10 +20,12 @@ void SplashController::Start() {
 void SplashController::LoadMainScene(std::function<void(float)> onProgressCallback,
                                      std::function<void()> finishCallback) {
     LoginController::CheckLogin();
-    StartCoroutine(LoadSceneAsyncInternal(MAIN_SCENE, std::move(onProgressCallback), std::move(finishCallback)));
+    StartCoroutine(
+        LoadSceneAsyncInternal(MAIN_SCENE, std::move(onProgressCallback), std::move(finishCallback)));
 }
 
-Routine SplashController::LoadSceneAsyncInternal(std::string name, std::function<void(float)> onProgressCallback,
+Routine SplashController::LoadSceneAsyncInternal(std::string name,
+                                                 std::function<void(float)> onProgressCallback,
                                                  std::function<void()> finishCallback) {
     std::shared_ptr<AsyncOperation> operation = SceneManager::LoadSceneAsync(name);
     // In the same step as the load starts, and before any object of the new scene exists: the

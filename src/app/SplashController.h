@@ -13,7 +13,7 @@ class ProgressBar;
 class LocalizedText;
 
 class SplashController final : public Component {
-public:
+  public:
     static constexpr const char* MAIN_SCENE = "1.Main";
     // The loader stops at 0.9 until the scene activates; this turns 0.9 into 1.
     static constexpr float PROGRESS_FACTOR = 1.1111112f;
@@ -30,7 +30,7 @@ public:
     // The bar value for a progress (whole percent, truncated).
     static int BarValue(float progress) { return int(progress * 100.f); }
 
-private:
+  private:
     Routine LoadSceneAsyncInternal(std::string name, std::function<void(float)> onProgressCallback,
                                    std::function<void()> finishCallback);
 };

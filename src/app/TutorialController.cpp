@@ -12,6 +12,8 @@ void TutorialController::Show(bool value) {
     m_CurrTutorialIdx = 0;
 }
 
-bool TutorialController::isShown() const { return m_TutorialView && m_TutorialView->isShown(); }
+bool TutorialController::isShown() const {
+    return m_TutorialView && m_TutorialView->isShown();
+}
 
 } // namespace edgefall

@@ -9,7 +9,7 @@ namespace edgefall {
 class View;
 
 class TutorialController final : public Component {
-public:
+  public:
     static constexpr const char* PREF_KEY = "ALREADY_WATCH_TUTORIAL";
 
     View* m_TutorialView = nullptr; // set in the scene

@@ -32,12 +32,12 @@ constexpr Color PANEL{28, 26, 40, 255};
 constexpr Color PILL{44, 41, 62, 255};
 constexpr Color TEXT{240, 236, 248, 255};
 constexpr Color LABEL{170, 164, 196, 255};
-constexpr Color GOLD{255, 206, 84, 255};
-constexpr Color RUBY{240, 92, 122, 255};
 constexpr Color BUTTON{70, 112, 200, 255};
 
 // Canvas y (pixels, down) to world y (units, up) for the main camera at the origin.
-float CanvasToWorldY(float canvasY) { return (float(gfx::CANVAS_HEIGHT) * 0.5f - canvasY) / PIXELS_PER_UNIT; }
+float CanvasToWorldY(float canvasY) {
+    return (float(gfx::CANVAS_HEIGHT) * 0.5f - canvasY) / PIXELS_PER_UNIT;
+}
 
 LocalizedText* Localize(Text* text, const char* key) {
     auto* localized = text->gameObject().AddComponent<LocalizedText>();
@@ -56,7 +56,8 @@ Text* MakeCurrency(Transform* bar, const char* name, float x, const char* icon, 
     back->raycastTarget = false;
     Transform* t = &pill->transform();
     MakeImage("Icon", t, {-90.f, 0.f}, {56.f, 56.f}, icon, iconTint);
-    Localize(MakeText("Label", t, {30.f, -18.f}, {170.f, 28.f}, "", 21.f, LABEL, gfx::HAlign::Left), labelKey);
+    Localize(MakeText("Label", t, {30.f, -18.f}, {170.f, 28.f}, "", 21.f, LABEL, gfx::HAlign::Left),
+             labelKey);
     return MakeText("Value", t, {30.f, 12.f}, {170.f, 40.f}, "0", 32.f, TEXT, gfx::HAlign::Left);
 }
 
@@ -90,15 +91,19 @@ void BuildCamera(MainSceneRefs& refs) {
 }
 
 void BuildBattleField(MainSceneRefs& refs) {
-    refs.fieldSize = {float(gfx::CANVAS_WIDTH) / PIXELS_PER_UNIT, (FIELD_BOTTOM - FIELD_TOP) / PIXELS_PER_UNIT};
+    refs.fieldSize = {float(gfx::CANVAS_WIDTH) / PIXELS_PER_UNIT,
+                      (FIELD_BOTTOM - FIELD_TOP) / PIXELS_PER_UNIT};
     GameObject* field = GameObject::Create("BattleField");
     field->transform().SetPosition({0.f, CanvasToWorldY((FIELD_TOP + FIELD_BOTTOM) * 0.5f), 0.f});
     refs.field = &field->transform();
 
-    GameObject* bg = GameObject::Create("Background", refs.field);
+    // The stage art is drawn for the whole portrait screen; it lies under the bars, and the part
+    // between them is the field. Stretching it into the field alone would distort it.
+    GameObject* bg = GameObject::Create("Background");
     refs.background = bg->AddComponent<SpriteRenderer>();
     refs.background->sprite = CurrentStageBackground();
-    refs.background->size = refs.fieldSize;
+    refs.background->size = {float(gfx::CANVAS_WIDTH) / PIXELS_PER_UNIT,
+                             float(gfx::CANVAS_HEIGHT) / PIXELS_PER_UNIT};
     refs.background->sortingOrder = -100;
 }
 
@@ -110,8 +115,8 @@ void BuildCanvas(MainSceneRefs& refs) {
 }
 
 void BuildStatusBar(MainSceneRefs& refs) {
-    GameObject* bar = MakeRect("StatusBar", refs.canvas, {0.f, 0.f}, {float(gfx::CANVAS_WIDTH), STATUS_BAR_HEIGHT},
-                               {0.f, 0.f});
+    GameObject* bar = MakeRect("StatusBar", refs.canvas, {0.f, 0.f},
+                               {float(gfx::CANVAS_WIDTH), STATUS_BAR_HEIGHT}, {0.f, 0.f});
     auto* back = bar->AddComponent<Image>();
     back->color = BAR;
     back->raycastTarget = false;
@@ -125,8 +130,8 @@ void BuildStatusBar(MainSceneRefs& refs) {
     refs.levelText = MakeText("Value", &level->transform(), {0.f, 0.f}, {140.f, 60.f}, "", 34.f, TEXT);
     refs.levelText->bold = true;
 
-    refs.goldText = MakeCurrency(refs.statusBar, "Gold", 315.f, "ui/icon_gold", GOLD, "UI_GOLD");
-    refs.rubyText = MakeCurrency(refs.statusBar, "Ruby", 580.f, "ui/icon_ruby", RUBY, "UI_RUBY");
+    refs.goldText = MakeCurrency(refs.statusBar, "Gold", 315.f, "ui/coin", gfx::WHITE, "UI_GOLD");
+    refs.rubyText = MakeCurrency(refs.statusBar, "Ruby", 580.f, "ui/ruby", gfx::WHITE, "UI_RUBY");
 
     refs.statusLabels = bar->AddComponent<StatusBarLabels>();
     refs.statusLabels->m_GoldText = refs.goldText;
@@ -135,8 +140,9 @@ void BuildStatusBar(MainSceneRefs& refs) {
 }
 
 void BuildBottomPanel(MainSceneRefs& refs) {
-    GameObject* panel = MakeRect("BottomPanel", refs.canvas, {0.f, FIELD_BOTTOM},
-                                 {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT) - FIELD_BOTTOM}, {0.f, 0.f});
+    GameObject* panel =
+        MakeRect("BottomPanel", refs.canvas, {0.f, FIELD_BOTTOM},
+                 {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT) - FIELD_BOTTOM}, {0.f, 0.f});
     auto* back = panel->AddComponent<Image>();
     back->color = PANEL;
     refs.bottomPanel = &panel->transform();

@@ -34,17 +34,17 @@ inline constexpr float PIXELS_PER_UNIT = 100.f;
 struct MainSceneRefs {
     // World.
     Camera* camera = nullptr;
-    Transform* field = nullptr;          // root of the battle field, centred on it
+    Transform* field = nullptr;           // root of the battle field, centred on it
     SpriteRenderer* background = nullptr; // the current stage's background
-    Vec2 fieldSize;                      // world units
+    Vec2 fieldSize;                       // world units
     // Interface.
-    Transform* canvas = nullptr;          // tagged "RootUI"
+    Transform* canvas = nullptr; // tagged "RootUI"
     Transform* statusBar = nullptr;
     Text* goldText = nullptr;
     Text* rubyText = nullptr;
     Text* levelText = nullptr;
     StatusBarLabels* statusLabels = nullptr;
-    Transform* bottomPanel = nullptr;     // below the field: menus go here
+    Transform* bottomPanel = nullptr; // below the field: menus go here
     GameObject* loginButtonGO = nullptr;
     GameObject* logoutButtonGO = nullptr;
     Button* loginButton = nullptr;

@@ -18,7 +18,8 @@ class ProgressBar;
 namespace scenes {
 
 // A UI object with a rectangle of `size` whose pivot sits at `position`.
-GameObject* MakeRect(std::string name, Transform* parent, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+GameObject* MakeRect(std::string name, Transform* parent, Vec2 position, Vec2 size,
+                     Vec2 pivot = {0.5f, 0.5f});
 // A full-parent UI object (anchors 0..1).
 GameObject* MakeStretched(std::string name, Transform* parent);
 Image* MakeImage(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view sprite,

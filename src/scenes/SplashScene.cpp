@@ -19,6 +19,7 @@ constexpr Color BACKGROUND{24, 22, 34, 255};
 constexpr Color BAR_BACK{52, 48, 70, 255};
 constexpr Color BAR_FILL{246, 196, 74, 255};
 constexpr Color TEXT{236, 232, 245, 255};
+constexpr Color LABEL{150, 144, 178, 255};
 } // namespace
 
 void BuildSplashScene(Scene&) {
@@ -32,16 +33,17 @@ void BuildSplashScene(Scene&) {
     canvasGo->AddComponent<Canvas>();
     Transform* canvas = &canvasGo->transform();
 
-    MakeImage("Logo", canvas, {360.f, 500.f}, {520.f, 520.f}, "ui/logo");
+    MakeImage("Logo", canvas, {360.f, 520.f}, {640.f, 320.f}, "ui/logo");
 
-    ProgressBar* bar = MakeProgressBar("LoadingBar", canvas, {360.f, 1010.f}, {520.f, 36.f}, BAR_BACK, BAR_FILL, 100);
+    ProgressBar* bar =
+        MakeProgressBar("LoadingBar", canvas, {360.f, 1010.f}, {520.f, 36.f}, BAR_BACK, BAR_FILL, 100);
 
     Text* loadingText = MakeText("LoadingText", canvas, {360.f, 1075.f}, {640.f, 56.f}, "", 34.f, TEXT);
     auto* localized = loadingText->gameObject().AddComponent<LocalizedText>();
     localized->m_LocalizationKey = "UI_LOADING";
     localized->m_Text = loadingText;
 
-    Image* spinner = MakeImage("Spinner", canvas, {360.f, 1160.f}, {56.f, 56.f}, "ui/spinner");
+    Image* spinner = MakeImage("Spinner", canvas, {360.f, 1160.f}, {56.f, 56.f}, "ui/settings", LABEL);
     auto* spin = spinner->gameObject().AddComponent<LoadingScript>();
     spin->image = &spinner->transform();
     spin->timeStep = 0.08f;
@@ -56,8 +58,12 @@ namespace {
 audio::AudioDevice* g_AudioDevice = nullptr;
 }
 
-void SetAudioDevice(audio::AudioDevice* device) { g_AudioDevice = device; }
-audio::AudioDevice* GetAudioDevice() { return g_AudioDevice; }
+void SetAudioDevice(audio::AudioDevice* device) {
+    g_AudioDevice = device;
+}
+audio::AudioDevice* GetAudioDevice() {
+    return g_AudioDevice;
+}
 
 void RegisterGameScenes() {
     SceneManager::Register(SPLASH_SCENE, BuildSplashScene);

@@ -25,7 +25,9 @@ std::string FormatOne(std::string_view key, const std::string& value) {
 
 } // namespace
 
-void StatusBarLabels::Start() { Refresh(); }
+void StatusBarLabels::Start() {
+    Refresh();
+}
 
 void StatusBarLabels::Refresh() {
     const UserData& user = DatabaseManager::Instance().userData();

@@ -10,7 +10,7 @@ class Text;
 namespace edgefall::scenes {
 
 class StatusBarLabels final : public Component {
-public:
+  public:
     Text* m_GoldText = nullptr;
     Text* m_RubyText = nullptr;
     Text* m_LevelText = nullptr;

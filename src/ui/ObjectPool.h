@@ -14,7 +14,7 @@ namespace edgefall {
 struct Prefab;
 
 class ObjectPool final : public Component {
-public:
+  public:
     // The pool table, in order: template and copies made in advance. Set by the scene builder.
     std::vector<std::pair<const Prefab*, int>> m_ObjectPoolInfo;
 
@@ -32,7 +32,7 @@ public:
     // Creation: fills every queue of the pool table before any Start of the scene.
     void Awake() override;
 
-private:
+  private:
     GameObject* MakeCopy(const Prefab& key);
     static void LogMissingPool(const Prefab& key);
 

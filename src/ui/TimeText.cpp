@@ -25,12 +25,18 @@ void TimeText::InitializeTenths(int32_t tenths) {
     AssignTimeText(m_CurrTime / 10);
 }
 
-void TimeText::Initialize(int32_t second) { InitializeTenths(second * 10); }
-void TimeText::Initialize(int32_t minute, int32_t second) { Initialize(minute * 60 + second); }
+void TimeText::Initialize(int32_t second) {
+    InitializeTenths(second * 10);
+}
+void TimeText::Initialize(int32_t minute, int32_t second) {
+    Initialize(minute * 60 + second);
+}
 void TimeText::Initialize(int32_t hour, int32_t minute, int32_t second) {
     Initialize(TimeUtil::ToSeconds(hour, minute, second));
 }
-void TimeText::Initialize(double ms) { InitializeTenths(int32_t(int64_t(std::trunc(ms)) / 100)); }
+void TimeText::Initialize(double ms) {
+    InitializeTenths(int32_t(int64_t(std::trunc(ms)) / 100));
+}
 
 void TimeText::StartTimer(std::function<void()> finishCallback) {
     // Callers always give one; an empty one is logged here and skipped at the finish.
@@ -39,7 +45,8 @@ void TimeText::StartTimer(std::function<void()> finishCallback) {
     SetVisible(true);
     if (IsInvoking(TICK)) return;
     // The first tick comes at once; a tick that finishes cancels the repeat scheduled here.
-    InvokeRepeating(TICK, [this] { TickTimer(); }, 0.1f, 0.1f);
+    InvokeRepeating(
+        TICK, [this] { TickTimer(); }, 0.1f, 0.1f);
     TickTimer();
 }
 

@@ -11,7 +11,7 @@ namespace edgefall {
 class Text;
 
 class TimeText final : public Component {
-public:
+  public:
     Text* m_Text = nullptr; // set by the builder; defaults to the Text on this object
 
     void Initialize(int32_t second);
@@ -30,7 +30,7 @@ public:
     // Creation: falls back to the Text on this object.
     void Awake() override;
 
-private:
+  private:
     void InitializeTenths(int32_t tenths);
     void TickTimer();
     void AssignTimeText(int32_t totalSeconds);

@@ -27,7 +27,9 @@ constexpr std::time_t EPOCH_2015_UTC = 1420070400; // 2015-01-01T00:00:00Z
 
 } // namespace
 
-void TimeUtil::SetClock(Clock c) { clock() = std::move(c); }
+void TimeUtil::SetClock(Clock c) {
+    clock() = std::move(c);
+}
 
 double TimeUtil::CurrentMilliseconds() {
     using namespace std::chrono;

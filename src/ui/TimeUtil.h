@@ -8,7 +8,7 @@
 namespace edgefall {
 
 class TimeUtil final {
-public:
+  public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // Replaces the wall clock; an empty function restores the system clock.

@@ -10,7 +10,7 @@ namespace edgefall {
 class ProgressBar;
 
 class Timer final : public Component {
-public:
+  public:
     static constexpr int BAR_SCALE = 1000;
 
     ProgressBar* m_ProgressBar = nullptr; // set by the builder
@@ -26,7 +26,7 @@ public:
     float maxValue() const { return m_MaxValue; }
     float interval() const { return m_Interval; }
 
-private:
+  private:
     Routine PlayInternal(std::function<void()> finishCallback);
     void SetBar(int value);
 

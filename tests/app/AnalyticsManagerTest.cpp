@@ -20,21 +20,21 @@ using nlohmann::json;
 std::vector<json> ReadLines(const std::string& path) {
     std::vector<json> out;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(json::parse(line));
     return out;
 }
 
 class AnalyticsManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_Dir = fs::temp_directory_path() / ("edgefall-analytics-" + std::to_string(::getpid()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
         AnalyticsManager::Instance().SetFolder(m_Dir.string());
         // 2015-01-01 00:00:01.5 UTC as the wall clock; the stamp is relative to the epoch.
-        TimeUtil::SetClock([] {
-            return std::chrono::system_clock::time_point(std::chrono::milliseconds(1420070401500LL));
-        });
+        TimeUtil::SetClock(
+            [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1420070401500LL)); });
     }
     void TearDown() override {
         TimeUtil::SetClock({});
@@ -57,7 +57,7 @@ TEST_F(AnalyticsManagerTest, EventsAppendOneObjectPerLine) {
 
     const auto lines = ReadLines(a.analyticsPath());
     ASSERT_EQ(lines.size(), 6u);
-    const char* names[] = {"start_game",     "enter_stage_3", "clear_boss_3",
+    const char* names[] = {"start_game",  "enter_stage_3",  "clear_boss_3",
                            "fail_boss_4", "ads_gold_boost", "sword_level"};
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]["kind"], "event");
@@ -106,7 +106,8 @@ TEST_F(AnalyticsManagerTest, UnwritableFolderIsReportedOnceAndDropped) {
     auto& a = AnalyticsManager::Instance();
     a.SetFolder((m_Dir / "no" / "such" / "folder").string());
     Log::Capture capture;
-    for (int i = 0; i < 5; ++i) a.EventEnterStage(i);
+    for (int i = 0; i < 5; ++i)
+        a.EventEnterStage(i);
     EXPECT_EQ(capture.Count(Log::Level::Warning), 1u);
     // Once writable again, events flow and a later failure is reported again.
     a.SetFolder(m_Dir.string());

@@ -23,9 +23,10 @@ using testing::World;
 
 // A content folder with two small tables; `withEnglish` false leaves the English file out.
 class LocalizationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        m_Content = fs::path(world.dataDir()).parent_path() / (fs::path(world.dataDir()).filename().string() + "-content");
+        m_Content = fs::path(world.dataDir()).parent_path() /
+                    (fs::path(world.dataDir()).filename().string() + "-content");
         fs::create_directories(m_Content / "Localization");
         Write("localization_en", R"({"HELLO": "Hello", "EMPTY": "", "ONLY_EN": "en", "NUM": 5})");
         Write("localization_kr", R"({"HELLO": "안녕하세요", "EMPTY": ""})");
@@ -44,8 +45,10 @@ protected:
     // A fresh manager as the next launch would make it.
     LocalizationManager& Launch(SystemLanguage device, const char* stored) {
         Application::SetSystemLanguage(device);
-        if (stored) PlayerPrefs::SetString("LANGUAGE", stored);
-        else PlayerPrefs::DeleteKey("LANGUAGE");
+        if (stored)
+            PlayerPrefs::SetString("LANGUAGE", stored);
+        else
+            PlayerPrefs::DeleteKey("LANGUAGE");
         LocalizationManager::ResetInstance();
         return LocalizationManager::Instance();
     }
@@ -108,7 +111,8 @@ TEST_F(LocalizationTest, MissingFileIsReportedOnceAndLookUpsGoQuiet) {
     std::ifstream crash(AnalyticsManager::Instance().crashPath());
     std::string line;
     ASSERT_TRUE(std::getline(crash, line));
-    EXPECT_NE(line.find("Invalid localization file is requested : Localization/localization_en"), std::string::npos);
+    EXPECT_NE(line.find("Invalid localization file is requested : Localization/localization_en"),
+              std::string::npos);
 
     capture.Clear();
     EXPECT_EQ(m.LocalizedText("HELLO"), nullptr);
@@ -120,7 +124,8 @@ TEST_F(LocalizationTest, Conversions) {
     for (const char* other : {"ENGLISH", "", "korean", "FRENCH"})
         EXPECT_EQ(LocalizationManager::ConvertStringToInt(other), 0) << other;
     EXPECT_EQ(LocalizationManager::ConvertIntToString(1), "KOREAN");
-    for (int other : {0, 2, -1}) EXPECT_EQ(LocalizationManager::ConvertIntToString(other), "ENGLISH") << other;
+    for (int other : {0, 2, -1})
+        EXPECT_EQ(LocalizationManager::ConvertIntToString(other), "ENGLISH") << other;
     Application::SetSystemLanguage(SystemLanguage::Korean);
     EXPECT_EQ(LocalizationManager::GetSystemLanguage(), "KOREAN");
     Application::SetSystemLanguage(SystemLanguage::Other);

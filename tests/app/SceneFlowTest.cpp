@@ -31,7 +31,7 @@ using testing::World;
 
 // Counts what the start-up asks of the games service.
 class CountingCloud final : public ICloudService {
-public:
+  public:
     int initialized = 0, signIns = 0, saves = 0;
     bool silent = true; // sign-ins came with no callbacks
     void Initialize() override { ++initialized; }
@@ -50,7 +50,7 @@ public:
 
 // Calls fn in every LateUpdate: after the frame's routines.
 class LateProbe final : public Component {
-public:
+  public:
     std::function<void()> fn;
     void LateUpdate() override {
         if (fn) fn();
@@ -59,7 +59,7 @@ public:
 
 // A world with a fresh database manager, the counting service and the real localization.
 class SceneFlowTest : public ::testing::Test {
-protected:
+  protected:
     SceneFlowTest() {
         DatabaseManager::Instance().ResetForTests();
         LocalizationManager::ResetInstance();
@@ -78,7 +78,8 @@ protected:
     bool InScene(const char* name) { return SceneManager::activeScene()->name() == name; }
     // Steps until the named scene is active (at most `frames`).
     bool StepUntil(const char* name, int frames = 600) {
-        for (int i = 0; i < frames && !InScene(name); ++i) world.Step();
+        for (int i = 0; i < frames && !InScene(name); ++i)
+            world.Step();
         return InScene(name);
     }
 
@@ -90,9 +91,15 @@ TEST(SplashMathsTest, BarShowsWholePercentTruncated) {
     const struct {
         float progress;
         int bar;
-    } cases[] = {{0.f, 0}, {0.0099f, 0}, {0.5f, 50}, {0.999f, 99}, {1.f, 100},
-                 {0.9f * SplashController::PROGRESS_FACTOR, 100}, {0.45f * SplashController::PROGRESS_FACTOR, 50}};
-    for (const auto& c : cases) EXPECT_EQ(SplashController::BarValue(c.progress), c.bar) << c.progress;
+    } cases[] = {{0.f, 0},
+                 {0.0099f, 0},
+                 {0.5f, 50},
+                 {0.999f, 99},
+                 {1.f, 100},
+                 {0.9f * SplashController::PROGRESS_FACTOR, 100},
+                 {0.45f * SplashController::PROGRESS_FACTOR, 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SplashController::BarValue(c.progress), c.bar) << c.progress;
     // The loader's ceiling of 0.9 reaches the finish.
     EXPECT_GE(0.9f * SplashController::PROGRESS_FACTOR, 1.f);
 }
@@ -144,7 +151,8 @@ TEST_F(SceneFlowTest, SplashLoadsTheSaveFirstThenFillsTheBarAndFinishes) {
     ASSERT_TRUE(InScene("1.Main"));
     EXPECT_TRUE(mainBuiltAfterLoad);
     ASSERT_FALSE(bars.empty());
-    for (size_t i = 1; i < bars.size(); ++i) EXPECT_LE(bars[i - 1], bars[i]);
+    for (size_t i = 1; i < bars.size(); ++i)
+        EXPECT_LE(bars[i - 1], bars[i]);
     EXPECT_EQ(bars.back(), 100);
     EXPECT_TRUE(finished);
     EXPECT_EQ(m_Cloud->signIns, 0); // never signed in: no sign-in attempt
@@ -217,7 +225,8 @@ TEST_F(SceneFlowTest, BackToTheSplashRunsTheStartUpAgainWithoutRereadingTheSave)
     world.Load("0.Splash");
     ASSERT_TRUE(StepUntil("1.Main"));
     size_t loads = 0;
-    for (const auto& line : capture.lines()) loads += line.text == "*** Load Complete! ***";
+    for (const auto& line : capture.lines())
+        loads += line.text == "*** Load Complete! ***";
     EXPECT_EQ(loads, 1u);
     EXPECT_EQ(m_Cloud->initialized, 2);
     EXPECT_EQ(m_Cloud->signIns, 2);

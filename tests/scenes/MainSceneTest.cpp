@@ -15,7 +15,7 @@ namespace {
 using testing::World;
 
 class MainSceneTest : public ::testing::Test {
-protected:
+  protected:
     MainSceneTest() {
         DatabaseManager::Instance().ResetForTests();
         LocalizationManager::ResetInstance();
@@ -67,7 +67,8 @@ TEST_F(MainSceneTest, StatusBarShowsTheRecordAbbreviatedWithLocalizedLabels) {
     world.Load("1.Main");
     world.Step(); // Start of every component
     ASSERT_NE(TextAt("Canvas", "StatusBar/Gold/Value"), nullptr);
-    EXPECT_EQ(TextAt("Canvas", "StatusBar/Gold/Value")->text, IntegerUtil::ConvertToAbbreviation(BigInteger(1234567890LL)));
+    EXPECT_EQ(TextAt("Canvas", "StatusBar/Gold/Value")->text,
+              IntegerUtil::ConvertToAbbreviation(BigInteger(1234567890LL)));
     EXPECT_EQ(TextAt("Canvas", "StatusBar/Ruby/Value")->text, "42");
     EXPECT_NE(TextAt("Canvas", "StatusBar/Level/Value")->text.find("17"), std::string::npos);
     auto& loc = LocalizationManager::Instance();

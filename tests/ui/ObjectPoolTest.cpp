@@ -37,10 +37,12 @@ TEST(ObjectPoolTest, FillsInAdvanceAndGrowsOnShortfall) {
     EXPECT_EQ(pool->IdleCount(&GEM), 0u); // count 0: a queue and no copies
 
     std::vector<GameObject*> out;
-    for (int i = 0; i < 4; ++i) out.push_back(pool->Get(&COIN));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(pool->Get(&COIN));
     std::set<GameObject*> distinct(out.begin(), out.end());
     EXPECT_EQ(distinct.size(), 4u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(&out[i]->transform(), pool->transform().GetChild(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(&out[i]->transform(), pool->transform().GetChild(i));
     EXPECT_EQ(pool->transform().childCount(), 4u); // the fourth was made on demand
     for (GameObject* o : out) {
         EXPECT_TRUE(o->activeSelf());
@@ -50,9 +52,11 @@ TEST(ObjectPoolTest, FillsInAdvanceAndGrowsOnShortfall) {
 
     // Given back in another order: handed out again in that order.
     const int order[] = {2, 0, 3, 1};
-    for (int i : order) pool->Release(&COIN, out[i]);
+    for (int i : order)
+        pool->Release(&COIN, out[i]);
     EXPECT_EQ(pool->IdleCount(&COIN), 4u);
-    for (int i : order) EXPECT_EQ(pool->Get(&COIN), out[i]);
+    for (int i : order)
+        EXPECT_EQ(pool->Get(&COIN), out[i]);
 }
 
 TEST(ObjectPoolTest, ReleaseMovesBackUnderThePoolKeepingWorldPlacement) {

@@ -36,7 +36,8 @@ TEST(TimeTextTest, InitializeHidesAndShowsTheFullTime) {
         double ms;
         int32_t tenths;
         const char* shown;
-    } cases[] = {{59999.9, 599, "00:59"}, {100.0, 1, "00:00"}, {99.9, 0, "00:00"}, {3725000.0, 37250, "02:05"}};
+    } cases[] = {
+        {59999.9, 599, "00:59"}, {100.0, 1, "00:00"}, {99.9, 0, "00:00"}, {3725000.0, 37250, "02:05"}};
     for (const auto& k : cases) {
         c.timeText->Initialize(k.ms);
         EXPECT_EQ(c.timeText->totalTime(), k.tenths) << k.ms;

@@ -16,14 +16,15 @@ constexpr int64_t EPOCH_2015_MS = 1420070400000LL;
 
 // Pins the clock and the time zone for one test and restores both afterwards.
 class TimeUtilTest : public ::testing::Test {
-protected:
+  protected:
     void SetZone(const char* tz) {
         setenv("TZ", tz, 1);
         tzset();
     }
     void SetNowUtcMs(double ms) {
         TimeUtil::SetClock([ms] {
-            return system_clock::time_point(duration_cast<system_clock::duration>(duration<double, std::milli>(ms)));
+            return system_clock::time_point(
+                duration_cast<system_clock::duration>(duration<double, std::milli>(ms)));
         });
     }
     void SetUp() override {
@@ -34,12 +35,14 @@ protected:
     }
     void TearDown() override {
         TimeUtil::SetClock({});
-        if (m_HadTz) setenv("TZ", m_OldTz.c_str(), 1);
-        else unsetenv("TZ");
+        if (m_HadTz)
+            setenv("TZ", m_OldTz.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
-private:
+  private:
     bool m_HadTz = false;
     std::string m_OldTz;
 };
