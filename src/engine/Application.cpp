@@ -31,7 +31,8 @@ State& state() {
 
 std::string DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/edgefall";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/edgefall";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/edgefall";
     return ".edgefall";
 }
 
@@ -42,7 +43,8 @@ SystemLanguage FromEnvironment() {
         if (!v || !*v) continue;
         const std::string s(v);
         if (s.rfind("ko", 0) == 0) return SystemLanguage::Korean;
-        if (s.rfind("en", 0) == 0 || s == "C" || s.rfind("C.", 0) == 0 || s == "POSIX") return SystemLanguage::English;
+        if (s.rfind("en", 0) == 0 || s == "C" || s.rfind("C.", 0) == 0 || s == "POSIX")
+            return SystemLanguage::English;
         return SystemLanguage::Other;
     }
     return SystemLanguage::English;
@@ -95,8 +97,12 @@ SystemLanguage Application::systemLanguage() {
     return *s.language;
 }
 
-void Application::SetSystemLanguage(SystemLanguage language) { state().language = language; }
-void Application::ResetSystemLanguage() { state().language.reset(); }
+void Application::SetSystemLanguage(SystemLanguage language) {
+    state().language = language;
+}
+void Application::ResetSystemLanguage() {
+    state().language.reset();
+}
 
 bool Application::OpenURL(std::string_view url) {
     if (!AllowedUrl(url) || url.find_first_of(std::string_view("\0\n\r", 3)) != std::string_view::npos) {
@@ -108,7 +114,9 @@ bool Application::OpenURL(std::string_view url) {
     return s.opener ? s.opener(u) : SpawnXdgOpen(u);
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { state().opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    state().opener = std::move(opener);
+}
 
 void Application::Pause(bool paused) {
     if (s_Paused == paused) return;
@@ -117,7 +125,8 @@ void Application::Pause(bool paused) {
     if (!scene) return;
     // A snapshot: a handler may create or destroy objects.
     std::vector<Handle<Component>> targets;
-    for (Component* c : scene->FindObjectsOfType<Component>(false)) targets.emplace_back(c);
+    for (Component* c : scene->FindObjectsOfType<Component>(false))
+        targets.emplace_back(c);
     for (auto& h : targets)
         if (Component* c = h.get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }

@@ -10,7 +10,7 @@ namespace edgefall {
 enum class SystemLanguage { English, Korean, Other };
 
 class Application final {
-public:
+  public:
     // $XDG_DATA_HOME/edgefall, else ~/.local/share/edgefall, unless set; created on demand.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string dir);
@@ -40,7 +40,7 @@ public:
     static bool quitRequested() { return s_QuitRequested; }
     static void ResetQuit() { s_QuitRequested = false; }
 
-private:
+  private:
     static inline int s_TargetFrameRate = 60;
     static inline int s_QualityLevel = 1;
     static inline bool s_Paused = false;

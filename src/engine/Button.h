@@ -17,9 +17,11 @@ struct ColorBlock {
     Color disabled{200, 200, 200, 128};
 };
 
-class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler,
+class Button final : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
                      public IPointerClickHandler {
-public:
+  public:
     UIEvent onClick;
     UIEvent onPress;
     UIEvent onRelease;
@@ -38,7 +40,7 @@ public:
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;
 
-private:
+  private:
     void ApplyTint();
     bool m_Pressed = false;
 };

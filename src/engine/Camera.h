@@ -8,12 +8,12 @@
 namespace edgefall {
 
 class Camera final : public Component {
-public:
-    float orthographicSize = 6.4f;        // half the view height in world units
-    RectF viewport{0.f, 0.f, 1.f, 1.f};   // x, y from the bottom-left, w, h; fractions of the canvas
-    Vec2 shakeOffset;                     // world units, added to the position when seeing
+  public:
+    float orthographicSize = 6.4f;      // half the view height in world units
+    RectF viewport{0.f, 0.f, 1.f, 1.f}; // x, y from the bottom-left, w, h; fractions of the canvas
+    Vec2 shakeOffset;                   // world units, added to the position when seeing
     Color backgroundColor{20, 20, 28, 255};
-    int depth = 0;                        // several cameras: lower draws first
+    int depth = 0; // several cameras: lower draws first
 
     // The camera tagged "MainCamera", else the first active camera of the loaded scene.
     static Camera* main();

@@ -7,7 +7,7 @@
 namespace edgefall {
 
 class Canvas final : public Component {
-public:
+  public:
     int sortingOrder = 0;
     void Awake() override; // gives the object a full-canvas UIRect with a top-left pivot
 };

@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class CanvasGroup final : public Component {
-public:
+  public:
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -28,7 +28,7 @@ struct Lifecycle;
 }
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -42,12 +42,9 @@ public:
     // Enabled, awake and its object active in the hierarchy: the hooks run.
     bool isActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     // ---- Hooks: each runs on the main thread at the point named. ----
     // Once, when the component is created (a scene or template build runs it after the whole
@@ -83,7 +80,7 @@ public:
     void StopCoroutine(Coroutine routine);
     void StopAllCoroutines();
 
-private:
+  private:
     friend class GameObject;
     friend struct detail::Lifecycle;
 

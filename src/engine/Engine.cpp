@@ -4,9 +4,9 @@
 #include "engine/Input.h"
 #include "engine/Internal.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRenderer.h"
-#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/TweenManager.h"
 #include "engine/gfx/Renderer.h"
@@ -41,7 +41,9 @@ Engine::~Engine() {
     if (s_Instance == this) s_Instance = nullptr;
 }
 
-Engine* Engine::instance() { return s_Instance; }
+Engine* Engine::instance() {
+    return s_Instance;
+}
 
 void Engine::Step(float dt) {
     using detail::Lifecycle;
@@ -78,16 +80,23 @@ void Engine::Run() {
         Step(dt);
         const int fps = Application::targetFrameRate();
         if (fps > 0) {
-            const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto budget =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             const auto used = Clock::now() - frameStart;
             if (used < budget) std::this_thread::sleep_for(budget - used);
         }
     }
 }
 
-void Engine::OnPointerDown(gfx::Vec2 p, int id) { Input::PointerDown(p, id); }
-void Engine::OnPointerMove(gfx::Vec2 p, int id) { Input::PointerDrag(p, id); }
-void Engine::OnPointerUp(gfx::Vec2 p, int id) { Input::PointerUp(p, id); }
+void Engine::OnPointerDown(gfx::Vec2 p, int id) {
+    Input::PointerDown(p, id);
+}
+void Engine::OnPointerMove(gfx::Vec2 p, int id) {
+    Input::PointerDrag(p, id);
+}
+void Engine::OnPointerUp(gfx::Vec2 p, int id) {
+    Input::PointerUp(p, id);
+}
 
 void Engine::OnFocusChanged(bool focused) {
     m_Focused = focused;
@@ -99,6 +108,8 @@ void Engine::OnMinimizedChanged(bool minimized) {
     Application::Pause(!m_Focused || m_Minimized);
 }
 
-void Engine::OnCloseRequested() { Application::Quit(); }
+void Engine::OnCloseRequested() {
+    Application::Quit();
+}
 
 } // namespace edgefall

@@ -5,8 +5,8 @@
 //   renderer) -> end-of-frame routines -> delayed and deferred destroys, scene switch.
 // Headless runs and tests call Step(1/60.f); Run() is the windowed loop (real clock, sleeps to
 // the target frame rate; the only place that reads real time).
-#include "engine/gfx/EventSink.h"
 #include "engine/Math.h"
+#include "engine/gfx/EventSink.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ class Renderer;
 class SceneRenderer;
 
 class Engine final : public gfx::EventSink {
-public:
+  public:
     // renderer: null for headless (nothing is drawn). Resets Time, Input and the tweens.
     explicit Engine(gfx::Renderer* renderer = nullptr);
     ~Engine() override; // unloads the scene (OnDestroy runs), kills every tween
@@ -42,7 +42,7 @@ public:
     void OnMinimizedChanged(bool minimized) override;
     void OnCloseRequested() override;
 
-private:
+  private:
     gfx::Renderer* m_Renderer;
     std::unique_ptr<SceneRenderer> m_SceneRenderer;
     bool m_Focused = true;

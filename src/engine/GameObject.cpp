@@ -35,10 +35,11 @@ State& state() {
     return s;
 }
 
-Component* AsComponent(ObjectId id) { return dynamic_cast<Component*>(Object::Find(id)); }
+Component* AsComponent(ObjectId id) {
+    return dynamic_cast<Component*>(Object::Find(id));
+}
 
-template <class T>
-void AddUnique(std::vector<T*>& v, T* p) {
+template <class T> void AddUnique(std::vector<T*>& v, T* p) {
     if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
 }
 
@@ -63,7 +64,9 @@ std::vector<ObjectId> Lifecycle::EndBuild() {
     return out;
 }
 
-bool Lifecycle::building() { return state().buildDepth > 0; }
+bool Lifecycle::building() {
+    return state().buildDepth > 0;
+}
 
 Scene* Lifecycle::buildTarget() {
     auto& s = state();
@@ -105,8 +108,10 @@ void Lifecycle::ActivationChanged(GameObject& go, bool nowActive) {
         Component& c = *go.m_Components[i];
         if (c.m_Freed) continue;
         if (nowActive) {
-            if (!c.m_Awoken) TryAwake(c);
-            else if (c.m_Enabled) Enable(c);
+            if (!c.m_Awoken)
+                TryAwake(c);
+            else if (c.m_Enabled)
+                Enable(c);
         } else {
             Disable(c);
         }
@@ -149,8 +154,10 @@ void Lifecycle::RunLateUpdates(Scene& scene) {
 
 void Lifecycle::MarkTree(GameObject& go) {
     go.m_Destroying = true;
-    for (auto& c : go.m_Components) c->m_Destroying = true;
-    for (Transform* child : go.m_Transform->m_Children) MarkTree(child->gameObject());
+    for (auto& c : go.m_Components)
+        c->m_Destroying = true;
+    for (Transform* child : go.m_Transform->m_Children)
+        MarkTree(child->gameObject());
 }
 
 void Lifecycle::MarkDestroy(Object* o) {
@@ -207,8 +214,10 @@ void Lifecycle::ReleaseObject(GameObject& go) {
     MarkTree(go);
     // Children first; the list is copied because releasing detaches.
     std::vector<Transform*> children = go.m_Transform->m_Children;
-    for (Transform* child : children) ReleaseObject(child->gameObject());
-    for (size_t i = 0; i < go.m_Components.size(); ++i) ReleaseComponent(*go.m_Components[i]);
+    for (Transform* child : children)
+        ReleaseObject(child->gameObject());
+    for (size_t i = 0; i < go.m_Components.size(); ++i)
+        ReleaseComponent(*go.m_Components[i]);
     go.m_Freed = true;
     SetParentRaw(*go.m_Transform, nullptr);
     auto& roots = go.m_Scene->m_Roots;
@@ -232,7 +241,8 @@ void Lifecycle::DeleteReleased() {
     s.lostComponents.clear();
     for (Scene* scene : s.touchedScenes) {
         auto& objs = scene->m_Objects;
-        objs.erase(std::remove_if(objs.begin(), objs.end(), [](const auto& o) { return o->m_Freed; }), objs.end());
+        objs.erase(std::remove_if(objs.begin(), objs.end(), [](const auto& o) { return o->m_Freed; }),
+                   objs.end());
     }
     s.released.clear();
     s.touchedScenes.clear();
@@ -303,16 +313,22 @@ void Lifecycle::SetParentRaw(Transform& t, Transform* parent) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_GameObject->transform(); }
-const std::string& Component::name() const { return m_GameObject->name(); }
+Transform& Component::transform() const {
+    return m_GameObject->transform();
+}
+const std::string& Component::name() const {
+    return m_GameObject->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
     if (m_Freed || isDestroying() || !m_GameObject->activeInHierarchy()) return;
     if (enabled) {
-        if (!m_Awoken) detail::Lifecycle::TryAwake(*this);
-        else detail::Lifecycle::Enable(*this);
+        if (!m_Awoken)
+            detail::Lifecycle::TryAwake(*this);
+        else
+            detail::Lifecycle::Enable(*this);
     } else {
         detail::Lifecycle::Disable(*this);
     }
@@ -370,18 +386,28 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     m_Scene->m_Components.push_back(c);
-    if (detail::Lifecycle::building()) detail::state().pendingAwake.push_back(c->id());
-    else detail::Lifecycle::TryAwake(*c);
+    if (detail::Lifecycle::building())
+        detail::state().pendingAwake.push_back(c->id());
+    else
+        detail::Lifecycle::TryAwake(*c);
 }
 
-const std::vector<Transform*>& GameObject::childTransforms() const { return m_Transform->children(); }
-GameObject& GameObject::ObjectOf(const Transform* t) { return t->gameObject(); }
-const Transform* GameObject::ParentOf(const Transform* t) { return t->parent(); }
+const std::vector<Transform*>& GameObject::childTransforms() const {
+    return m_Transform->children();
+}
+GameObject& GameObject::ObjectOf(const Transform* t) {
+    return t->gameObject();
+}
+const Transform* GameObject::ParentOf(const Transform* t) {
+    return t->parent();
+}
 
 // ---------------------------------------------------------------- Scene
 
 Scene::Scene(std::string name) : m_Name(std::move(name)) {}
-Scene::~Scene() { detail::Lifecycle::FreeScene(*this); }
+Scene::~Scene() {
+    detail::Lifecycle::FreeScene(*this);
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     if (m_Freed) {
@@ -394,8 +420,10 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     }
     m_Objects.push_back(std::make_unique<GameObject>(GameObject::Key{}, *this, std::move(name)));
     GameObject* go = m_Objects.back().get();
-    if (parent) detail::Lifecycle::SetParentRaw(go->transform(), parent);
-    else m_Roots.push_back(&go->transform());
+    if (parent)
+        detail::Lifecycle::SetParentRaw(go->transform(), parent);
+    else
+        m_Roots.push_back(&go->transform());
     return go;
 }
 

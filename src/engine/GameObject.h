@@ -21,7 +21,7 @@ class Transform;
 class GameObject final : public Object {
     struct Key {};
 
-public:
+  public:
     // In the scene being built, else the active scene; null (and an error line) when neither exists.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
 
@@ -46,8 +46,7 @@ public:
     const Prefab* prefab() const { return m_Prefab; }
 
     // Constructs T, attaches it and (outside a build) runs Awake and OnEnable at once.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
@@ -56,31 +55,26 @@ public:
     }
 
     // First component of kind T (a live one: a component asked to be destroyed is skipped).
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : m_Components)
             if (!c->isDestroying())
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     // Depth first, this object included; inactive objects are skipped unless includeInactive.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         GetComponentsInChildren(out, includeInactive);
         return out;
     }
     // Appends to out (clears it first), for callers that reuse a buffer.
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
 
-private:
+  private:
     friend class Scene;
     friend struct detail::Lifecycle;
     friend GameObject* Instantiate(const Prefab&, Transform*, Vec3, float);
@@ -91,8 +85,7 @@ private:
     const std::vector<Transform*>& childTransforms() const;
     static GameObject& ObjectOf(const Transform* t);
     static const Transform* ParentOf(const Transform* t);
-    template <class T, class F>
-    void Walk(bool includeInactive, F&& f) const;
+    template <class T, class F> void Walk(bool includeInactive, F&& f) const;
 
     Scene* m_Scene;
     std::string m_Name;
@@ -107,7 +100,9 @@ private:
 // Frees a GameObject (with its children) or a Component at the end of this frame, or after
 // delay seconds of game time. Safe to call twice and on null.
 void Destroy(Object* object, float delay = 0.f);
-inline void Destroy(Object& object, float delay = 0.f) { Destroy(&object, delay); }
+inline void Destroy(Object& object, float delay = 0.f) {
+    Destroy(&object, delay);
+}
 
 // Builds a copy of the template under parent at a world position and z rotation. The whole tree
 // is built before any of its Awake runs.
@@ -116,8 +111,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent, Vec3 position, 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 
 // Search of the loaded (active) scene; inactive objects are skipped unless includeInactive.
-template <class T>
-T* FindObjectOfType(bool includeInactive = false);
+template <class T> T* FindObjectOfType(bool includeInactive = false);
 GameObject* FindWithTag(std::string_view tag);
 
 } // namespace edgefall
@@ -127,18 +121,17 @@ GameObject* FindWithTag(std::string_view tag);
 
 namespace edgefall {
 
-template <class T, class F>
-void GameObject::Walk(bool includeInactive, F&& f) const {
+template <class T, class F> void GameObject::Walk(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : m_Components)
         if (!c->isDestroying())
             if (auto* t = dynamic_cast<T*>(c.get()))
                 if (!f(t)) return;
-    for (Transform* child : childTransforms()) ObjectOf(child).Walk<T>(includeInactive, f);
+    for (Transform* child : childTransforms())
+        ObjectOf(child).Walk<T>(includeInactive, f);
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (Transform* child : childTransforms())
@@ -155,28 +148,23 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     });
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = m_Transform; t; t = ParentOf(t))
         if (T* c = ObjectOf(t).template GetComponent<T>()) return c;
     return nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return m_GameObject->GetComponent<T>();
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_GameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInParent() const {
+template <class T> T* Component::GetComponentInParent() const {
     return m_GameObject->GetComponentInParent<T>();
 }
 
-template <class T>
-T* FindObjectOfType(bool includeInactive) {
+template <class T> T* FindObjectOfType(bool includeInactive) {
     Scene* scene = Scene::active();
     return scene ? scene->FindObjectOfType<T>(includeInactive) : nullptr;
 }

@@ -7,7 +7,7 @@
 namespace edgefall {
 
 class Graphic : public Component {
-public:
+  public:
     Color color = gfx::WHITE;
     bool raycastTarget = true;
     Color stateTint = gfx::WHITE; // set by a Button

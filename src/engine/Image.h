@@ -9,7 +9,7 @@
 namespace edgefall {
 
 class Image final : public Graphic {
-public:
+  public:
     std::string sprite; // image key; empty = solid colour
     gfx::FillMethod fillMethod = gfx::FillMethod::None;
     int fillOrigin = 0;

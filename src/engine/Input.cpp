@@ -41,11 +41,12 @@ State& state() {
 GameObject* HitIn(Transform& t, Vec2 p) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.isDestroying()) return nullptr;
-    if (auto* group = go.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled() && !group->blocksRaycasts)
+    if (auto* group = go.GetComponent<CanvasGroup>();
+        group && group->isActiveAndEnabled() && !group->blocksRaycasts)
         return nullptr;
     UIRect* rect = t.uiRect();
-    if (auto* mask = go.GetComponent<RectMask>(); mask && mask->isActiveAndEnabled() && rect &&
-                                                  !rect->ContainsCanvasPoint(p))
+    if (auto* mask = go.GetComponent<RectMask>();
+        mask && mask->isActiveAndEnabled() && rect && !rect->ContainsCanvasPoint(p))
         return nullptr;
     GameObject* hit = nullptr;
     if (rect) {
@@ -62,8 +63,7 @@ GameObject* HitIn(Transform& t, Vec2 p) {
     return hit;
 }
 
-template <class H>
-H* Bubble(GameObject* from) {
+template <class H> H* Bubble(GameObject* from) {
     for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->gameObject().components())
             if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled()) return h;
@@ -75,8 +75,7 @@ Vec3 WorldPoint(Vec2 p) {
     return cam ? cam->CanvasToWorld(p) : Vec3{p.x, p.y, 0.f};
 }
 
-template <class F>
-void ToWorld(F&& f) {
+template <class F> void ToWorld(F&& f) {
     auto& s = state();
     s.worldSnapshot = s.world; // a handler may register or remove handlers
     for (IWorldPointerHandler* h : s.worldSnapshot)
@@ -149,18 +148,31 @@ void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
         out.push_back(c);
         return; // a canvas inside a canvas draws with its parent
     }
-    for (Transform* child : t.children()) CollectCanvases(*child, out);
+    for (Transform* child : t.children())
+        CollectCanvases(*child, out);
 }
 
 } // namespace
 
-void Input::PointerDown(Vec2 p, int id) { Queue({PointerPhase::Down, p, id, p}); }
-void Input::PointerDrag(Vec2 p, int id) { Queue({PointerPhase::Drag, p, id, {}}); }
-void Input::PointerUp(Vec2 p, int id) { Queue({PointerPhase::Up, p, id, {}}); }
-void Input::Queue(const PointerEvent& e) { state().queue.push_back(e); }
+void Input::PointerDown(Vec2 p, int id) {
+    Queue({PointerPhase::Down, p, id, p});
+}
+void Input::PointerDrag(Vec2 p, int id) {
+    Queue({PointerPhase::Drag, p, id, {}});
+}
+void Input::PointerUp(Vec2 p, int id) {
+    Queue({PointerPhase::Up, p, id, {}});
+}
+void Input::Queue(const PointerEvent& e) {
+    state().queue.push_back(e);
+}
 
-bool Input::pointerHeld() { return !state().presses.empty(); }
-Vec2 Input::pointerPosition() { return state().lastPosition; }
+bool Input::pointerHeld() {
+    return !state().presses.empty();
+}
+Vec2 Input::pointerPosition() {
+    return state().lastPosition;
+}
 
 void Input::AddWorldHandler(IWorldPointerHandler* handler) {
     auto& w = state().world;
@@ -177,7 +189,8 @@ GameObject* Input::RaycastUI(Vec2 p) {
     if (!scene) return nullptr;
     auto& canvases = state().canvases;
     canvases.clear();
-    for (Transform* root : scene->rootObjects()) CollectCanvases(*root, canvases);
+    for (Transform* root : scene->rootObjects())
+        CollectCanvases(*root, canvases);
     // Top first: higher sorting order, then the later one.
     // Insertion sort: stable and allocation-free for the handful of canvases.
     for (size_t i = 1; i < canvases.size(); ++i)
@@ -191,7 +204,8 @@ GameObject* Input::RaycastUI(Vec2 p) {
 void Input::Dispatch() {
     auto& s = state();
     s.dispatching.swap(s.queue); // events queued by handlers wait for the next frame
-    for (const PointerEvent& e : s.dispatching) Deliver(e);
+    for (const PointerEvent& e : s.dispatching)
+        Deliver(e);
     s.dispatching.clear();
 }
 

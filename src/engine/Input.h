@@ -24,30 +24,30 @@ struct PointerEvent {
 // UI handlers: implemented by components; the event bubbles from the hit element up to the
 // first ancestor that handles it.
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEvent& e) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(const PointerEvent& e) = 0;
 };
 // Up over the same element that took the down.
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEvent& e) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEvent& e) = 0;
 };
 
 // The battle area: pointers no UI element took. Register in OnEnable, unregister in OnDisable.
 class IWorldPointerHandler {
-public:
+  public:
     virtual ~IWorldPointerHandler() = default;
     // worldPosition: the point seen through the main camera (z 0).
     virtual void OnWorldPointerDown(const PointerEvent& e, Vec3 worldPosition) {}
@@ -56,7 +56,7 @@ public:
 };
 
 class Input final {
-public:
+  public:
     static void PointerDown(Vec2 canvasPosition, int pointerId = 0);
     static void PointerDrag(Vec2 canvasPosition, int pointerId = 0);
     static void PointerUp(Vec2 canvasPosition, int pointerId = 0);

@@ -37,7 +37,7 @@ struct Lifecycle {
     // Destruction.
     static void MarkDestroy(Object* o);
     static void ProcessDelayedDestroys();
-    static void FlushDestroys();  // frees everything marked this frame
+    static void FlushDestroys(); // frees everything marked this frame
     static void FreeScene(Scene& scene);
     static void ClearDelayed();
 

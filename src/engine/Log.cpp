@@ -30,9 +30,12 @@ Sinks& sinks() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-    case Level::Info: return spdlog::level::info;
-    case Level::Warning: return spdlog::level::warn;
-    case Level::Error: return spdlog::level::err;
+    case Level::Info:
+        return spdlog::level::info;
+    case Level::Warning:
+        return spdlog::level::warn;
+    case Level::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -49,11 +52,19 @@ void Write(Level level, std::string_view text) {
     }
 }
 
-void Info(std::string_view text) { Write(Level::Info, text); }
-void Warning(std::string_view text) { Write(Level::Warning, text); }
-void Error(std::string_view text) { Write(Level::Error, text); }
+void Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
-void SetConsoleEnabled(bool enabled) { sinks().consoleEnabled = enabled; }
+void SetConsoleEnabled(bool enabled) {
+    sinks().consoleEnabled = enabled;
+}
 
 void SetFile(const std::string& path) {
     auto& s = sinks();
@@ -70,8 +81,12 @@ void SetFile(const std::string& path) {
     }
 }
 
-Capture::Capture() : m_Previous(sinks().capture) { sinks().capture = this; }
-Capture::~Capture() { sinks().capture = m_Previous; }
+Capture::Capture() : m_Previous(sinks().capture) {
+    sinks().capture = this;
+}
+Capture::~Capture() {
+    sinks().capture = m_Previous;
+}
 
 bool Capture::Contains(Level level, std::string_view text) const {
     for (const auto& l : m_Lines)

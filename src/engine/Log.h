@@ -25,7 +25,7 @@ void SetFile(const std::string& path);
 
 // While alive, records every line logged (lines still reach the other sinks).
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -36,7 +36,7 @@ public:
     size_t Count(Level level) const;
     void Clear() { m_Lines.clear(); }
 
-private:
+  private:
     friend void Write(Level, std::string_view);
     std::vector<Line> m_Lines;
     Capture* m_Previous = nullptr;

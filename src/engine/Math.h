@@ -41,11 +41,21 @@ namespace Mathf {
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float DEG2RAD = PI / 180.f;
 inline constexpr float RAD2DEG = 180.f / PI;
-constexpr float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.f, std::fabs(a)); }
+constexpr float Clamp01(float v) {
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline bool Approximately(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * std::max(1.f, std::fabs(a));
+}
 } // namespace Mathf
 
 // Lerp of every channel, alpha included.
@@ -58,7 +68,9 @@ constexpr Color LerpColor(Color a, Color b, float t) {
 }
 // Channel-wise product (tints).
 constexpr Color MultiplyColor(Color a, Color b) {
-    auto ch = [](std::uint8_t x, std::uint8_t y) { return std::uint8_t((unsigned(x) * unsigned(y) + 127u) / 255u); };
+    auto ch = [](std::uint8_t x, std::uint8_t y) {
+        return std::uint8_t((unsigned(x) * unsigned(y) + 127u) / 255u);
+    };
     return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
 }
 

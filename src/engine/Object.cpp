@@ -54,6 +54,8 @@ Object* Object::Find(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-std::uint32_t Object::liveCount() { return registry().live; }
+std::uint32_t Object::liveCount() {
+    return registry().live;
+}
 
 } // namespace edgefall

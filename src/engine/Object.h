@@ -16,7 +16,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -30,17 +30,16 @@ public:
     static Object* Find(ObjectId id);
     static std::uint32_t liveCount();
 
-protected:
+  protected:
     bool m_Destroying = false;
 
-private:
+  private:
     ObjectId m_Id;
 };
 
 // Weak reference: get() is null once the object has been freed (the "already destroyed" check).
-template <class T>
-class Handle {
-public:
+template <class T> class Handle {
+  public:
     Handle() = default;
     Handle(T* object) : m_Id(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
     Handle& operator=(T* object) { return *this = Handle(object); }
@@ -62,7 +61,7 @@ public:
     ObjectId id() const { return m_Id; }
     bool operator==(const Handle& o) const { return m_Id == o.m_Id; }
 
-private:
+  private:
     ObjectId m_Id;
 };
 

@@ -19,13 +19,16 @@ std::vector<Collider2D*>& colliders() {
 } // namespace
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
-    const Vec3 local = transform().InverseTransformPoint({worldPoint.x, worldPoint.y, transform().position().z});
+    const Vec3 local =
+        transform().InverseTransformPoint({worldPoint.x, worldPoint.y, transform().position().z});
     const float dx = local.x - offset.x, dy = local.y - offset.y;
     if (shape == Shape::Circle) return dx * dx + dy * dy <= radius * radius;
     return std::fabs(dx) <= size.x * 0.5f && std::fabs(dy) <= size.y * 0.5f;
 }
 
-void Collider2D::OnEnable() { colliders().push_back(this); }
+void Collider2D::OnEnable() {
+    colliders().push_back(this);
+}
 
 void Collider2D::OnDisable() {
     auto& v = colliders();

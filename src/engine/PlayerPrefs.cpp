@@ -52,7 +52,8 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
     }
     std::map<std::string, Value, std::less<>> out;
     for (auto& [key, entry] : j["values"].items()) {
-        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry["type"].is_string()) {
+        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
+            !entry["type"].is_string()) {
             why = "holding a malformed entry \"" + key + "\"";
             return std::nullopt;
         }
@@ -80,9 +81,12 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
 std::string Serialize(const std::map<std::string, Value, std::less<>>& values) {
     nlohmann::json vals = nlohmann::json::object();
     for (const auto& [key, v] : values) {
-        if (auto* i = std::get_if<int>(&v)) vals[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&v)) vals[key] = {{"type", "float"}, {"value", *f}};
-        else vals[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
+        if (auto* i = std::get_if<int>(&v))
+            vals[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            vals[key] = {{"type", "float"}, {"value", *f}};
+        else
+            vals[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
     }
     nlohmann::json j = {{"format", FORMAT}, {"version", VERSION}, {"values", vals}};
     return j.dump(2) + "\n";
@@ -112,8 +116,10 @@ void EnsureLoaded() {
         Log::Error("PlayerPrefs: " + s.path + " is " + why + "; trying the backup");
         // The bad file is kept for the player, out of the way of the next write.
         aside = FileSystem::MoveAside(s.path);
-        if (aside.empty()) Log::Error("PlayerPrefs: could not move the bad settings file aside");
-        else Log::Warning("PlayerPrefs: kept the bad settings file as " + aside);
+        if (aside.empty())
+            Log::Error("PlayerPrefs: could not move the bad settings file aside");
+        else
+            Log::Warning("PlayerPrefs: kept the bad settings file as " + aside);
     }
 
     std::string whyBak;
@@ -132,8 +138,7 @@ void EnsureLoaded() {
 }
 
 // True when the key already holds this very value (nothing to write).
-template <class T, class V>
-bool SameAs(std::string_view key, const V& value) {
+template <class T, class V> bool SameAs(std::string_view key, const V& value) {
     auto it = state().values.find(key);
     if (it == state().values.end()) return false;
     auto* held = std::get_if<T>(&it->second);
@@ -229,6 +234,8 @@ void PlayerPrefs::Unload() {
     s.path.clear();
 }
 
-std::string PlayerPrefs::FilePath() { return FileSystem::Join(Application::persistentDataPath(), FILE_NAME); }
+std::string PlayerPrefs::FilePath() {
+    return FileSystem::Join(Application::persistentDataPath(), FILE_NAME);
+}
 
 } // namespace edgefall

@@ -7,7 +7,7 @@ namespace edgefall {
 class Image;
 
 class ProgressBar final : public Component {
-public:
+  public:
     Image* fill = nullptr; // set by the builder; its fillMethod should be Horizontal or similar
 
     int maxValue() const { return m_MaxValue; }
@@ -16,7 +16,7 @@ public:
     void SetValue(int value); // clamped to 0..maxValue for the drawing; the value is kept as given
     float fraction() const;
 
-private:
+  private:
     void Refresh();
     int m_MaxValue = 100;
     int m_Value = 0;

@@ -20,19 +20,23 @@ State& state() {
     static State st = [] {
         State s{};
         uint64_t x = 1;
-        for (auto& v : s.s) v = SplitMix(x);
+        for (auto& v : s.s)
+            v = SplitMix(x);
         return s;
     }();
     return st;
 }
 
-inline uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+inline uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 } // namespace
 
 void Seed(uint64_t seed) {
     uint64_t x = seed;
-    for (auto& v : state().s) v = SplitMix(x);
+    for (auto& v : state().s)
+        v = SplitMix(x);
 }
 
 uint64_t NextU64() {

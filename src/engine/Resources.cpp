@@ -48,7 +48,8 @@ bool SafeRelative(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -64,7 +65,8 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         return std::nullopt;
     }
     const std::string base = ContentRoot() + "/" + std::string(path);
-    const std::string_view name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+    const std::string_view name =
+        path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
     if (name.find('.') != std::string_view::npos) return FileSystem::ReadTextFile(base);
     for (const char* ext : {".json", ".txt"})
         if (FileSystem::Exists(base + ext)) return FileSystem::ReadTextFile(base + ext);
@@ -85,7 +87,11 @@ const std::string& Resources::AssetsRoot() {
     return s.assets;
 }
 
-void Resources::SetContentRoot(std::string dir) { state().contentOverride = std::move(dir); }
-void Resources::SetAssetsRoot(std::string dir) { state().assetsOverride = std::move(dir); }
+void Resources::SetContentRoot(std::string dir) {
+    state().contentOverride = std::move(dir);
+}
+void Resources::SetAssetsRoot(std::string dir) {
+    state().assetsOverride = std::move(dir);
+}
 
 } // namespace edgefall

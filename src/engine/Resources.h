@@ -9,7 +9,7 @@
 namespace edgefall {
 
 class Resources final {
-public:
+  public:
     // "Localization/localization_en" reads <content>/Localization/localization_en.json (".json",
     // then ".txt", when the path has no extension). Absolute paths and ".." are refused (logged).
     static std::optional<std::string> LoadText(std::string_view path);

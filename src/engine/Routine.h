@@ -19,7 +19,7 @@
 namespace edgefall {
 
 class Routine {
-public:
+  public:
     enum class Wait : std::uint8_t { None, Frame, Seconds, RealSeconds, EndOfFrame, Until, Child };
 
     struct promise_type {
@@ -30,7 +30,9 @@ public:
         std::coroutine_handle<promise_type> child{};
         std::coroutine_handle<promise_type> parent{};
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -86,7 +88,7 @@ public:
     NestedAwaiter operator co_await() && { return NestedAwaiter{m_Handle}; }
     NestedAwaiter operator co_await() & { return NestedAwaiter{m_Handle}; }
 
-private:
+  private:
     Handle m_Handle{};
 };
 

@@ -19,7 +19,7 @@ struct Lifecycle;
 }
 
 class Scene final {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene(); // frees every object left (OnDestroy runs)
     Scene(const Scene&) = delete;
@@ -37,14 +37,12 @@ public:
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 
     // First component of kind T in creation order of the objects.
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const; // active objects only, first by creation
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
@@ -64,8 +62,7 @@ private:
 
 namespace edgefall {
 
-template <class T>
-T* Scene::FindObjectOfType(bool includeInactive) const {
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
     for (const auto& o : m_Objects) {
         if (!o || o->isDestroying()) continue;
         if (!includeInactive && !o->activeInHierarchy()) continue;
@@ -74,8 +71,7 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : m_Objects) {
         if (!o || o->isDestroying()) continue;

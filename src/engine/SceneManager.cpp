@@ -65,9 +65,13 @@ void SwitchNow(const std::string& name) {
 
 } // namespace
 
-Scene* Scene::active() { return state().active.get(); }
+Scene* Scene::active() {
+    return state().active.get();
+}
 
-void SceneManager::Register(std::string name, Builder builder) { state().builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    state().builders[std::move(name)] = std::move(builder);
+}
 
 bool SceneManager::HasScene(std::string_view name) {
     return state().builders.find(name) != state().builders.end();
@@ -96,7 +100,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         return nullptr;
     }
     auto& s = state();
-    if (s.async) Log::Warning("SceneManager::LoadSceneAsync: replaces the background load of \"" + s.async->name + "\"");
+    if (s.async)
+        Log::Warning("SceneManager::LoadSceneAsync: replaces the background load of \"" + s.async->name +
+                     "\"");
     s.async.reset();
     s.async.emplace();
     s.async->name = std::string(name);
@@ -104,7 +110,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return s.async->op;
 }
 
-Scene* SceneManager::activeScene() { return state().active.get(); }
+Scene* SceneManager::activeScene() {
+    return state().active.get();
+}
 
 void SceneManager::ProcessEndOfFrame() {
     auto& s = state();
@@ -142,7 +150,11 @@ void SceneManager::UnloadAll() {
     s.active.reset();
 }
 
-bool SceneManager::inFrame() { return state().inFrame; }
-void SceneManager::SetInFrame(bool inFrame) { state().inFrame = inFrame; }
+bool SceneManager::inFrame() {
+    return state().inFrame;
+}
+void SceneManager::SetInFrame(bool inFrame) {
+    state().inFrame = inFrame;
+}
 
 } // namespace edgefall

@@ -14,20 +14,20 @@ class Scene;
 // Progress of a background load: rises over several frames to 0.9 while the scene is built,
 // then 1 with isDone once it has replaced the active scene.
 class AsyncOperation final {
-public:
+  public:
     float progress() const { return m_Progress; }
     bool isDone() const { return m_Done; }
     // While false the load stops at 0.9 and does not activate.
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     float m_Progress = 0.f;
     bool m_Done = false;
 };
 
 class SceneManager final {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     // Replaces an earlier builder of the same name.

@@ -25,14 +25,16 @@ void CollectWorld(Transform& t, std::vector<SpriteRenderer*>& sprites, std::vect
         return;
     }
     for (const auto& c : go.components())
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->isActiveAndEnabled()) sprites.push_back(s);
-    for (Transform* child : t.children()) CollectWorld(*child, sprites, canvases);
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->isActiveAndEnabled())
+            sprites.push_back(s);
+    for (Transform* child : t.children())
+        CollectWorld(*child, sprites, canvases);
 }
 
-template <class T, class Key>
-void InsertionSort(std::vector<T*>& v, Key key) {
+template <class T, class Key> void InsertionSort(std::vector<T*>& v, Key key) {
     for (size_t i = 1; i < v.size(); ++i)
-        for (size_t j = i; j > 0 && key(v[j - 1]) > key(v[j]); --j) std::swap(v[j - 1], v[j]);
+        for (size_t j = i; j > 0 && key(v[j - 1]) > key(v[j]); --j)
+            std::swap(v[j - 1], v[j]);
 }
 
 // A rotated solid rectangle as two triangles.
@@ -75,7 +77,8 @@ void SceneRenderer::Draw(Scene* scene, Color clear) {
         m_Renderer.EndFrame();
         return;
     }
-    for (Transform* root : scene->rootObjects()) CollectWorld(*root, m_Sprites, m_Canvases);
+    for (Transform* root : scene->rootObjects())
+        CollectWorld(*root, m_Sprites, m_Canvases);
 
     if (cam) {
         InsertionSort(m_Sprites, [](const SpriteRenderer* s) { return s->sortingOrder; });
@@ -113,14 +116,16 @@ void SceneRenderer::Draw(Scene* scene, Color clear) {
     }
 
     InsertionSort(m_Canvases, [](const Canvas* c) { return c->sortingOrder; });
-    for (Canvas* c : m_Canvases) DrawUI(c->transform(), Affine2{}, 1.f);
+    for (Canvas* c : m_Canvases)
+        DrawUI(c->transform(), Affine2{}, 1.f);
     m_Renderer.EndFrame();
 }
 
 void SceneRenderer::DrawUI(Transform& t, const Affine2& parent, float alpha) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.isDestroying()) return;
-    if (auto* g = go.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) alpha *= Mathf::Clamp01(g->alpha);
+    if (auto* g = go.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled())
+        alpha *= Mathf::Clamp01(g->alpha);
     if (alpha <= 0.f) return;
     const Affine2 m = parent * LocalMatrixOf(t);
     const UIRect* rect = t.uiRect();
@@ -143,8 +148,9 @@ void SceneRenderer::DrawUI(Transform& t, const Affine2& parent, float alpha) {
                 if (img->fillMethod != gfx::FillMethod::None && img->fillAmount <= 0.f) continue;
                 const RectF part = LinearFill(local, *img);
                 if (upright) {
-                    m_Renderer.DrawRect({origin.x + part.x * sx, origin.y + part.y * sy, part.w * sx, part.h * sy}, color,
-                                        img->cornerRadius * sx);
+                    m_Renderer.DrawRect(
+                        {origin.x + part.x * sx, origin.y + part.y * sy, part.w * sx, part.h * sy}, color,
+                        img->cornerRadius * sx);
                 } else {
                     DrawQuad(m_Renderer, m, part, color);
                 }
@@ -172,7 +178,8 @@ void SceneRenderer::DrawUI(Transform& t, const Affine2& parent, float alpha) {
 
     const bool clip = rect && go.GetComponent<RectMask>() != nullptr;
     if (clip) m_Renderer.PushClip(rect->canvasBounds());
-    for (Transform* child : t.children()) DrawUI(*child, m, alpha);
+    for (Transform* child : t.children())
+        DrawUI(*child, m, alpha);
     if (clip) m_Renderer.PopClip();
 }
 

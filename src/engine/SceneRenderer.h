@@ -18,13 +18,13 @@ class Transform;
 struct Affine2;
 
 class SceneRenderer final {
-public:
+  public:
     explicit SceneRenderer(gfx::Renderer& renderer) : m_Renderer(renderer) {}
     // Begins and ends the frame.
     void Draw(Scene* scene, Color clear = {0, 0, 0, 255});
     int lastDrawnCount() const { return m_Drawn; }
 
-private:
+  private:
     void DrawUI(Transform& t, const Affine2& parent, float alpha);
     gfx::Renderer& m_Renderer;
     std::vector<SpriteRenderer*> m_Sprites; // reused every frame

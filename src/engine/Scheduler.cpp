@@ -56,26 +56,36 @@ void DestroyRoutine(RoutineEntry& e) {
 }
 
 void Kill(RoutineEntry& e) {
-    if (e.running) e.dead = true; // freed when it next suspends
-    else DestroyRoutine(e);
+    if (e.running)
+        e.dead = true; // freed when it next suspends
+    else
+        DestroyRoutine(e);
 }
 
 Routine::Handle Leaf(Routine::Handle h) {
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     return h;
 }
 
 bool Ready(Routine::promise_type& p, Scheduler::Phase phase) {
     using W = Routine::Wait;
-    if (phase == Scheduler::Phase::EndOfFrame) return p.wait == W::EndOfFrame && Time::frameCount() >= p.frame;
+    if (phase == Scheduler::Phase::EndOfFrame)
+        return p.wait == W::EndOfFrame && Time::frameCount() >= p.frame;
     switch (p.wait) {
-    case W::None: return true;
-    case W::Frame: return Time::frameCount() >= p.frame;
-    case W::Seconds: return Time::timeAsDouble() >= p.until;
-    case W::RealSeconds: return Time::unscaledTimeAsDouble() >= p.until;
-    case W::Until: return !p.predicate || p.predicate();
+    case W::None:
+        return true;
+    case W::Frame:
+        return Time::frameCount() >= p.frame;
+    case W::Seconds:
+        return Time::timeAsDouble() >= p.until;
+    case W::RealSeconds:
+        return Time::unscaledTimeAsDouble() >= p.until;
+    case W::Until:
+        return !p.predicate || p.predicate();
     case W::EndOfFrame:
-    case W::Child: return false;
+    case W::Child:
+        return false;
     }
     return false;
 }
@@ -96,7 +106,8 @@ void ResumeEntry(size_t i) {
 
 void CompactRoutines() {
     auto& v = state().routines;
-    v.erase(std::remove_if(v.begin(), v.end(), [](const RoutineEntry& e) { return e.dead && !e.running; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [](const RoutineEntry& e) { return e.dead && !e.running; }),
+            v.end());
 }
 
 void CompactInvokes() {
@@ -119,9 +130,12 @@ void Scheduler::TickInvokes() {
         // A repeating call carries its overshoot, so a long frame fires it as often as was due.
         for (int fired = 0; !s.invokes[i].dead && now >= s.invokes[i].next; ++fired) {
             std::function<void()> fn = std::move(s.invokes[i].fn); // the call may grow the vector
-            if (!s.invokes[i].repeating) s.invokes[i].dead = true;
-            else if (s.invokes[i].interval > 0.0) s.invokes[i].next += s.invokes[i].interval;
-            else s.invokes[i].next = now + 1e-9; // no interval: once a frame
+            if (!s.invokes[i].repeating)
+                s.invokes[i].dead = true;
+            else if (s.invokes[i].interval > 0.0)
+                s.invokes[i].next += s.invokes[i].interval;
+            else
+                s.invokes[i].next = now + 1e-9; // no interval: once a frame
             fn();
             InvokeEntry& e = s.invokes[i];
             if (!e.dead) e.fn = std::move(fn);
@@ -152,7 +166,9 @@ void Scheduler::TickRoutines(Phase phase) {
     CompactRoutines();
 }
 
-bool Scheduler::inEndOfFrame() { return state().inEndOfFrame; }
+bool Scheduler::inEndOfFrame() {
+    return state().inEndOfFrame;
+}
 
 void Scheduler::CancelOwner(ObjectId owner) {
     auto& s = state();
@@ -172,13 +188,15 @@ void Scheduler::Reset() {
 
 std::size_t Scheduler::routineCount() {
     std::size_t n = 0;
-    for (auto& e : state().routines) n += e.dead ? 0 : 1;
+    for (auto& e : state().routines)
+        n += e.dead ? 0 : 1;
     return n;
 }
 
 std::size_t Scheduler::invokeCount() {
     std::size_t n = 0;
-    for (auto& e : state().invokes) n += e.dead ? 0 : 1;
+    for (auto& e : state().invokes)
+        n += e.dead ? 0 : 1;
     return n;
 }
 
@@ -187,7 +205,9 @@ int RoutineFrameTarget(bool endOfFrame) {
     return Time::frameCount() + 1;
 }
 
-double RoutineClock(bool realtime) { return realtime ? Time::unscaledTimeAsDouble() : Time::timeAsDouble(); }
+double RoutineClock(bool realtime) {
+    return realtime ? Time::unscaledTimeAsDouble() : Time::timeAsDouble();
+}
 
 } // namespace detail
 
@@ -206,14 +226,17 @@ void Routine::promise_type::unhandled_exception() {
 void Component::Invoke(std::string_view name, std::function<void()> fn, float delay) {
     if (!fn) return;
     if (!isActiveAndEnabled()) {
-        Log::Warning("Invoke \"" + std::string(name) + "\" on the inactive \"" + this->name() + "\" is dropped");
+        Log::Warning("Invoke \"" + std::string(name) + "\" on the inactive \"" + this->name() +
+                     "\" is dropped");
         return;
     }
-    detail::state().invokes.push_back(
-        {id(), std::string(name), std::move(fn), Time::timeAsDouble() + double(std::max(delay, 0.f)), 0.0, false, false});
+    detail::state().invokes.push_back({id(), std::string(name), std::move(fn),
+                                       Time::timeAsDouble() + double(std::max(delay, 0.f)), 0.0, false,
+                                       false});
 }
 
-void Component::InvokeRepeating(std::string_view name, std::function<void()> fn, float delay, float interval) {
+void Component::InvokeRepeating(std::string_view name, std::function<void()> fn, float delay,
+                                float interval) {
     if (!fn) return;
     if (!isActiveAndEnabled()) {
         Log::Warning("InvokeRepeating \"" + std::string(name) + "\" on the inactive \"" + this->name() +

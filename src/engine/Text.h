@@ -9,7 +9,7 @@
 namespace edgefall {
 
 class Text final : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;
     float fontSize = 32.f;

@@ -5,7 +5,7 @@
 namespace edgefall {
 
 class Time final {
-public:
+  public:
     // Scaled game seconds since start-up (timeScale applies).
     static float time() { return float(s_Time); }
     static double timeAsDouble() { return s_Time; }
@@ -28,7 +28,7 @@ public:
     // Back to zero (a new engine).
     static void Reset();
 
-private:
+  private:
     static inline double s_Time = 0.0;
     static inline double s_UnscaledTime = 0.0;
     static inline float s_DeltaTime = 0.f;

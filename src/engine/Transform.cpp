@@ -18,13 +18,16 @@ Vec3 Rotate(Vec3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-float SafeDiv(float a, float b) { return b == 0.f ? 0.f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.f ? 0.f : a / b;
+}
 
 } // namespace
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_Parent) t = t->m_Parent;
+    while (t->m_Parent)
+        t = t->m_Parent;
     return t;
 }
 
@@ -51,7 +54,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         const Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
-        m_LocalScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+        m_LocalScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y),
+                        SafeDiv(worldScale.z, ps.z)};
         SetEulerAngles(worldEuler);
         SetPosition(worldPos);
     }
@@ -106,7 +110,8 @@ Vec3 Transform::anchorOffset() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    const Vec3 own = m_LocalPosition + anchorOffset() + Rotate(Vec3::Scale(m_LocalScale, local), m_LocalEuler.z);
+    const Vec3 own =
+        m_LocalPosition + anchorOffset() + Rotate(Vec3::Scale(m_LocalScale, local), m_LocalEuler.z);
     return m_Parent ? m_Parent->TransformPoint(own) : own;
 }
 
@@ -128,11 +133,14 @@ void Transform::SetPosition(Vec3 p) {
 
 Vec3 Transform::eulerAngles() const {
     Vec3 e = m_LocalEuler;
-    for (const Transform* t = m_Parent; t; t = t->m_Parent) e += t->m_LocalEuler;
+    for (const Transform* t = m_Parent; t; t = t->m_Parent)
+        e += t->m_LocalEuler;
     return e;
 }
 
-void Transform::SetEulerAngles(Vec3 e) { m_LocalEuler = m_Parent ? e - m_Parent->eulerAngles() : e; }
+void Transform::SetEulerAngles(Vec3 e) {
+    m_LocalEuler = m_Parent ? e - m_Parent->eulerAngles() : e;
+}
 
 void Transform::SetRotationZ(float degrees) {
     m_LocalEuler.z = m_Parent ? degrees - m_Parent->eulerAngles().z : degrees;
@@ -140,7 +148,8 @@ void Transform::SetRotationZ(float degrees) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = m_LocalScale;
-    for (const Transform* t = m_Parent; t; t = t->m_Parent) s = Vec3::Scale(s, t->m_LocalScale);
+    for (const Transform* t = m_Parent; t; t = t->m_Parent)
+        s = Vec3::Scale(s, t->m_LocalScale);
     return s;
 }
 

@@ -15,14 +15,16 @@ namespace edgefall {
 class UIRect;
 
 class Transform final : public Component {
-public:
+  public:
     Transform* parent() const { return m_Parent; }
     // worldPositionStays keeps the world placement (position, rotation, scale) across the move.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root();
 
     size_t childCount() const { return m_Children.size(); }
-    Transform* GetChild(size_t index) const { return index < m_Children.size() ? m_Children[index] : nullptr; }
+    Transform* GetChild(size_t index) const {
+        return index < m_Children.size() ? m_Children[index] : nullptr;
+    }
     const std::vector<Transform*>& children() const { return m_Children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -62,7 +64,7 @@ public:
     // The UI rect on this object, if any (kept by UIRect).
     UIRect* uiRect() const { return m_Rect; }
 
-private:
+  private:
     friend class GameObject;
     friend class UIRect;
     friend struct detail::Lifecycle;

@@ -17,8 +17,18 @@ namespace edgefall {
 namespace detail {
 
 enum class Kind : std::uint8_t {
-    Sequence, Delay, Float, Position, LocalPosition, Scale, Jump, LocalJump, Rotation, GroupAlpha,
-    GraphicAlpha, GraphicColor
+    Sequence,
+    Delay,
+    Float,
+    Position,
+    LocalPosition,
+    Scale,
+    Jump,
+    LocalJump,
+    Rotation,
+    GroupAlpha,
+    GraphicAlpha,
+    GraphicColor
 };
 
 struct SeqItem {
@@ -32,8 +42,8 @@ struct TweenCore {
     std::uint32_t generation = 1;
     bool inUse = false;
     Kind kind = Kind::Delay;
-    ObjectId target;       // dies with it; KillTweensOf matches it
-    ObjectId guard;        // the component written to; skipped once gone
+    ObjectId target;        // dies with it; KillTweensOf matches it
+    ObjectId guard;         // the component written to; skipped once gone
     void* object = nullptr; // Transform*, CanvasGroup* or Graphic*, valid while guard lives
     Vec3 start, end;
     std::uint8_t axes = 7; // x, y, z bits
@@ -50,11 +60,11 @@ struct TweenCore {
     Ease ease = DEFAULT_EASE;
     bool unscaled = false;
     bool paused = false;
-    bool started = false;   // start values read
+    bool started = false; // start values read
     bool killed = false;
     bool isChild = false;
-    bool fromSet = false;   // From(): start and end were given
-    double total = 0.0;     // seconds since the tween began, delay included
+    bool fromSet = false; // From(): start and end were given
+    double total = 0.0;   // seconds since the tween began, delay included
     double lastLoopTime = 0.0;
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
@@ -71,14 +81,17 @@ using detail::TweenCore;
 
 namespace {
 
-bool GuardAlive(const TweenCore& c) { return !c.guard || Object::Find(c.guard) != nullptr; }
+bool GuardAlive(const TweenCore& c) {
+    return !c.guard || Object::Find(c.guard) != nullptr;
+}
 bool TargetAlive(const TweenCore& c) {
     if (c.target && !Object::Find(c.target)) return false;
     return GuardAlive(c);
 }
 
 Vec3 Masked(Vec3 value, Vec3 current, std::uint8_t axes) {
-    return {(axes & 1) ? value.x : current.x, (axes & 2) ? value.y : current.y, (axes & 4) ? value.z : current.z};
+    return {(axes & 1) ? value.x : current.x, (axes & 2) ? value.y : current.y,
+            (axes & 4) ? value.z : current.z};
 }
 
 void Capture(TweenCore& c) {
@@ -88,17 +101,34 @@ void Capture(TweenCore& c) {
     auto* t = static_cast<Transform*>(c.object);
     switch (c.kind) {
     case Kind::Position:
-    case Kind::Jump: c.start = t->position(); break;
+    case Kind::Jump:
+        c.start = t->position();
+        break;
     case Kind::LocalPosition:
-    case Kind::LocalJump: c.start = t->localPosition(); break;
-    case Kind::Scale: c.start = t->localScale(); break;
-    case Kind::Rotation: c.start = {0.f, 0.f, t->localRotationZ()}; break;
-    case Kind::GroupAlpha: c.start = {static_cast<CanvasGroup*>(c.object)->alpha, 0.f, 0.f}; break;
-    case Kind::GraphicAlpha: c.start = {float(static_cast<Graphic*>(c.object)->color.a) / 255.f, 0.f, 0.f}; break;
-    case Kind::GraphicColor: c.colorStart = static_cast<Graphic*>(c.object)->color; break;
-    case Kind::Float: c.start = {c.getter ? c.getter() : 0.f, 0.f, 0.f}; break;
+    case Kind::LocalJump:
+        c.start = t->localPosition();
+        break;
+    case Kind::Scale:
+        c.start = t->localScale();
+        break;
+    case Kind::Rotation:
+        c.start = {0.f, 0.f, t->localRotationZ()};
+        break;
+    case Kind::GroupAlpha:
+        c.start = {static_cast<CanvasGroup*>(c.object)->alpha, 0.f, 0.f};
+        break;
+    case Kind::GraphicAlpha:
+        c.start = {float(static_cast<Graphic*>(c.object)->color.a) / 255.f, 0.f, 0.f};
+        break;
+    case Kind::GraphicColor:
+        c.colorStart = static_cast<Graphic*>(c.object)->color;
+        break;
+    case Kind::Float:
+        c.start = {c.getter ? c.getter() : 0.f, 0.f, 0.f};
+        break;
     case Kind::Sequence:
-    case Kind::Delay: break;
+    case Kind::Delay:
+        break;
     }
 }
 
@@ -111,9 +141,15 @@ void Apply(TweenCore& c, float t, int loopIndex) {
     const Vec3 v = from + (c.end - c.start) * e;
     auto* tr = static_cast<Transform*>(c.object);
     switch (c.kind) {
-    case Kind::Position: tr->SetPosition(Masked(v, tr->position(), c.axes)); break;
-    case Kind::LocalPosition: tr->SetLocalPosition(Masked(v, tr->localPosition(), c.axes)); break;
-    case Kind::Scale: tr->SetLocalScale(v); break;
+    case Kind::Position:
+        tr->SetPosition(Masked(v, tr->position(), c.axes));
+        break;
+    case Kind::LocalPosition:
+        tr->SetLocalPosition(Masked(v, tr->localPosition(), c.axes));
+        break;
+    case Kind::Scale:
+        tr->SetLocalScale(v);
+        break;
     case Kind::Jump:
     case Kind::LocalJump: {
         const float hops = t * float(std::max(c.jumps, 1));
@@ -121,27 +157,38 @@ void Apply(TweenCore& c, float t, int loopIndex) {
         const float lift = (t >= 1.f) ? 0.f : c.power * 4.f * f * (1.f - f);
         Vec3 p = v;
         p.y += lift;
-        if (c.kind == Kind::Jump) tr->SetPosition(p);
-        else tr->SetLocalPosition(p);
+        if (c.kind == Kind::Jump)
+            tr->SetPosition(p);
+        else
+            tr->SetLocalPosition(p);
         break;
     }
-    case Kind::Rotation: tr->SetLocalRotationZ(v.z); break;
-    case Kind::GroupAlpha: static_cast<CanvasGroup*>(c.object)->alpha = v.x; break;
+    case Kind::Rotation:
+        tr->SetLocalRotationZ(v.z);
+        break;
+    case Kind::GroupAlpha:
+        static_cast<CanvasGroup*>(c.object)->alpha = v.x;
+        break;
     case Kind::GraphicAlpha: {
         auto* g = static_cast<Graphic*>(c.object);
         g->color.a = std::uint8_t(std::clamp(v.x, 0.f, 1.f) * 255.f + 0.5f);
         break;
     }
-    case Kind::GraphicColor: static_cast<Graphic*>(c.object)->color = LerpColor(c.colorStart, c.colorEnd, e); break;
+    case Kind::GraphicColor:
+        static_cast<Graphic*>(c.object)->color = LerpColor(c.colorStart, c.colorEnd, e);
+        break;
     case Kind::Float:
         if (c.setter) c.setter(v.x);
         break;
     case Kind::Sequence:
-    case Kind::Delay: break;
+    case Kind::Delay:
+        break;
     }
 }
 
-int TotalLoops(const TweenCore& c) { return c.loops < 0 ? -1 : std::max(c.loops, 1); }
+int TotalLoops(const TweenCore& c) {
+    return c.loops < 0 ? -1 : std::max(c.loops, 1);
+}
 
 // Length of a child on its sequence's timeline (endless children count once).
 float Span(const TweenCore& c) {
@@ -150,7 +197,9 @@ float Span(const TweenCore& c) {
     return c.delay + one * float(loops);
 }
 
-TweenManager& M() { return TweenManager::Instance(); }
+TweenManager& M() {
+    return TweenManager::Instance();
+}
 
 void SeqGoto(TweenCore& seq, float from, float to, bool backward);
 
@@ -267,8 +316,10 @@ bool Step(TweenCore& c, float dt) {
         const float from = float(l == l0 ? t0 - double(l) * d : 0.0);
         const float to = float(lastOfStep && !end ? t1 - double(l) * d : d);
         const bool backward = c.loopType == LoopType::Yoyo && (l % 2 == 1);
-        if (backward) SeqGoto(c, float(d) - from, float(d) - to, true);
-        else SeqGoto(c, from, to, false);
+        if (backward)
+            SeqGoto(c, float(d) - from, float(d) - to, true);
+        else
+            SeqGoto(c, from, to, false);
     }
     if (c.onUpdate) c.onUpdate();
     return end;
@@ -288,13 +339,17 @@ void GotoEnd(TweenCore& c) {
     Apply(c, mirrored ? 0.f : 1.f, last);
 }
 
-TweenCore* CoreOf(const Tween& t, std::uint32_t gen) { return M().Get(t.index(), gen); }
+TweenCore* CoreOf(const Tween& t, std::uint32_t gen) {
+    return M().Get(t.index(), gen);
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- TweenManager
 
-TweenManager::TweenManager() { m_Cores.push_back(nullptr); }
+TweenManager::TweenManager() {
+    m_Cores.push_back(nullptr);
+}
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Instance() {
@@ -331,7 +386,9 @@ Tween TweenManager::Create() {
     return Tween(index, gen);
 }
 
-void TweenManager::MakeChild(TweenCore& core) { core.isChild = true; }
+void TweenManager::MakeChild(TweenCore& core) {
+    core.isChild = true;
+}
 
 void TweenManager::Free(std::uint32_t index) {
     TweenCore& c = *m_Cores[index];
@@ -423,7 +480,9 @@ int TweenManager::activeCount() const {
     return n;
 }
 
-int TweenManager::poolCapacity() const { return int(m_Cores.size()) - 1; }
+int TweenManager::poolCapacity() const {
+    return int(m_Cores.size()) - 1;
+}
 
 // ---------------------------------------------------------------- Tween handle
 
@@ -478,8 +537,10 @@ Tween& Tween::From() {
     c->fromSet = false;
     c->started = false;
     Capture(*c); // the current value becomes the end
-    if (c->kind == Kind::GraphicColor) std::swap(c->colorStart, c->colorEnd);
-    else std::swap(c->start, c->end);
+    if (c->kind == Kind::GraphicColor)
+        std::swap(c->colorStart, c->colorEnd);
+    else
+        std::swap(c->start, c->end);
     c->fromSet = true;
     Apply(*c, 0.f, 0);
     return *this;
@@ -506,7 +567,9 @@ void Tween::Kill(bool complete) {
     }
 }
 
-void Tween::Complete() { Kill(true); }
+void Tween::Complete() {
+    Kill(true);
+}
 
 bool Tween::IsActive() const {
     TweenCore* c = CoreOf(*this, m_Generation);
@@ -610,7 +673,8 @@ Sequence& Sequence::Prepend(Tween tween) {
     TweenCore* child;
     if (!Adopt(*c, tween, tween.generation(), child)) return *this;
     const float span = Span(*child);
-    for (auto& item : c->items) item.at += span;
+    for (auto& item : c->items)
+        item.at += span;
     c->items.insert(c->items.begin(), {0.f, tween.index(), nullptr, false});
     c->seqDuration += span;
     c->lastInsertAt = 0.f;
@@ -620,7 +684,8 @@ Sequence& Sequence::Prepend(Tween tween) {
 Sequence& Sequence::PrependInterval(float seconds) {
     EF_SEQ;
     seconds = std::max(seconds, 0.f);
-    for (auto& item : c->items) item.at += seconds;
+    for (auto& item : c->items)
+        item.at += seconds;
     c->seqDuration += seconds;
     return *this;
 }
@@ -643,7 +708,9 @@ Tween Make(Kind kind, const Component* comp, void* object, float duration) {
     return t;
 }
 
-TweenCore& CoreOf(const Tween& t) { return *M().Get(t.index(), 0); }
+TweenCore& CoreOf(const Tween& t) {
+    return *M().Get(t.index(), 0);
+}
 
 Tween TransformTween(Kind kind, Transform& tr, Vec3 end, float duration, std::uint8_t axes) {
     Tween t = Make(kind, &tr, &tr, duration);
@@ -654,9 +721,15 @@ Tween TransformTween(Kind kind, Transform& tr, Vec3 end, float duration, std::ui
 
 } // namespace
 
-Tween ScaleTo(Transform& t, Vec3 end, float duration) { return TransformTween(Kind::Scale, t, end, duration, 7); }
-Tween ScaleTo(Transform& t, float end, float duration) { return ScaleTo(t, Vec3{end, end, end}, duration); }
-Tween MoveTo(Transform& t, Vec3 end, float duration) { return TransformTween(Kind::Position, t, end, duration, 7); }
+Tween ScaleTo(Transform& t, Vec3 end, float duration) {
+    return TransformTween(Kind::Scale, t, end, duration, 7);
+}
+Tween ScaleTo(Transform& t, float end, float duration) {
+    return ScaleTo(t, Vec3{end, end, end}, duration);
+}
+Tween MoveTo(Transform& t, Vec3 end, float duration) {
+    return TransformTween(Kind::Position, t, end, duration, 7);
+}
 Tween MoveXTo(Transform& t, float x, float duration) {
     return TransformTween(Kind::Position, t, {x, 0.f, 0.f}, duration, 1);
 }
@@ -727,6 +800,8 @@ Tween DelayedCall(float seconds, std::function<void()> fn) {
     return t;
 }
 
-int KillTweensOf(const Object& target, bool complete) { return M().KillTarget(target.id(), complete); }
+int KillTweensOf(const Object& target, bool complete) {
+    return M().KillTarget(target.id(), complete);
+}
 
 } // namespace edgefall

@@ -24,7 +24,7 @@ class Graphic;
 enum class LoopType { Restart, Yoyo, Incremental };
 
 class Tween {
-public:
+  public:
     Tween() = default; // an empty handle: every call on it is a no-op
 
     Tween& SetEase(Ease ease);
@@ -58,7 +58,7 @@ public:
     std::uint32_t generation() const { return m_Generation; }
     bool operator==(const Tween&) const = default;
 
-protected:
+  protected:
     friend class TweenManager;
     Tween(std::uint32_t index, std::uint32_t generation) : m_Index(index), m_Generation(generation) {}
     std::uint32_t m_Index = 0;
@@ -67,7 +67,7 @@ protected:
 
 // A timeline of tweens, intervals and callbacks. Tweens added to a sequence are owned by it.
 class Sequence final : public Tween {
-public:
+  public:
     Sequence() = default;                    // empty handle
     explicit Sequence(const Object* target); // a new sequence tied to target (may be null)
     explicit Sequence(const Object& target) : Sequence(&target) {}
@@ -83,7 +83,9 @@ public:
     Sequence& PrependInterval(float seconds);
 
     Sequence& SetEase(Ease ease) { return Chain(Tween::SetEase(ease)); }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { return Chain(Tween::SetLoops(loops, type)); }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        return Chain(Tween::SetLoops(loops, type));
+    }
     Sequence& SetDelay(float seconds) { return Chain(Tween::SetDelay(seconds)); }
     Sequence& SetUpdate(bool unscaled) { return Chain(Tween::SetUpdate(unscaled)); }
     Sequence& OnComplete(std::function<void()> fn) { return Chain(Tween::OnComplete(std::move(fn))); }
@@ -91,7 +93,7 @@ public:
     Sequence& Pause() { return Chain(Tween::Pause()); }
     Sequence& Play() { return Chain(Tween::Play()); }
 
-private:
+  private:
     Sequence& Chain(Tween&) { return *this; }
 };
 

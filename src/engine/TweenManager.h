@@ -14,7 +14,7 @@ struct TweenCore;
 }
 
 class TweenManager final {
-public:
+  public:
     static TweenManager& Instance();
 
     // scaledDt for game-time tweens, unscaledDt for SetUpdate(true) ones.
@@ -32,7 +32,7 @@ public:
     TweenManager();
     ~TweenManager();
 
-private:
+  private:
     void Free(std::uint32_t index);
 
     std::vector<std::unique_ptr<detail::TweenCore>> m_Cores; // slot 0 unused

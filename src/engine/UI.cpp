@@ -53,7 +53,8 @@ Vec2 UIRect::size() const {
     const Transform* parent = transform().parent();
     const UIRect* pr = parent ? parent->uiRect() : nullptr;
     const Vec2 ps = pr ? pr->size() : Vec2{};
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
 RectF UIRect::localRect() const {
@@ -61,7 +62,9 @@ RectF UIRect::localRect() const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-Affine2 UIRect::canvasMatrix() const { return CanvasMatrixOf(transform()); }
+Affine2 UIRect::canvasMatrix() const {
+    return CanvasMatrixOf(transform());
+}
 
 RectF UIRect::canvasBounds() const {
     const Affine2 m = canvasMatrix();
@@ -111,7 +114,9 @@ float Graphic::groupAlpha() const {
     return a;
 }
 
-Color Graphic::effectiveColor() const { return MultiplyColor(color, stateTint).Faded(groupAlpha()); }
+Color Graphic::effectiveColor() const {
+    return MultiplyColor(color, stateTint).Faded(groupAlpha());
+}
 
 gfx::TextStyle Text::style() const {
     gfx::TextStyle s;
@@ -145,11 +150,14 @@ void Button::OnDisable() {
     ApplyTint();
 }
 
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+    ApplyTint();
+}
 
 void Button::ApplyTint() {
     if (!targetGraphic) return;
-    targetGraphic->stateTint = !IsInteractable() ? colors.disabled : (m_Pressed ? colors.pressed : colors.normal);
+    targetGraphic->stateTint =
+        !IsInteractable() ? colors.disabled : (m_Pressed ? colors.pressed : colors.normal);
 }
 
 void Button::OnPointerDown(const PointerEvent&) {

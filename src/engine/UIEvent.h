@@ -7,13 +7,15 @@
 namespace edgefall {
 
 class UIEvent final {
-public:
+  public:
     void AddListener(std::function<void()> fn) {
         if (fn) m_Listeners.push_back(std::move(fn));
     }
     void RemoveAllListeners() {
-        if (m_Invoking) m_ClearAfter = true;
-        else m_Listeners.clear();
+        if (m_Invoking)
+            m_ClearAfter = true;
+        else
+            m_Listeners.clear();
     }
     size_t listenerCount() const { return m_Listeners.size(); }
     void Invoke() {
@@ -31,7 +33,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::function<void()>> m_Listeners;
     bool m_Invoking = false;
     bool m_ClearAfter = false;

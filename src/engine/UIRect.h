@@ -14,14 +14,14 @@ struct Affine2 {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     bool Invert(Affine2& out) const;
 };
 
 class UIRect final : public Component {
-public:
+  public:
     Vec2 sizeDelta{100.f, 100.f}; // the size when not stretched
     Vec2 pivot{0.5f, 0.5f};       // 0..1, (0,0) top-left
     bool anchored = false;
@@ -29,7 +29,11 @@ public:
     Vec2 anchorMax{0.5f, 0.5f};
 
     void SetSize(Vec2 s) { sizeDelta = s; }
-    void SetAnchors(Vec2 min, Vec2 max) { anchored = true; anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchored = true;
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Fills the parent (anchors 0..1, no size delta), at the parent's rectangle.
     void Stretch();
 

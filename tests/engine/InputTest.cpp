@@ -34,7 +34,7 @@ struct Field final : Component, IWorldPointerHandler {
 };
 
 class InputTest : public WorldTest {
-protected:
+  protected:
     Camera* cam = nullptr;
     Field* field = nullptr;
     GameObject* canvas = nullptr;

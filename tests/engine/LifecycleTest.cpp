@@ -19,7 +19,7 @@ std::vector<std::string>& Journal() {
 }
 
 class Probe final : public Component {
-public:
+  public:
     explicit Probe(std::string t = "P") : tagName(std::move(t)) {}
     std::string tagName;
     void Awake() override { Journal().push_back(tagName + ".Awake"); }
@@ -31,14 +31,16 @@ public:
         if (logUpdates) Journal().push_back(tagName + ".Update");
     }
     void OnDestroy() override { Journal().push_back(tagName + ".OnDestroy"); }
-    void OnApplicationPause(bool paused) override { Journal().push_back(tagName + (paused ? ".Pause" : ".Resume")); }
+    void OnApplicationPause(bool paused) override {
+        Journal().push_back(tagName + (paused ? ".Pause" : ".Resume"));
+    }
     int updates = 0;
     bool logUpdates = false;
 };
 
 // Creates a probe in Update, as spawners do.
 class Spawner final : public Component {
-public:
+  public:
     Probe* spawned = nullptr;
     void Update() override {
         if (spawned) return;
@@ -49,7 +51,7 @@ public:
 };
 
 class LifecycleTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override { Journal().clear(); }
 };
 
@@ -58,7 +60,8 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceThenStartBeforeFirstUpdate) {
     p->logUpdates = true;
     EXPECT_EQ(Journal(), (std::vector<std::string>{"P.Awake", "P.OnEnable"}));
     world.Step(2);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"P.Awake", "P.OnEnable", "P.Start", "P.Update", "P.Update"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"P.Awake", "P.OnEnable", "P.Start", "P.Update", "P.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentCreatedDuringUpdateAwakesAtOnceAndStartsBeforeItsFirstUpdate) {
@@ -73,7 +76,9 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateAwakesAtOnceAndStartsBeforeIts
 TEST_F(LifecycleTest, SceneBuildRunsEveryAwakeBeforeAnyStartAndSeesBuilderFields) {
     struct Reader final : Component {
         Probe* other = nullptr;
-        void Awake() override { Journal().push_back(other ? "R.Awake sees " + other->tagName : "R.Awake sees null"); }
+        void Awake() override {
+            Journal().push_back(other ? "R.Awake sees " + other->tagName : "R.Awake sees null");
+        }
         void Start() override { Journal().push_back("R.Start"); }
     };
     SceneManager::Register("Built", [](Scene& scene) {
@@ -180,7 +185,8 @@ TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndDefersAwakeOfInactiveObje
     Journal().clear();
     root->SetActive(true);
     world.Step();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"C.OnEnable", "L.Awake", "L.OnEnable", "C.Start", "L.Start"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"C.OnEnable", "L.Awake", "L.OnEnable", "C.Start", "L.Start"}));
 }
 
 TEST_F(LifecycleTest, InstantiateBuildsTheWholeTreeBeforeAwakeAndPlacesIt) {
@@ -199,7 +205,8 @@ TEST_F(LifecycleTest, InstantiateBuildsTheWholeTreeBeforeAwakeAndPlacesIt) {
     EXPECT_NEAR(copy->transform().position().x, 3.f, 1e-4f);
     EXPECT_NEAR(copy->transform().localPosition().x, -7.f, 1e-4f);
     EXPECT_NEAR(copy->transform().rotationZ(), 90.f, 1e-4f);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"built.Awake", "built.OnEnable", "inner.Awake", "inner.OnEnable"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"built.Awake", "built.OnEnable", "inner.Awake", "inner.OnEnable"}));
     EXPECT_NE(copy->GetComponentInChildren<Probe>(), nullptr);
     EXPECT_EQ(copy->GetComponentsInChildren<Probe>().size(), 2u);
 }

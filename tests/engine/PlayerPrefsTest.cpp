@@ -22,10 +22,12 @@ std::string Slurp(const std::string& path) {
     return ss.str();
 }
 
-void Spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Spit(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class PlayerPrefsTest : public WorldTest {
-protected:
+  protected:
     void TearDown() override { FileSystem::Faults::Clear(); }
     std::string file() const { return PlayerPrefs::FilePath(); }
     std::string bak() const { return FileSystem::BackupPath(file()); }
@@ -57,9 +59,13 @@ TEST_F(PlayerPrefsTest, ValuesSurviveAReloadWithTheirTypes) {
 }
 
 TEST_F(PlayerPrefsTest, BadFilesFallBackToTheBackupAndAreKeptAside) {
-    const std::string cases[] = {"", "{\"format\":\"edgefall-settings\",", "not json at all", "[1,2,3]",
+    const std::string cases[] = {"",
+                                 "{\"format\":\"edgefall-settings\",",
+                                 "not json at all",
+                                 "[1,2,3]",
                                  "{\"values\":{}}",
-                                 "{\"format\":\"edgefall-settings\",\"version\":1,\"values\":{\"A\":{\"type\":\"int\",\"value\":\"x\"}}}"};
+                                 "{\"format\":\"edgefall-settings\",\"version\":1,\"values\":{\"A\":{"
+                                 "\"type\":\"int\",\"value\":\"x\"}}}"};
     int n = 0;
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
@@ -110,7 +116,8 @@ TEST_F(PlayerPrefsTest, FirstRunIsQuiet) {
 TEST_F(PlayerPrefsTest, FailedWriteIsReportedAndKeepsTheLastGoodFile) {
     PlayerPrefs::SetInt("VIBRATION", 1);
     const std::string good = Slurp(file());
-    for (auto op : {FileSystem::Faults::Op::Open, FileSystem::Faults::Op::Write, FileSystem::Faults::Op::Rename}) {
+    for (auto op :
+         {FileSystem::Faults::Op::Open, FileSystem::Faults::Op::Write, FileSystem::Faults::Op::Rename}) {
         FileSystem::Faults::Clear();
         FileSystem::Faults::FailNth(op, 1);
         Log::Capture log;

@@ -31,7 +31,8 @@ struct Watcher final : Component {
     Routine Watch() {
         op = SceneManager::LoadSceneAsync("Main");
         Events().push_back("load started");
-        while (!op->isDone()) co_await WaitForFrame();
+        while (!op->isDone())
+            co_await WaitForFrame();
     }
     void Start() override { StartCoroutine(Watch()); }
     void OnDestroy() override { Events().push_back("Watcher.OnDestroy"); }
@@ -49,7 +50,8 @@ TEST_F(WorldTest, AsyncLoadRisesOverFramesThenReplacesTheScene) {
     world.Step();
     ASSERT_TRUE(watcher->op);
     std::shared_ptr<AsyncOperation> op = watcher->op;
-    for (int i = 0; i < 10 && !op->isDone(); ++i) world.Step();
+    for (int i = 0; i < 10 && !op->isDone(); ++i)
+        world.Step();
     ASSERT_TRUE(op->isDone());
     EXPECT_EQ(op->progress(), 1.f);
     EXPECT_FALSE(ref) << "the splash scene went";

@@ -28,7 +28,7 @@ struct Call {
 };
 
 class Recorder final : public gfx::Renderer {
-public:
+  public:
     std::vector<Call> calls;
     void BeginFrame(gfx::Color) override { calls.clear(); }
     void EndFrame() override {}
@@ -38,7 +38,9 @@ public:
     }
     void DrawRect(const gfx::RectF& r, gfx::Color c, float) override { calls.push_back({"rect", r, c}); }
     void DrawLine(gfx::Vec2, gfx::Vec2, float, gfx::Color) override {}
-    void DrawPolygon(std::span<const gfx::Vertex>, std::span<const int>) override { calls.push_back({"polygon"}); }
+    void DrawPolygon(std::span<const gfx::Vertex>, std::span<const int>) override {
+        calls.push_back({"polygon"});
+    }
     void DrawText(std::string_view text, const gfx::TextStyle& s, const gfx::RectF& box) override {
         Call c{std::string(text), box, s.color};
         c.textSize = s.size;

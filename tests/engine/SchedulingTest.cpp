@@ -13,7 +13,7 @@ namespace {
 using testing::WorldTest;
 
 class Host final : public Component {
-public:
+  public:
     std::vector<int> log;
     bool ready = false;
     bool finished = false;
@@ -61,14 +61,15 @@ public:
 };
 
 class SchedulingTest : public WorldTest {
-protected:
+  protected:
     Host* host = nullptr;
     void SetUp() override { host = world.Add<Host>("host"); }
 };
 
 TEST_F(SchedulingTest, InvokeRepeatingCarriesItsOvershootThroughALongFrame) {
     int fired = 0;
-    host->InvokeRepeating("Tick", [&] { ++fired; }, 0.f, 0.1f);
+    host->InvokeRepeating(
+        "Tick", [&] { ++fired; }, 0.f, 0.1f);
     world.Step(1, 0.f);
     EXPECT_EQ(fired, 1) << "a zero delay fires in the same frame";
     world.Step(1, 0.55f); // 0.1 .. 0.5 were due
@@ -87,7 +88,8 @@ TEST_F(SchedulingTest, InvokeRepeatingCarriesItsOvershootThroughALongFrame) {
 TEST_F(SchedulingTest, InvokeOnceRunsAfterItsDelayInGameTime) {
     int fired = 0;
     Time::SetTimeScale(0.5f);
-    host->Invoke("Later", [&] { ++fired; }, 1.f);
+    host->Invoke(
+        "Later", [&] { ++fired; }, 1.f);
     world.StepSeconds(1.9f);
     EXPECT_EQ(fired, 0);
     EXPECT_TRUE(host->IsInvoking("Later"));
@@ -98,20 +100,23 @@ TEST_F(SchedulingTest, InvokeOnceRunsAfterItsDelayInGameTime) {
 
 TEST_F(SchedulingTest, InvokesStopWithADisabledDeactivatedOrDestroyedComponent) {
     int a = 0, b = 0, c = 0;
-    host->InvokeRepeating("A", [&] { ++a; }, 0.f, 0.1f);
+    host->InvokeRepeating(
+        "A", [&] { ++a; }, 0.f, 0.1f);
     host->SetEnabled(false);
     world.StepSeconds(1.f);
     EXPECT_EQ(a, 0);
     EXPECT_FALSE(host->IsInvoking());
 
     host->SetEnabled(true);
-    host->InvokeRepeating("B", [&] { ++b; }, 0.f, 0.1f);
+    host->InvokeRepeating(
+        "B", [&] { ++b; }, 0.f, 0.1f);
     host->gameObject().SetActive(false);
     world.StepSeconds(1.f);
     EXPECT_EQ(b, 0);
 
     host->gameObject().SetActive(true);
-    host->InvokeRepeating("C", [&] { ++c; }, 0.5f, 0.1f);
+    host->InvokeRepeating(
+        "C", [&] { ++c; }, 0.5f, 0.1f);
     Destroy(host);
     world.StepSeconds(1.f);
     EXPECT_EQ(c, 0);
@@ -119,9 +124,12 @@ TEST_F(SchedulingTest, InvokesStopWithADisabledDeactivatedOrDestroyedComponent) 
 
 TEST_F(SchedulingTest, CancelInsideTheCallbackStopsARepeatingCall) {
     int fired = 0;
-    host->InvokeRepeating("T", [&] {
-        if (++fired == 3) host->CancelInvoke();
-    }, 0.f, 0.1f);
+    host->InvokeRepeating(
+        "T",
+        [&] {
+            if (++fired == 3) host->CancelInvoke();
+        },
+        0.f, 0.1f);
     world.Step(1, 5.f);
     EXPECT_EQ(fired, 3);
 }

@@ -16,7 +16,7 @@ namespace {
 using testing::WorldTest;
 
 class ResourcesTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         root = world.dataDir() + "/content";
         std::filesystem::create_directories(root + "/Localization");
@@ -41,7 +41,8 @@ TEST_F(ResourcesTest, RefusesPathsThatLeaveTheContentFolder) {
         EXPECT_EQ(Resources::LoadText(bad), std::nullopt) << bad;
         EXPECT_TRUE(log.Contains(Log::Level::Error, "refused")) << bad;
     }
-    EXPECT_EQ(Resources::LoadText("..notes"), std::nullopt) << "a name starting with dots is allowed, just missing";
+    EXPECT_EQ(Resources::LoadText("..notes"), std::nullopt)
+        << "a name starting with dots is allowed, just missing";
 }
 
 TEST(ApplicationTest, SystemLanguageFollowsTheLocaleVariables) {

@@ -2,11 +2,11 @@
 // and drawing runs; steady play must not allocate per frame.
 #include "support/World.h"
 
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Routine.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Camera.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/UIRect.h"
@@ -28,8 +28,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace edgefall {
 namespace {
@@ -47,7 +51,8 @@ struct Busy final : Component {
         }
     }
     void Start() override {
-        InvokeRepeating("Tick", [this] { ++ticks; }, 0.f, 0.1f);
+        InvokeRepeating(
+            "Tick", [this] { ++ticks; }, 0.f, 0.1f);
         StartCoroutine(Loop());
         ScaleTo(transform(), 2.f, 0.5f).SetLoops(-1, LoopType::Yoyo);
         Sequence(gameObject()).AppendInterval(0.2f).AppendCallback([this] { ++ticks; }).SetLoops(-1);

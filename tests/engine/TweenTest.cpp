@@ -22,14 +22,18 @@ TEST(EaseTest, KeyPointsOfTheCurves) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InQuart, 0.5f, 0.0625f}, {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::InSine, 0.5f, 0.29289f},    {Ease::OutSine, 0.5f, 0.70711f}, {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::InExpo, 0.5f, 0.03125f},    {Ease::OutExpo, 0.5f, 0.96875f}, {Ease::InCirc, 0.5f, 0.13397f},
-        {Ease::OutCirc, 0.5f, 0.86603f},   {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutBounce, 0.5f, 0.5f},
-        {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::InOutElastic, 0.5f, 0.5f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},      {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::InQuint, 0.5f, 0.03125f},    {Ease::InSine, 0.5f, 0.29289f},
+        {Ease::OutSine, 0.5f, 0.70711f},    {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InCirc, 0.5f, 0.13397f},     {Ease::OutCirc, 0.5f, 0.86603f},
+        {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::InOutBounce, 0.5f, 0.5f},    {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::InOutElastic, 0.5f, 0.5f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-4f) << EaseName(c.ease) << " at " << c.t;
@@ -40,7 +44,8 @@ TEST(EaseTest, KeyPointsOfTheCurves) {
     }
     // OutBack overshoots to about 1.1 (overshoot 1.70158).
     float peak = 0.f;
-    for (int i = 0; i <= 1000; ++i) peak = std::max(peak, EaseValue(Ease::OutBack, float(i) / 1000.f));
+    for (int i = 0; i <= 1000; ++i)
+        peak = std::max(peak, EaseValue(Ease::OutBack, float(i) / 1000.f));
     EXPECT_NEAR(peak, 1.1f, 2e-3f);
     Log::Capture log;
     EXPECT_EQ(EaseFromName("Wobble"), Ease::OutQuad);
@@ -48,7 +53,7 @@ TEST(EaseTest, KeyPointsOfTheCurves) {
 }
 
 class TweenTest : public WorldTest {
-protected:
+  protected:
     GameObject* go = nullptr;
     Transform* t = nullptr;
     void SetUp() override {
@@ -76,12 +81,12 @@ TEST_F(TweenTest, LoopsRestartYoyoIncrementalAndEndless) {
     struct Case {
         LoopType type;
         int loops;
-        float after;    // seconds
+        float after; // seconds
         float expected;
     };
     const Case cases[] = {
-        {LoopType::Restart, 3, 2.5f, 5.f},     {LoopType::Restart, 3, 5.f, 10.f},
-        {LoopType::Yoyo, 2, 1.5f, 5.f},        {LoopType::Yoyo, 2, 3.f, 0.f},
+        {LoopType::Restart, 3, 2.5f, 5.f},      {LoopType::Restart, 3, 5.f, 10.f},
+        {LoopType::Yoyo, 2, 1.5f, 5.f},         {LoopType::Yoyo, 2, 3.f, 0.f},
         {LoopType::Incremental, 3, 2.5f, 25.f}, {LoopType::Incremental, 3, 4.f, 30.f},
         {LoopType::Restart, -1, 100.5f, 5.f},
     };
@@ -133,14 +138,15 @@ TEST_F(TweenTest, TweensDieWithTheirTarget) {
 TEST_F(TweenTest, SequenceOrdersAppendJoinInsertAndCallbacks) {
     auto* group = go->AddComponent<CanvasGroup>();
     std::vector<std::string> calls;
-    Sequence seq = Sequence(go)
-                       .AppendCallback([&] { calls.push_back("start@" + std::to_string(int(Time::time() * 10))); })
-                       .Append(LocalMoveTo(*t, {10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear))
-                       .Join(FadeTo(*group, 0.f, 0.5f).SetEase(Ease::Linear))
-                       .AppendInterval(0.5f)
-                       .AppendCallback([&] { calls.push_back("end"); })
-                       .Insert(0.25f, ScaleTo(*t, 2.f, 0.25f).SetEase(Ease::Linear))
-                       .OnComplete([&] { calls.push_back("complete"); });
+    Sequence seq =
+        Sequence(go)
+            .AppendCallback([&] { calls.push_back("start@" + std::to_string(int(Time::time() * 10))); })
+            .Append(LocalMoveTo(*t, {10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear))
+            .Join(FadeTo(*group, 0.f, 0.5f).SetEase(Ease::Linear))
+            .AppendInterval(0.5f)
+            .AppendCallback([&] { calls.push_back("end"); })
+            .Insert(0.25f, ScaleTo(*t, 2.f, 0.25f).SetEase(Ease::Linear))
+            .OnComplete([&] { calls.push_back("complete"); });
     EXPECT_FLOAT_EQ(seq.Duration(), 1.5f);
     world.StepSeconds(0.25f, 0.125f);
     EXPECT_NEAR(t->localPosition().x, 2.5f, 1e-3f);
@@ -224,7 +230,8 @@ TEST_F(TweenTest, DelayedCallSurvivesASceneChange) {
 
 TEST_F(TweenTest, FinishedTweensReuseTheirSlots) {
     for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 20; ++j) Sequence(go).Append(ScaleTo(*t, 2.f, 0.1f)).AppendCallback([] {});
+        for (int j = 0; j < 20; ++j)
+            Sequence(go).Append(ScaleTo(*t, 2.f, 0.1f)).AppendCallback([] {});
         world.StepSeconds(0.2f);
     }
     EXPECT_EQ(TweenManager::Instance().activeCount(), 0);

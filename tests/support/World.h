@@ -30,7 +30,7 @@
 namespace edgefall::testing {
 
 class World {
-public:
+  public:
     static constexpr float STEP = 1.f / 60.f;
 
     explicit World(gfx::Renderer* renderer = nullptr, uint64_t seed = 1) {
@@ -59,7 +59,8 @@ public:
     const std::string& dataDir() const { return m_DataDir; }
 
     void Step(int frames = 1, float dt = STEP) {
-        for (int i = 0; i < frames; ++i) m_Engine->Step(dt);
+        for (int i = 0; i < frames; ++i)
+            m_Engine->Step(dt);
     }
     // Enough fixed steps to cover the seconds (rounded to the nearest frame count).
     void StepSeconds(float seconds, float dt = STEP) { Step(int(std::lround(seconds / dt)), dt); }
@@ -73,18 +74,17 @@ public:
         return GameObject::Create(std::move(name), parent);
     }
     // A new object holding one component of kind T.
-    template <class T, class... Args>
-    T* Add(std::string name = "Object", Args&&... args) {
+    template <class T, class... Args> T* Add(std::string name = "Object", Args&&... args) {
         return Create(std::move(name))->template AddComponent<T>(std::forward<Args>(args)...);
     }
 
-private:
+  private:
     std::string m_DataDir;
     std::unique_ptr<Engine> m_Engine;
 };
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     World world;
 };
 
