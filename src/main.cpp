@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Edgefall: an idle sword-fighting game for a portrait screen"};
     app.add_flag("--headless", o.headless, "No window and no sound; fixed 1/60 s steps, as fast as possible");
-    app.add_option("--seconds", o.seconds, "Game seconds to run (headless)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Game seconds to run (headless; a screenshot stops at --at)")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed of the game's random generator");
     app.add_option("--data-dir", o.dataDir, "Folder of the save, settings and log");
     app.add_flag("--report", o.report, "Print the player's state as JSON on exit");
@@ -214,9 +214,5 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
     if (!o.dumpSave.empty()) return DumpSave(o.dumpSave);
-    if (!o.screenshot.empty() && o.headless) {
-        std::cerr << "edgefall: --screenshot draws offscreen already; drop --headless\n";
-        return 1;
-    }
     return Run(o);
 }
