@@ -12,6 +12,8 @@
 #include "data/GameDatabase.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Prefab.h"
+#include "engine/UIRect.h"
 #include "engine/audio/NullAudio.h"
 #include "support/World.h"
 
@@ -80,7 +82,7 @@ class EnemyWorldTest : public ::testing::Test {
         rubyEnd->transform().SetLocalPosition({580.f, 56.f, 0.f});
 
         field = &world.Create("BattleField")->transform();
-        refs = BuildEnemyField({.field = field, .canvas = canvas});
+        refs = BuildEnemyField({.field = field, .canvas = canvas, .rubyIcon = &rubyIcon});
         world.Step();
     }
     void TearDown() override { EventManager::Instance().UnlistenAll(&log); }
@@ -107,6 +109,7 @@ class EnemyWorldTest : public ::testing::Test {
 
     audio::NullAudio device; // outlives the world, whose sound player uses it to the end
     World world;
+    Prefab rubyIcon{"RubyIcon", [](GameObject& go) { go.AddComponent<UIRect>()->SetSize({40.f, 40.f}); }};
     SoundManager* sound = nullptr;
     Camera* camera = nullptr;
     Transform* canvas = nullptr;
