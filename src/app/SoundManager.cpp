@@ -18,11 +18,14 @@ namespace {
 // Lower-cases into a reused buffer; the buffer keeps its capacity, so steady play allocates nothing.
 std::string_view ToLower(std::string_view key, std::string& buffer) {
     buffer.assign(key);
-    for (char& c : buffer) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : buffer)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return buffer;
 }
 
-uint32_t ReadU32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t ReadU32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 } // namespace
 
@@ -89,7 +92,8 @@ float WavLengthSeconds(const std::string& path) {
 SoundManager* SoundManager::Instance() {
     if (SoundManager* cached = _instance.get(); cached && !cached->isDestroying()) return cached;
     _instance = FindObjectOfType<SoundManager>(true);
-    if (!_instance.get()) Log::Error("SoundManager::Instance - no object in the scene carries the SoundManager");
+    if (!_instance.get())
+        Log::Error("SoundManager::Instance - no object in the scene carries the SoundManager");
     return _instance.get();
 }
 
@@ -133,13 +137,19 @@ void SoundManager::LoadClips(const std::string& soundDir) {
         m_OwnDevice = audio::CreateNullAudio();
         m_Device = m_OwnDevice.get();
     }
-    auto path = [&](std::string_view id) { return (std::filesystem::path(soundDir) / (std::string(id) + ".wav")).string(); };
+    auto path = [&](std::string_view id) {
+        return (std::filesystem::path(soundDir) / (std::string(id) + ".wav")).string();
+    };
     auto add = [&](StringMap<SoundClip>& table, std::string_view id) { AddClip(table, id, path(id)); };
-    for (int i = 1; i <= 5; ++i) add(m_PlayerSoundDic, "sword_swing_" + std::to_string(i));
-    for (int i = 1; i <= 5; ++i) add(m_PlayerSoundDic, "fix_" + std::to_string(i));
-    for (int i = 1; i <= 3; ++i) add(m_ImpactSoundDic, "hit_" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i)
+        add(m_PlayerSoundDic, "sword_swing_" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i)
+        add(m_PlayerSoundDic, "fix_" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i)
+        add(m_ImpactSoundDic, "hit_" + std::to_string(i));
     add(m_EnemySoundDic, "disappear");
-    for (const char* id : {"coin_collect", "ui_click", "ui_click_upgrade", "unlock", "ui_level_up"}) add(m_UISoundDic, id);
+    for (const char* id : {"coin_collect", "ui_click", "ui_click_upgrade", "unlock", "ui_level_up"})
+        add(m_UISoundDic, id);
     add(m_BGMDic, "normal_stage");
     add(m_BGMDic, "boss_stage");
     m_Explosion.clear();
@@ -150,12 +160,13 @@ void SoundManager::LoadClips(const std::string& soundDir) {
     }
 }
 
-void SoundManager::PlayEffectSound(SoundSource& channel, const StringMap<SoundClip>& table, std::string_view key,
-                                   int32_t maxPlayCount, bool alwaysPlayable) {
+void SoundManager::PlayEffectSound(SoundSource& channel, const StringMap<SoundClip>& table,
+                                   std::string_view key, int32_t maxPlayCount, bool alwaysPlayable) {
     key = ToLower(key, m_KeyBuffer);
     // The per-id check runs whenever the budget allows, bypassing sounds included: it registers the id.
     const bool playable =
-        (m_Throttle.playableSoundCount() >= 1 && m_Throttle.IsPlayableEach(key, maxPlayCount)) || alwaysPlayable;
+        (m_Throttle.playableSoundCount() >= 1 && m_Throttle.IsPlayableEach(key, maxPlayCount)) ||
+        alwaysPlayable;
     if (!playable) return;
     auto it = table.find(key);
     if (it == table.end()) {
@@ -197,10 +208,13 @@ void SoundManager::PlayEnemyImpact(std::string_view key, int32_t maxPlayCount, b
 }
 
 void SoundManager::PlayEnemyImpact(const SoundClip& clip) {
-    if (m_Device && m_EnemyImpactedSoundSource.exists()) m_Device->PlayOneShot(m_EnemyImpactedSoundSource.group, clip.id, 1.f);
+    if (m_Device && m_EnemyImpactedSoundSource.exists())
+        m_Device->PlayOneShot(m_EnemyImpactedSoundSource.group, clip.id, 1.f);
 }
 
-void SoundManager::PlayButtonClick() { PlayEffectSound(m_EtcSFXSource, m_UISoundDic, "ui_click", SoundThrottle::NO_LIMIT, true); }
+void SoundManager::PlayButtonClick() {
+    PlayEffectSound(m_EtcSFXSource, m_UISoundDic, "ui_click", SoundThrottle::NO_LIMIT, true);
+}
 
 void SoundManager::PlayButtonClickLevelUp() {
     char key[8] = "fix_0";
@@ -208,7 +222,9 @@ void SoundManager::PlayButtonClickLevelUp() {
     PlayEffectSound(m_PlayerSoundSource, m_PlayerSoundDic, key, SoundThrottle::NO_LIMIT, true);
 }
 
-void SoundManager::PlayButtonClickUpgrade() { PlayEffectSound(m_EtcSFXSource, m_UISoundDic, "unlock", SoundThrottle::NO_LIMIT, true); }
+void SoundManager::PlayButtonClickUpgrade() {
+    PlayEffectSound(m_EtcSFXSource, m_UISoundDic, "unlock", SoundThrottle::NO_LIMIT, true);
+}
 
 void SoundManager::PlayExplosionSound() {
     const int idx = Random::Range(0, EXPLOSION_VARIANTS - 1);
@@ -216,7 +232,8 @@ void SoundManager::PlayExplosionSound() {
     if (idx >= int(m_Explosion.size())) return; // the scene gave fewer variants than expected
     const SoundClip& clip = m_Explosion[size_t(idx)];
     PlayWithTimer(clip.length, m_Throttle.Take({}));
-    if (m_Device && m_EnemyImpactedSoundSource.exists()) m_Device->PlayOneShot(m_EnemyImpactedSoundSource.group, clip.id, 1.f);
+    if (m_Device && m_EnemyImpactedSoundSource.exists())
+        m_Device->PlayOneShot(m_EnemyImpactedSoundSource.group, clip.id, 1.f);
 }
 
 void SoundManager::PlayBGM(std::string_view key) {

@@ -20,8 +20,7 @@ struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-template <class V>
-using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+template <class V> using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 // A clip known to the audio device, with its length (the throttle gives its voice back then).
 struct SoundClip {
@@ -38,14 +37,16 @@ struct SoundSource {
 
 // Budget and per-id counts; pure bookkeeping, no audio.
 class SoundThrottle final {
-public:
+  public:
     static constexpr int32_t DEFAULT_BUDGET = 5;
     static constexpr int32_t NO_LIMIT = -1;
 
     int32_t playableSoundCount() const { return m_PlayableSoundCount; }
     // Copies of a throttled id now sounding; 0 for an id never registered.
     int32_t playCount(std::string_view key) const;
-    bool IsRegistered(std::string_view key) const { return m_SoundPlayCount.find(key) != m_SoundPlayCount.end(); }
+    bool IsRegistered(std::string_view key) const {
+        return m_SoundPlayCount.find(key) != m_SoundPlayCount.end();
+    }
 
     // Whether one more copy of key may sound under its own limit. An unknown id is registered
     // with a count of 0, so a limit of 0 never lets a throttled sound through.
@@ -55,13 +56,13 @@ public:
     const std::string* Take(std::string_view key);
     void GiveBack(const std::string* key);
 
-private:
+  private:
     int32_t m_PlayableSoundCount = DEFAULT_BUDGET;
     StringMap<int32_t> m_SoundPlayCount;
 };
 
 class SoundManager final : public Component {
-public:
+  public:
     enum Channel : int {
         BGM = 0,
         PLAYER = 1,
@@ -108,7 +109,7 @@ public:
     // Adds one clip to a table (the length is read from the file's header).
     SoundClip AddClip(StringMap<SoundClip>& table, std::string_view key, const std::string& path);
 
-    void Awake() override;   // creation: picks the device and sets up the channel groups
+    void Awake() override; // creation: picks the device and sets up the channel groups
     void OnDestroy() override;
 
     // ---- Effects ----
@@ -141,7 +142,7 @@ public:
     const SoundThrottle& throttle() const { return m_Throttle; }
     audio::AudioDevice& device() { return *m_Device; }
 
-private:
+  private:
     void PlayWithTimer(float length, const std::string* key);
     void ConfigureChannel(SoundSource& source, int voices);
 

@@ -2,6 +2,8 @@
 
 namespace edgefall {
 
-void ArmoryController::UpdateListView() { ++m_ListBuildCount; }
+void ArmoryController::UpdateListView() {
+    ++m_ListBuildCount;
+}
 
 } // namespace edgefall

@@ -6,12 +6,12 @@
 namespace edgefall {
 
 class ArmoryController final : public Component {
-public:
+  public:
     // Rebuilds the list's rows from the slot records (slot and weapon blocks depend on the level).
     void UpdateListView();
     int listBuildCount() const { return m_ListBuildCount; }
 
-private:
+  private:
     int m_ListBuildCount = 0;
 };
 

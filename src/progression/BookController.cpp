@@ -8,16 +8,20 @@
 
 namespace edgefall {
 
-void BookController::Start() { EnsureBuilt(); }
+void BookController::Start() {
+    EnsureBuilt();
+}
 
 void BookController::EnsureBuilt() {
     if (m_Built) return;
     m_Built = true;
     auto& db = DatabaseManager::Instance();
     m_WeaponEntries.clear();
-    for (const SwordData& s : db.EntitiesToSwordDataList()) m_WeaponEntries.push_back({s.info.index, s.info.icon, !s.isUnlocked()});
+    for (const SwordData& s : db.EntitiesToSwordDataList())
+        m_WeaponEntries.push_back({s.info.index, s.info.icon, !s.isUnlocked()});
     m_MonsterEntries.clear();
-    for (const EnemyData& e : db.EntitiesToEnemyDataList()) m_MonsterEntries.push_back({e.info.index, e.info.icon, !e.isUnlocked()});
+    for (const EnemyData& e : db.EntitiesToEnemyDataList())
+        m_MonsterEntries.push_back({e.info.index, e.info.icon, !e.isUnlocked()});
 }
 
 const std::vector<BookEntry>& BookController::weaponEntries() {
@@ -42,14 +46,18 @@ BookEntry* BookController::FindEntry(std::vector<BookEntry>& list, int idx) {
 
 void BookController::UnlockWeapon(int idx) {
     EnsureBuilt();
-    if (BookEntry* e = FindEntry(m_WeaponEntries, idx)) e->locked = false;
-    else Log::Error(fmt::format("BookController::UnlockWeapon - Invalid index is used ({})", idx));
+    if (BookEntry* e = FindEntry(m_WeaponEntries, idx))
+        e->locked = false;
+    else
+        Log::Error(fmt::format("BookController::UnlockWeapon - Invalid index is used ({})", idx));
 }
 
 void BookController::UnlockMonster(int idx) {
     EnsureBuilt();
-    if (BookEntry* e = FindEntry(m_MonsterEntries, idx)) e->locked = false;
-    else Log::Error(fmt::format("BookController::UnlockMonster - Invalid index is used ({})", idx));
+    if (BookEntry* e = FindEntry(m_MonsterEntries, idx))
+        e->locked = false;
+    else
+        Log::Error(fmt::format("BookController::UnlockMonster - Invalid index is used ({})", idx));
 }
 
 } // namespace edgefall

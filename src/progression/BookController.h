@@ -17,7 +17,7 @@ struct BookEntry {
 };
 
 class BookController final : public Component {
-public:
+  public:
     View* m_View = nullptr; // the book screen; set by the builder
 
     void Start() override; // before its first frame: builds both entry lists
@@ -29,7 +29,7 @@ public:
     const std::vector<BookEntry>& weaponEntries();
     const std::vector<BookEntry>& monsterEntries();
 
-private:
+  private:
     void EnsureBuilt(); // the battle may unlock before this component's Start
     static BookEntry* FindEntry(std::vector<BookEntry>& list, int idx);
 

@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class CounterFeedback final : public Component {
-public:
+  public:
     Transform* m_Target = nullptr; // defaults to this object
     float m_Punch = 1.25f;
     float m_Duration = 0.15f;
@@ -14,7 +14,7 @@ public:
     void PlayFeedbacks();
     int playCount() const { return m_PlayCount; }
 
-private:
+  private:
     Sequence m_Seq;
     int m_PlayCount = 0;
 };

@@ -20,11 +20,15 @@ UserDataController* CurrencyManager::controller() {
     return m_UserDataController;
 }
 
-void CurrencyManager::BuyItem(PriceType type, const BigInteger& amount, const Callback& s, const Callback& f) {
+void CurrencyManager::BuyItem(PriceType type, const BigInteger& amount, const Callback& s,
+                              const Callback& f) {
     switch (type) {
-    case PriceType::GOLD: return BuyGoldItem(amount, s, f);
-    case PriceType::RUBY: return BuyRubyItem(amount, s, f);
-    case PriceType::ADVERTISEMENT: return BuyAdsItem(amount, s, f);
+    case PriceType::GOLD:
+        return BuyGoldItem(amount, s, f);
+    case PriceType::RUBY:
+        return BuyRubyItem(amount, s, f);
+    case PriceType::ADVERTISEMENT:
+        return BuyAdsItem(amount, s, f);
     }
     // Any other stored number is ignored: neither callback runs.
 }
@@ -43,7 +47,8 @@ void CurrencyManager::BuyRubyItem(const BigInteger& amount, const Callback& s, c
     UserDataController* c = controller();
     if (c && c->UseRuby(amount)) {
         if (s) s();
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
         return;
     }
     if (f) f();

@@ -12,7 +12,7 @@ namespace edgefall {
 class UserDataController;
 
 class CurrencyManager final : public Component {
-public:
+  public:
     using Callback = std::function<void()>;
 
     UserDataController* m_UserDataController = nullptr; // set by the builder; found when empty
@@ -22,11 +22,14 @@ public:
 
     void BuyItem(PriceType type, const BigInteger& amount, const Callback& successCallback,
                  const Callback& failedCallback = {});
-    void BuyGoldItem(const BigInteger& amount, const Callback& successCallback, const Callback& failedCallback = {});
-    void BuyRubyItem(const BigInteger& amount, const Callback& successCallback, const Callback& failedCallback = {});
-    void BuyAdsItem(const BigInteger& amount, const Callback& successCallback, const Callback& failedCallback = {});
+    void BuyGoldItem(const BigInteger& amount, const Callback& successCallback,
+                     const Callback& failedCallback = {});
+    void BuyRubyItem(const BigInteger& amount, const Callback& successCallback,
+                     const Callback& failedCallback = {});
+    void BuyAdsItem(const BigInteger& amount, const Callback& successCallback,
+                    const Callback& failedCallback = {});
 
-private:
+  private:
     UserDataController* controller();
     static inline Handle<CurrencyManager> s_Instance;
 };

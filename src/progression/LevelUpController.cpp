@@ -15,7 +15,9 @@ void LevelUpController::ShowLevelUp(int level) {
     if (m_LevelUpView) m_LevelUpView->ShowWithLevel(level, m_Rewards);
 }
 
-void LevelUpController::ReceiveRewards() { ApplyRewards(m_Rewards, 1); }
+void LevelUpController::ReceiveRewards() {
+    ApplyRewards(m_Rewards, 1);
+}
 
 void LevelUpController::ReceiveRewardsWithAds() {
     AnalyticsManager::Instance().Event("ads_levelup_reward");

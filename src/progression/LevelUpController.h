@@ -10,7 +10,7 @@ namespace edgefall {
 class LevelUpView;
 
 class LevelUpController final : public Component {
-public:
+  public:
     LevelUpView* m_LevelUpView = nullptr; // set by the builder
 
     void ShowLevelUp(int level);
@@ -22,7 +22,7 @@ public:
     const std::vector<LevelUpReward>& rewards() const { return m_Rewards; }
     int lastLevel() const { return m_LastLevel; }
 
-private:
+  private:
     std::vector<LevelUpReward> m_Rewards;
     int m_LastLevel = 0;
 };

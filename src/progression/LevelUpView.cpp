@@ -24,7 +24,8 @@ void LevelUpView::ShowWithLevel(int level, const std::vector<LevelUpReward>& /*r
     m_Seq.AppendInterval(OPEN_DELAY);
     if (m_LevelIcon) m_Seq.Append(ScaleTo(*m_LevelIcon, 1.f, POP).SetEase(Ease::OutBack));
     m_Seq.AppendCallback([] {
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayUIEffect("ui_level_up", SoundThrottle::NO_LIMIT);
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlayUIEffect("ui_level_up", SoundThrottle::NO_LIMIT);
     });
     m_Seq.AppendCallback([this] {
         if (m_ConfirmButton) ScaleTo(m_ConfirmButton->transform(), 1.f, POP).SetEase(Ease::OutBack);

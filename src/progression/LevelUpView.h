@@ -12,7 +12,7 @@ class Text;
 class Button;
 
 class LevelUpView final : public View {
-public:
+  public:
     static constexpr float OPEN_DELAY = 0.5f;
     static constexpr float POP = 0.2f;
 
@@ -23,7 +23,7 @@ public:
 
     void ShowWithLevel(int level, const std::vector<LevelUpReward>& rewards);
 
-private:
+  private:
     Sequence m_Seq;
 };
 

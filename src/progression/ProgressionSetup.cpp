@@ -35,7 +35,8 @@ constexpr Color ADS{200, 150, 50, 255};
 constexpr Color EXP_BACK{40, 36, 56, 255};
 constexpr Color EXP_FILL{120, 210, 110, 255};
 
-Text* LocalizedLabel(Transform* parent, const char* name, Vec2 at, Vec2 size, float fontSize, const char* key) {
+Text* LocalizedLabel(Transform* parent, const char* name, Vec2 at, Vec2 size, float fontSize,
+                     const char* key) {
     Text* t = scenes::MakeText(name, parent, at, size, "", fontSize, TEXT);
     auto* l = t->gameObject().AddComponent<LocalizedText>();
     l->m_LocalizationKey = key;
@@ -59,8 +60,9 @@ GameObject* MakePopup(Transform* canvas, const char* name, Vec2 panelSize, GameO
     root = scenes::MakeStretched(name, canvas);
     auto* dim = root->AddComponent<Image>();
     dim->color = DIM; // swallows taps on what lies beneath
-    GameObject* panel = scenes::MakeRect("Panel", &root->transform(),
-                                         {float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) * 0.5f}, panelSize);
+    GameObject* panel =
+        scenes::MakeRect("Panel", &root->transform(),
+                         {float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) * 0.5f}, panelSize);
     auto* back = panel->AddComponent<Image>();
     back->color = PANEL;
     back->cornerRadius = 28.f;
@@ -68,7 +70,8 @@ GameObject* MakePopup(Transform* canvas, const char* name, Vec2 panelSize, GameO
 }
 
 // An invisible marker the reward icons fly to, over a status-bar counter's icon.
-Transform* MakeDestination(Transform* canvas, const char* name, const char* tag, Text* counter, Vec2 fallback) {
+Transform* MakeDestination(Transform* canvas, const char* name, const char* tag, Text* counter,
+                           Vec2 fallback) {
     GameObject* go = scenes::MakeRect(name, canvas, fallback, {1.f, 1.f});
     go->SetTag(tag);
     if (counter) {
@@ -99,24 +102,29 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
         auto* fb = refs.rubyText->gameObject().AddComponent<CounterFeedback>();
         out.userDataArea->m_RubyUpFeedback = fb;
     }
-    ProgressBar* expBar = scenes::MakeProgressBar("ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 5.f},
-                                                  {width - 20.f, 8.f}, EXP_BACK, EXP_FILL, 1);
+    ProgressBar* expBar =
+        scenes::MakeProgressBar("ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 5.f},
+                                {width - 20.f, 8.f}, EXP_BACK, EXP_FILL, 1);
     out.levelProgressBar = expBar->gameObject().AddComponent<LevelProgressBar>();
     out.levelProgressBar->m_ProgressBar = expBar;
     out.levelProgressBar->m_LevelText = refs.levelText;
     out.userDataArea->m_LevelProgressBar = out.levelProgressBar;
 
-    out.goldDestination = MakeDestination(canvas, "GoldDestination", "GoldDestination", refs.goldText, {225.f, 56.f});
-    out.rubyDestination = MakeDestination(canvas, "RubyDestination", "RubyDestination", refs.rubyText, {490.f, 56.f});
+    out.goldDestination =
+        MakeDestination(canvas, "GoldDestination", "GoldDestination", refs.goldText, {225.f, 56.f});
+    out.rubyDestination =
+        MakeDestination(canvas, "RubyDestination", "RubyDestination", refs.rubyText, {490.f, 56.f});
 
     // Level-up popup.
     GameObject* levelRoot = nullptr;
     GameObject* levelPanel = MakePopup(canvas, "LevelUpView", {560.f, 520.f}, levelRoot);
     Transform* lp = &levelPanel->transform();
     LocalizedLabel(lp, "Title", {0.f, -200.f}, {500.f, 60.f}, 40.f, "LEVELUP_TITLE");
-    Image* levelIcon = scenes::MakeImage("LevelIcon", lp, {0.f, -60.f}, {170.f, 170.f}, "", {90, 70, 160, 255});
+    Image* levelIcon =
+        scenes::MakeImage("LevelIcon", lp, {0.f, -60.f}, {170.f, 170.f}, "", {90, 70, 160, 255});
     levelIcon->cornerRadius = 85.f;
-    Text* levelText = scenes::MakeText("Level", &levelIcon->transform(), {0.f, 0.f}, {160.f, 100.f}, "", 72.f, TEXT);
+    Text* levelText =
+        scenes::MakeText("Level", &levelIcon->transform(), {0.f, 0.f}, {160.f, 100.f}, "", 72.f, TEXT);
     levelText->bold = true;
     auto* levelView = levelRoot->AddComponent<LevelUpView>();
     levelView->m_LevelIcon = &levelIcon->transform();
@@ -150,12 +158,15 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
     unlockView->m_TitleText = scenes::MakeText("Title", up, {0.f, -240.f}, {500.f, 56.f}, "", 38.f, TEXT);
     unlockView->m_ThumbnailImage = scenes::MakeImage("Thumbnail", up, {0.f, -100.f}, {180.f, 180.f}, "");
     unlockView->m_NameText = scenes::MakeText("Name", up, {0.f, 20.f}, {500.f, 48.f}, "", 32.f, TEXT);
-    unlockView->m_DescriptionText = scenes::MakeText("Description", up, {0.f, 80.f}, {500.f, 60.f}, "", 22.f, TEXT);
+    unlockView->m_DescriptionText =
+        scenes::MakeText("Description", up, {0.f, 80.f}, {500.f, 60.f}, "", 22.f, TEXT);
     unlockView->m_DescriptionText->wrap = true;
     GameObject* swordArea = scenes::MakeRect("SwordArea", up, {0.f, 150.f}, {500.f, 60.f});
     unlockView->m_SwordArea = swordArea;
-    unlockView->m_SwordDamageRange = scenes::MakeText("Damage", &swordArea->transform(), {-120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
-    unlockView->m_SwordGoldRange = scenes::MakeText("Gold", &swordArea->transform(), {120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
+    unlockView->m_SwordDamageRange =
+        scenes::MakeText("Damage", &swordArea->transform(), {-120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
+    unlockView->m_SwordGoldRange =
+        scenes::MakeText("Gold", &swordArea->transform(), {120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
     unlockView->m_EnemyArea = scenes::MakeRect("EnemyArea", up, {0.f, 150.f}, {500.f, 60.f});
     Button* close = MakeButton(up, "Close", {0.f, 240.f}, CONFIRM, "UI_CLOSE");
     unlockRoot->SetActive(false);
@@ -181,7 +192,8 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
     out.currencyManager->m_UserDataController = out.userDataController;
 
     // The toast sits above the bottom panel, over everything but the fade.
-    GameObject* toastGO = scenes::MakeRect("Toast", canvas, {width * 0.5f, scenes::FIELD_BOTTOM - 90.f}, {620.f, 70.f});
+    GameObject* toastGO =
+        scenes::MakeRect("Toast", canvas, {width * 0.5f, scenes::FIELD_BOTTOM - 90.f}, {620.f, 70.f});
     auto* toastBack = toastGO->AddComponent<Image>();
     toastBack->color = {10, 10, 16, 220};
     toastBack->cornerRadius = 35.f;
@@ -189,7 +201,8 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
     out.toast = toastGO->AddComponent<Toast>();
     out.toast->m_CanvasGroup = toastGO->AddComponent<CanvasGroup>();
     out.toast->m_CanvasGroup->blocksRaycasts = false;
-    out.toast->m_Text = scenes::MakeText("Text", &toastGO->transform(), {0.f, 0.f}, {600.f, 60.f}, "", 28.f, TEXT);
+    out.toast->m_Text =
+        scenes::MakeText("Text", &toastGO->transform(), {0.f, 0.f}, {600.f, 60.f}, "", 28.f, TEXT);
     return out;
 }
 

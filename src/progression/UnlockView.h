@@ -8,7 +8,7 @@ class Text;
 class Image;
 
 class UnlockView final : public PopupView {
-public:
+  public:
     Text* m_TitleText = nullptr;
     Text* m_NameText = nullptr;
     Text* m_DescriptionText = nullptr;

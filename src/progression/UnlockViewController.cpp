@@ -21,7 +21,8 @@ BigInteger UnlockViewController::PerSecond(const BigInteger& valuePerAttack, flo
     const int hundredths = int(attackDelay * 100.f);
     if (hundredths <= 0) {
         // A delay below 0.01 s would divide by zero; show the per-attack value instead.
-        Log::Error(fmt::format("UnlockViewController::PerSecond - attack delay {} is below 0.01", attackDelay));
+        Log::Error(
+            fmt::format("UnlockViewController::PerSecond - attack delay {} is below 0.01", attackDelay));
         return valuePerAttack;
     }
     return valuePerAttack * BigInteger(100) / BigInteger(hundredths);
@@ -42,9 +43,11 @@ void UnlockViewController::ShowSwordUnlock(const SwordInfo& info) {
     if (m_View->m_DescriptionText) m_View->m_DescriptionText->text = Localize(info.descKey);
     if (m_View->m_ThumbnailImage) m_View->m_ThumbnailImage->sprite = info.icon;
     if (m_View->m_SwordDamageRange)
-        m_View->m_SwordDamageRange->text = IntegerUtil::ConvertToAbbreviation(PerSecond(info.damage, info.attackDelay));
+        m_View->m_SwordDamageRange->text =
+            IntegerUtil::ConvertToAbbreviation(PerSecond(info.damage, info.attackDelay));
     if (m_View->m_SwordGoldRange)
-        m_View->m_SwordGoldRange->text = IntegerUtil::ConvertToAbbreviation(PerSecond(info.goldPerAttack, info.attackDelay));
+        m_View->m_SwordGoldRange->text =
+            IntegerUtil::ConvertToAbbreviation(PerSecond(info.goldPerAttack, info.attackDelay));
 }
 
 } // namespace edgefall

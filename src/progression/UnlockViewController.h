@@ -11,7 +11,7 @@ class UnlockView;
 struct SwordInfo;
 
 class UnlockViewController final : public Component {
-public:
+  public:
     UnlockView* m_View = nullptr; // set by the builder
 
     void ShowSwordUnlock(const SwordInfo& info);
@@ -24,7 +24,7 @@ public:
     // v × 100 / trunc(delay × 100) in whole numbers: a value per attack turned into one per second.
     static BigInteger PerSecond(const BigInteger& valuePerAttack, float attackDelay);
 
-private:
+  private:
     int m_ShownCount = 0;
 };
 

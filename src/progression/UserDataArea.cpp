@@ -8,7 +8,9 @@
 
 namespace edgefall {
 
-UserData& UserDataArea::userData() { return m_UserData ? *m_UserData : DatabaseManager::Instance().userData(); }
+UserData& UserDataArea::userData() {
+    return m_UserData ? *m_UserData : DatabaseManager::Instance().userData();
+}
 
 void UserDataArea::SetGold(const BigInteger& gold, bool withFeedback) {
     if (!m_IsCounterUpGold && m_GoldText) m_GoldText->text = IntegerUtil::ConvertToAbbreviation(gold);

@@ -12,7 +12,7 @@ class CounterFeedback;
 class UserData;
 
 class UserDataArea final : public Component {
-public:
+  public:
     // ---- Set up by the scene builder. ----
     LevelProgressBar* m_LevelProgressBar = nullptr;
     Text* m_GoldText = nullptr;
@@ -29,7 +29,7 @@ public:
     bool isCounterUpGold() const { return m_IsCounterUpGold; }
     bool isCounterUpRuby() const { return m_IsCounterUpRuby; }
 
-private:
+  private:
     UserData& userData();
 
     bool m_IsCounterUpGold = false;

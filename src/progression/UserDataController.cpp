@@ -16,8 +16,13 @@ namespace edgefall {
 
 namespace {
 constexpr std::array<std::string_view, 8> EVENTS = {
-    EventId::SET_GOLD, EventId::SET_RUBY, EventId::ADD_GOLD,           EventId::ADD_RUBY,
-    EventId::ADD_GOLD_WITH_FEEDBACK,      EventId::ADD_EXP,            EventId::COUNTER_UP_ADD_GOLD,
+    EventId::SET_GOLD,
+    EventId::SET_RUBY,
+    EventId::ADD_GOLD,
+    EventId::ADD_RUBY,
+    EventId::ADD_GOLD_WITH_FEEDBACK,
+    EventId::ADD_EXP,
+    EventId::COUNTER_UP_ADD_GOLD,
     EventId::COUNTER_UP_ADD_RUBY,
 };
 } // namespace
@@ -29,9 +34,9 @@ UserData& UserDataController::userData() {
 
 void UserDataController::Awake() {
     for (std::string_view id : EVENTS)
-        EventManager::Instance().Listen(id, this, [this](std::string_view eventId, const void*, const EventParam& p) {
-            OnEvent(eventId, p);
-        });
+        EventManager::Instance().Listen(
+            id, this,
+            [this](std::string_view eventId, const void*, const EventParam& p) { OnEvent(eventId, p); });
 }
 
 void UserDataController::Start() {
@@ -42,7 +47,8 @@ void UserDataController::Start() {
 }
 
 void UserDataController::OnDestroy() {
-    for (std::string_view id : EVENTS) EventManager::Instance().Unlisten(id, this);
+    for (std::string_view id : EVENTS)
+        EventManager::Instance().Unlisten(id, this);
 }
 
 void UserDataController::SetGoldAndNotify(const BigInteger& gold, bool withFeedback) {
@@ -53,7 +59,9 @@ void UserDataController::SetGoldAndNotify(const BigInteger& gold, bool withFeedb
     EventManager::Instance().Broadcast(EventId::UPDATE_ARMORY_NOTI, total);
 }
 
-void UserDataController::UpdateGold(const BigInteger& gold) { SetGoldAndNotify(gold, false); }
+void UserDataController::UpdateGold(const BigInteger& gold) {
+    SetGoldAndNotify(gold, false);
+}
 
 void UserDataController::UpdateRuby(const BigInteger& ruby) {
     userData().ruby(ruby);
@@ -61,7 +69,8 @@ void UserDataController::UpdateRuby(const BigInteger& ruby) {
 }
 
 void UserDataController::UpdateLevel(int level, int exp) {
-    if (m_UserDataArea && m_UserDataArea->m_LevelProgressBar) m_UserDataArea->m_LevelProgressBar->Initialize(level, exp);
+    if (m_UserDataArea && m_UserDataArea->m_LevelProgressBar)
+        m_UserDataArea->m_LevelProgressBar->Initialize(level, exp);
 }
 
 bool UserDataController::UseGold(const BigInteger& amount) {
@@ -81,15 +90,19 @@ bool UserDataController::UseRuby(const BigInteger& amount) {
 void UserDataController::OnEvent(std::string_view eventId, const EventParam& param) {
     if (eventId.empty()) return;
     if (eventId == EventId::ADD_EXP) {
-        if (auto x = param.AsInt()) AddExp(*x);
-        else Log::Error("UserDataController - ADD_EXP needs an int parameter");
+        if (auto x = param.AsInt())
+            AddExp(*x);
+        else
+            Log::Error("UserDataController - ADD_EXP needs an int parameter");
         return;
     }
     const BigInteger* x = param.AsBig();
     if (!x) {
         // Only a sender's mistake gets here; the game goes on.
         for (std::string_view id : EVENTS)
-            if (id == eventId) Log::Error(std::string("UserDataController - ").append(eventId).append(" needs a big parameter"));
+            if (id == eventId)
+                Log::Error(
+                    std::string("UserDataController - ").append(eventId).append(" needs a big parameter"));
         return;
     }
     if (eventId == EventId::ADD_GOLD) {

@@ -16,7 +16,7 @@ class ArmoryController;
 class UserData;
 
 class UserDataController final : public Component {
-public:
+  public:
     // ---- Set up by the scene builder. ----
     UserDataArea* m_UserDataArea = nullptr;
     LevelUpController* m_LevelUpController = nullptr;
@@ -36,7 +36,7 @@ public:
 
     void OnEvent(std::string_view eventId, const EventParam& param);
 
-private:
+  private:
     UserData& userData();
     void SetGoldAndNotify(const BigInteger& gold, bool withFeedback);
     void AddExp(int exp);

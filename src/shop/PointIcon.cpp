@@ -10,7 +10,9 @@ void PointIcon::Awake() {
     if (!m_CanvasGroup) m_CanvasGroup = GetComponent<CanvasGroup>();
 }
 
-void PointIcon::OnEnable() { m_IsPlayed = false; }
+void PointIcon::OnEnable() {
+    m_IsPlayed = false;
+}
 
 void PointIcon::Update() {
     if (m_IsPlayed) return;

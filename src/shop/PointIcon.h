@@ -8,7 +8,7 @@ namespace edgefall {
 class CanvasGroup;
 
 class PointIcon final : public Component {
-public:
+  public:
     static constexpr float ARRIVAL_SQR_DISTANCE = 10.f;
     static constexpr float VANISH_DURATION = 0.1f;
 

@@ -108,8 +108,9 @@ void ShopController::BuyGetRuby(PriceType type, const BigInteger& price) {
     AnalyticsManager::Instance().Event("ads_get_ruby");
     Pay(type, price, [this] {
         shopData().buyRubyGetTime(TimeUtil::CurrentMilliseconds());
-        EventManager::Instance().Broadcast(EventId::ADD_RUBY_WITH_SPREAD,
-                                           EventParam::MakeSpread(Vec3{}, BigInteger(GET_RUBY_AMOUNT), GET_RUBY_ICONS));
+        EventManager::Instance().Broadcast(
+            EventId::ADD_RUBY_WITH_SPREAD,
+            EventParam::MakeSpread(Vec3{}, BigInteger(GET_RUBY_AMOUNT), GET_RUBY_ICONS));
         RefreshList();
     });
 }
@@ -126,7 +127,8 @@ void ShopController::BuyResetSkillDelay(PriceType type, const BigInteger& price)
 
 void ShopController::BuyRebirth(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
         ShowView(false);
         if (m_StageController) m_StageController->LoadRebirthStage();
     });
@@ -134,16 +136,18 @@ void ShopController::BuyRebirth(PriceType type, const BigInteger& price) {
 
 void ShopController::BuyGold1(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
-        EventManager::Instance().Broadcast(EventId::ADD_GOLD_WITH_SPREAD,
-                                           EventParam::MakeSpread(Vec3{}, BigInteger(GOLD1_AMOUNT), GOLD1_ICONS));
+        EventManager::Instance().Broadcast(
+            EventId::ADD_GOLD_WITH_SPREAD,
+            EventParam::MakeSpread(Vec3{}, BigInteger(GOLD1_AMOUNT), GOLD1_ICONS));
         RefreshList();
     });
 }
 
 void ShopController::BuyGold2(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
-        EventManager::Instance().Broadcast(EventId::ADD_GOLD_WITH_SPREAD,
-                                           EventParam::MakeSpread(Vec3{}, BigInteger(GOLD2_AMOUNT), GOLD2_ICONS));
+        EventManager::Instance().Broadcast(
+            EventId::ADD_GOLD_WITH_SPREAD,
+            EventParam::MakeSpread(Vec3{}, BigInteger(GOLD2_AMOUNT), GOLD2_ICONS));
         RefreshList();
     });
 }

@@ -15,7 +15,7 @@ class ShopData;
 class TimeText;
 
 class ShopController final : public Component {
-public:
+  public:
     static constexpr int32_t GET_RUBY_AMOUNT = 30;
     static constexpr int32_t GET_RUBY_ICONS = 6;
     static constexpr int32_t REFILL_TICKETS = 5;
@@ -53,7 +53,7 @@ public:
     void BuyGold1(PriceType type, const BigInteger& price);
     void BuyGold2(PriceType type, const BigInteger& price);
 
-private:
+  private:
     ShopData& shopData();
     void RefreshList();
     // Shows the area with its timer counting remainingMs down, hiding the area at the end.

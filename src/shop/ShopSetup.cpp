@@ -48,7 +48,8 @@ SkillButton* MakeSkill(Transform* parent, const char* name, Vec2 at, const char*
     button->targetGraphic = back;
     Image* picture = scenes::MakeImage("Picture", &go->transform(), {0.f, 0.f}, {84.f, 84.f}, sprite);
     picture->raycastTarget = false;
-    Image* ring = scenes::MakeImage("Progress", &go->transform(), {0.f, 0.f}, {120.f, 120.f}, "", {0, 0, 0, 120});
+    Image* ring =
+        scenes::MakeImage("Progress", &go->transform(), {0.f, 0.f}, {120.f, 120.f}, "", {0, 0, 0, 120});
     ring->fillMethod = gfx::FillMethod::Radial360;
     ring->raycastTarget = false;
     Text* time = scenes::MakeText("Time", &go->transform(), {0.f, 0.f}, {110.f, 40.f}, "", 26.f, TEXT);
@@ -68,7 +69,8 @@ SkillButton* MakeSkill(Transform* parent, const char* name, Vec2 at, const char*
 }
 
 // A badge under the status bar counting a running boost down.
-GameObject* MakeBoostArea(Transform* canvas, const char* name, float x, const char* sprite, TimeText*& timer) {
+GameObject* MakeBoostArea(Transform* canvas, const char* name, float x, const char* sprite,
+                          TimeText*& timer) {
     GameObject* area = scenes::MakeRect(name, canvas, {x, scenes::FIELD_TOP + 140.f}, {150.f, 48.f});
     auto* back = area->AddComponent<Image>();
     back->color = BADGE;
@@ -126,9 +128,12 @@ ShopRefs BuildShop(scenes::MainSceneRefs& refs, Transform* goldDestination, Tran
     GameObject* shopGO = GameObject::Create("ShopController");
     out.shopController = shopGO->AddComponent<ShopController>();
     ShopController* shop = out.shopController;
-    shop->m_PressAttackTimerArea = MakeBoostArea(canvas, "PressAttackTimerArea", 110.f, "ui/fix", shop->m_PressAttackTimer);
-    shop->m_GoldBoostTimerArea = MakeBoostArea(canvas, "GoldBoostTimerArea", 270.f, "ui/coin", shop->m_GoldBoostTimer);
-    shop->m_ExpBoostTimerArea = MakeBoostArea(canvas, "ExpBoostTimerArea", 430.f, "ui/ruby", shop->m_ExpBoostTimer);
+    shop->m_PressAttackTimerArea =
+        MakeBoostArea(canvas, "PressAttackTimerArea", 110.f, "ui/fix", shop->m_PressAttackTimer);
+    shop->m_GoldBoostTimerArea =
+        MakeBoostArea(canvas, "GoldBoostTimerArea", 270.f, "ui/coin", shop->m_GoldBoostTimer);
+    shop->m_ExpBoostTimerArea =
+        MakeBoostArea(canvas, "ExpBoostTimerArea", 430.f, "ui/ruby", shop->m_ExpBoostTimer);
     GameObject* viewGO = scenes::MakeStretched("ShopView", canvas);
     shop->m_View = viewGO->AddComponent<ShopView>();
     viewGO->SetActive(false);

@@ -55,8 +55,10 @@ void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec
                 GameObject* go = handle.get();
                 if (!go) return;
                 ObjectPool* p = ObjectPool::Instance();
-                if (pooled && p) p->Release(iconTemplate, go);
-                else Destroy(go);
+                if (pooled && p)
+                    p->Release(iconTemplate, go);
+                else
+                    Destroy(go);
             });
     }
     // Not tied to the icons: the credit must come even with no icon at all.
@@ -65,7 +67,8 @@ void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec
     });
 }
 
-Routine PointCounterUp(BigInteger prevValue, BigInteger targetValue, Text* target, std::function<void()> finishAction) {
+Routine PointCounterUp(BigInteger prevValue, BigInteger targetValue, Text* target,
+                       std::function<void()> finishAction) {
     EventManager::Instance().Broadcast(EventId::COUNTER_UP_FINISH);
     BigInteger step = (targetValue - prevValue) / BigInteger(COUNT_FRAMES);
     if (step.IsZero()) step = BigInteger(1);

@@ -38,7 +38,8 @@ Vec3 WorldToCanvas(Vec3 world);
 
 // Counts the text up from prev to target, about 60 frames for any amount of 60 or more, one
 // frame per unit below; finishAction runs on the step after the last number.
-Routine PointCounterUp(BigInteger prevValue, BigInteger targetValue, Text* target, std::function<void()> finishAction);
+Routine PointCounterUp(BigInteger prevValue, BigInteger targetValue, Text* target,
+                       std::function<void()> finishAction);
 
 } // namespace ShopUtil
 

@@ -15,13 +15,13 @@ class Transform;
 struct Prefab;
 
 class ShopUtilManager final : public Component {
-public:
+  public:
     // ---- Set up by the scene builder. ----
     const Prefab* m_GoldIconTemplate = nullptr;
     const Prefab* m_RubyIconTemplate = nullptr;
     Transform* m_GoldEnd = nullptr; // the gold counter of the status bar
     Transform* m_RubyEnd = nullptr;
-    Transform* m_Root = nullptr;    // found as the object tagged "RootUI" when left empty
+    Transform* m_Root = nullptr; // found as the object tagged "RootUI" when left empty
 
     void Awake() override;     // creation: listens to the two spread events
     void Start() override;     // before its first frame: finds the interface root
@@ -30,7 +30,7 @@ public:
     void SpreadGold(int32_t iconsCount, Vec3 startPosition, const BigInteger& goldCount);
     void SpreadRuby(int32_t iconsCount, Vec3 startPosition, const BigInteger& rubyCount);
 
-private:
+  private:
     void OnEvent(std::string_view eventId, const EventParam& param);
 };
 

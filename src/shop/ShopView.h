@@ -5,11 +5,11 @@
 namespace edgefall {
 
 class ShopView final : public View {
-public:
+  public:
     void Refresh() { ++m_RefreshCount; }
     int refreshCount() const { return m_RefreshCount; }
 
-private:
+  private:
     int m_RefreshCount = 0;
 };
 

@@ -12,7 +12,7 @@ class Image;
 class TimeText;
 
 class SkillButton final : public Component {
-public:
+  public:
     // ---- Set up by the scene builder. ----
     Button* m_Button = nullptr;        // defaults to the Button on this object
     Image* m_ButtonImage = nullptr;    // the button's picture
@@ -26,7 +26,7 @@ public:
     void ActiveInfinitively();
     bool isInfinite() const { return m_IsInfinite; }
 
-private:
+  private:
     bool m_IsInfinite = false;
 };
 

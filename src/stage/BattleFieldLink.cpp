@@ -8,7 +8,9 @@
 
 namespace edgefall {
 
-const std::vector<Enemy*>& BattleFieldLink::enemies() { return m_Enemies ? m_Enemies->enemies() : m_Empty; }
+const std::vector<Enemy*>& BattleFieldLink::enemies() {
+    return m_Enemies ? m_Enemies->enemies() : m_Empty;
+}
 
 int BattleFieldLink::LoadNormalEnemies(StageData& stageData, float additionalHealthRatio) {
     return m_Enemies ? m_Enemies->LoadNormalEnemies(stageData, additionalHealthRatio) : 0;
@@ -19,8 +21,10 @@ int BattleFieldLink::LoadBossEnemyGroup(StageData& stageData, float additionalHe
 }
 
 void BattleFieldLink::DisappearAllEnemies(std::function<void()> finishCallback) {
-    if (m_Enemies) m_Enemies->DisappearAllEnemies(std::move(finishCallback));
-    else if (finishCallback) finishCallback();
+    if (m_Enemies)
+        m_Enemies->DisappearAllEnemies(std::move(finishCallback));
+    else if (finishCallback)
+        finishCallback();
 }
 
 void BattleFieldLink::RemoveAllEnemy() {
@@ -31,7 +35,9 @@ void BattleFieldLink::SaveAllEnemiesState() {
     if (m_Enemies) m_Enemies->SaveAllEnemiesState();
 }
 
-int BattleFieldLink::RestoreAllEnemiesState() { return m_Enemies ? m_Enemies->RestoreAllEnemiesState() : 0; }
+int BattleFieldLink::RestoreAllEnemiesState() {
+    return m_Enemies ? m_Enemies->RestoreAllEnemiesState() : 0;
+}
 
 void BattleFieldLink::ClearAllEnemiesState() {
     if (m_Enemies) m_Enemies->ClearAllEnemiesState();
@@ -40,7 +46,8 @@ void BattleFieldLink::ClearAllEnemiesState() {
 void BattleFieldLink::DestroyAllEnemiesInScene() {
     Scene* scene = Scene::active();
     if (!scene) return;
-    for (Enemy* e : scene->FindObjectsOfType<Enemy>(true)) Destroy(&e->gameObject());
+    for (Enemy* e : scene->FindObjectsOfType<Enemy>(true))
+        Destroy(&e->gameObject());
 }
 
 void BattleFieldLink::EnableDroppingItem(Enemy* enemy) {

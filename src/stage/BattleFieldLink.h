@@ -8,8 +8,9 @@ class EnemyController;
 class SwordController;
 
 class BattleFieldLink final : public IStageBattle {
-public:
-    BattleFieldLink(EnemyController* enemies, SwordController* swords) : m_Enemies(enemies), m_Swords(swords) {}
+  public:
+    BattleFieldLink(EnemyController* enemies, SwordController* swords)
+        : m_Enemies(enemies), m_Swords(swords) {}
 
     const std::vector<Enemy*>& enemies() override;
     int LoadNormalEnemies(StageData& stageData, float additionalHealthRatio) override;
@@ -23,7 +24,7 @@ public:
     void EnableDroppingItem(Enemy* enemy) override;
     void ResetAllDelayAttack() override;
 
-private:
+  private:
     EnemyController* m_Enemies;
     SwordController* m_Swords;
     std::vector<Enemy*> m_Empty;

@@ -26,7 +26,8 @@ void FeverParticles::Respawn(Particle& p, bool scatterAge) {
     p.life = m_Lifetime * Random::Range(0.6f, 1.f);
     p.age = scatterAge ? Random::Range(0.f, p.life) : 0.f;
     p.velocity = {Random::Range(-0.2f, 0.2f), m_Speed * Random::Range(0.6f, 1.2f), 0.f};
-    const Vec3 start{Random::Range(-m_Area.x * 0.5f, m_Area.x * 0.5f), Random::Range(-m_Area.y * 0.5f, m_Area.y * 0.5f), 0.f};
+    const Vec3 start{Random::Range(-m_Area.x * 0.5f, m_Area.x * 0.5f),
+                     Random::Range(-m_Area.y * 0.5f, m_Area.y * 0.5f), 0.f};
     p.sprite->transform().SetLocalPosition(start + p.velocity * p.age);
     p.sprite->gameObject().SetActive(true);
     p.alive = true;
@@ -35,14 +36,18 @@ void FeverParticles::Respawn(Particle& p, bool scatterAge) {
 void FeverParticles::Play() {
     if (m_Playing) return;
     m_Playing = true;
-    for (Particle& p : m_Particles) Respawn(p, true);
+    for (Particle& p : m_Particles)
+        Respawn(p, true);
 }
 
-void FeverParticles::Stop() { m_Playing = false; } // live particles finish their flight
+void FeverParticles::Stop() {
+    m_Playing = false;
+} // live particles finish their flight
 
 int FeverParticles::visibleCount() const {
     int n = 0;
-    for (const Particle& p : m_Particles) n += p.alive ? 1 : 0;
+    for (const Particle& p : m_Particles)
+        n += p.alive ? 1 : 0;
     return n;
 }
 

@@ -12,14 +12,14 @@ namespace edgefall {
 class SpriteRenderer;
 
 class FeverParticles final : public Component {
-public:
+  public:
     // ---- Set up by the scene builder. ----
-    std::string m_Sprite;          // empty: solid squares
+    std::string m_Sprite; // empty: solid squares
     Color m_Color{255, 210, 80, 255};
     int m_Count = 24;
-    Vec2 m_Area{7.f, 10.f};        // world units around the object
+    Vec2 m_Area{7.f, 10.f}; // world units around the object
     Vec2 m_Size{0.12f, 0.12f};
-    float m_Speed = 1.5f;          // world units per second, upwards
+    float m_Speed = 1.5f; // world units per second, upwards
     float m_Lifetime = 1.6f;
     int m_SortingOrder = 5;
 
@@ -31,7 +31,7 @@ public:
     bool isPlaying() const { return m_Playing; }
     int visibleCount() const;
 
-private:
+  private:
     struct Particle {
         SpriteRenderer* sprite = nullptr;
         float age = 0.f;

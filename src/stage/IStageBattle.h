@@ -10,7 +10,7 @@ class Enemy;
 class StageData;
 
 class IStageBattle {
-public:
+  public:
     virtual ~IStageBattle() = default;
     virtual const std::vector<Enemy*>& enemies() = 0;
     virtual int LoadNormalEnemies(StageData& stageData, float additionalHealthRatio) = 0;

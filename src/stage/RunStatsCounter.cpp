@@ -8,13 +8,17 @@ namespace edgefall {
 
 void RunStatsCounter::Awake() {
     auto cb = [](std::string_view id, const void*, const EventParam&) {
-        if (id == EventId::ADD_DAMAGE) ++RunStats::Current().hits;
-        else if (id == EventId::FEEL_FEVER_GAUGE) ++RunStats::Current().touches;
+        if (id == EventId::ADD_DAMAGE)
+            ++RunStats::Current().hits;
+        else if (id == EventId::FEEL_FEVER_GAUGE)
+            ++RunStats::Current().touches;
     };
     EventManager::Instance().Listen(EventId::ADD_DAMAGE, this, cb);
     EventManager::Instance().Listen(EventId::FEEL_FEVER_GAUGE, this, cb);
 }
 
-void RunStatsCounter::OnDestroy() { EventManager::Instance().UnlistenAll(this); }
+void RunStatsCounter::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
+}
 
 } // namespace edgefall

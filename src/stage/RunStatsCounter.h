@@ -6,7 +6,7 @@
 namespace edgefall {
 
 class RunStatsCounter final : public Component {
-public:
+  public:
     void Awake() override;     // creation: listens
     void OnDestroy() override; // unlistens
 };

@@ -24,11 +24,14 @@ namespace edgefall {
 
 namespace {
 constexpr std::array<std::string_view, 7> EVENTS = {
-    EventId::ENEMY_NORMAL_DEAD, EventId::ENEMY_BOSS_DEAD, EventId::CLEAR_BOSS, EventId::START_FEVER_MODE,
-    EventId::END_FEVER_MODE,    EventId::ENEMY_POST_DYING_NORMAL, EventId::ENEMY_POST_DYING_BOSS,
+    EventId::ENEMY_NORMAL_DEAD,     EventId::ENEMY_BOSS_DEAD, EventId::CLEAR_BOSS,
+    EventId::START_FEVER_MODE,      EventId::END_FEVER_MODE,  EventId::ENEMY_POST_DYING_NORMAL,
+    EventId::ENEMY_POST_DYING_BOSS,
 };
 
-void Send(std::string_view id) { EventManager::Instance().Broadcast(id); }
+void Send(std::string_view id) {
+    EventManager::Instance().Broadcast(id);
+}
 
 void PlayMusic(std::string_view id) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(id);
@@ -58,9 +61,9 @@ void StageController::Awake() {
     m_CurrMajorStageIdx = user.majorStageIdx();
     m_CurrMinorStageIdx = user.minorStageIdx();
     for (std::string_view id : EVENTS)
-        EventManager::Instance().Listen(id, this, [this](std::string_view eventId, const void*, const EventParam& p) {
-            OnEvent(eventId, p);
-        });
+        EventManager::Instance().Listen(
+            id, this,
+            [this](std::string_view eventId, const void*, const EventParam& p) { OnEvent(eventId, p); });
 }
 
 void StageController::Start() {
@@ -71,7 +74,9 @@ void StageController::Start() {
     SetActive(m_FeverGaugeGO, true);
 }
 
-void StageController::OnDestroy() { EventManager::Instance().UnlistenAll(this); }
+void StageController::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
+}
 
 void StageController::OnEvent(std::string_view eventId, const EventParam& param) {
     if (eventId.empty()) return;
@@ -98,7 +103,8 @@ StageData StageController::StageAt(int major) {
 
 void StageController::SetStageTitle() {
     if (m_StageText)
-        m_StageText->text = StageRules::StageTitle(m_CurrMajorStageIdx, m_CurrMinorStageIdx, m_AllStagedCount);
+        m_StageText->text =
+            StageRules::StageTitle(m_CurrMajorStageIdx, m_CurrMinorStageIdx, m_AllStagedCount);
 }
 
 void StageController::CancelStageFinish() {
@@ -112,14 +118,18 @@ void StageController::StopAndHideBossTimer() {
     m_BossTimer->gameObject().SetActive(false);
 }
 
-void StageController::SaveGame() { DatabaseManager::Instance().Save(); }
+void StageController::SaveGame() {
+    DatabaseManager::Instance().Save();
+}
 
 Tween StageController::Fade(float alpha) {
     if (!m_FadeImage) return Tween();
     return FadeTo(*m_FadeImage, alpha, FADE);
 }
 
-const std::vector<Enemy*>& StageController::GetCurrStageEnemies() { return battle().enemies(); }
+const std::vector<Enemy*>& StageController::GetCurrStageEnemies() {
+    return battle().enemies();
+}
 
 void StageController::SetBackground(std::string_view backgroundKey) {
     m_CurrentBackground.assign(backgroundKey);
@@ -226,7 +236,8 @@ int StageController::LoadMajorStage(int major) {
     AnalyticsManager::Instance().EventEnterStage(m_CurrMajorStageIdx);
     m_CurrMinorStageIdx = 0;
     // Only the faded load changes the background.
-    if (StageRules::IsFadedMajor(m_CurrMajorStageIdx)) return LoadEnemiesAtStageWithFade(m_CurrMajorStageIdx, 0);
+    if (StageRules::IsFadedMajor(m_CurrMajorStageIdx))
+        return LoadEnemiesAtStageWithFade(m_CurrMajorStageIdx, 0);
     return LoadEnemiesAtStageImmediately(m_CurrMajorStageIdx, 0);
 }
 
@@ -285,8 +296,10 @@ void StageController::StartBossTimer(std::function<void()> finishCallback) {
     m_BossTimer->gameObject().SetActive(true);
     m_BossTimer->Play([this, finish = std::move(finishCallback)] {
         Send(EventId::ENABLE_DROP_FEVER_ITEM);
-        if (finish) finish();
-        else FailBossStage();
+        if (finish)
+            finish();
+        else
+            FailBossStage();
     });
 }
 
@@ -316,8 +329,10 @@ void StageController::GiveUpBossStage() {
 // ---------------------------------------------------------------- dungeon visits
 
 void StageController::SaveCurrentStage() {
-    if (m_CurrMinorStageIdx == m_BossStageIdx) battle().ClearAllEnemiesState();
-    else battle().SaveAllEnemiesState();
+    if (m_CurrMinorStageIdx == m_BossStageIdx)
+        battle().ClearAllEnemiesState();
+    else
+        battle().SaveAllEnemiesState();
 }
 
 void StageController::LoadDungeonWithFade(std::function<void()> load, std::function<void()> loadComplete,

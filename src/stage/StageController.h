@@ -27,7 +27,7 @@ class Timer;
 class Transform;
 
 class StageController final : public Component {
-public:
+  public:
     static constexpr int32_t m_BossStageIdx = 9;
     static constexpr float BOSS_TIME = 30.f;
     static constexpr float BOSS_TIMER_INTERVAL = 0.1f;
@@ -100,7 +100,7 @@ public:
     const StageData& stageData() const { return m_StageData; }
     const std::string& currentBackground() const { return m_CurrentBackground; }
 
-private:
+  private:
     void OnEvent(std::string_view eventId, const EventParam& param);
     void OnEnemyDead(Enemy* enemy);
     StageData StageAt(int major);

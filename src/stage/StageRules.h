@@ -18,14 +18,22 @@ inline constexpr int32_t FADED_MAJOR_PERIOD = 5;
 std::string StageTitle(int32_t major, int32_t minor, int32_t stageCount);
 
 // A boss stage is never resumed directly: the saved minor 9 plays the stage before it.
-inline int32_t ResumeMinor(int32_t savedMinor) { return savedMinor == BOSS_STAGE_IDX ? BOSS_STAGE_IDX - 1 : savedMinor; }
+inline int32_t ResumeMinor(int32_t savedMinor) {
+    return savedMinor == BOSS_STAGE_IDX ? BOSS_STAGE_IDX - 1 : savedMinor;
+}
 
-inline int32_t RebirthMajor(int32_t major) { return major - REBIRTH_STEP < 0 ? 0 : major - REBIRTH_STEP; }
+inline int32_t RebirthMajor(int32_t major) {
+    return major - REBIRTH_STEP < 0 ? 0 : major - REBIRTH_STEP;
+}
 
 // The stage number (1-based) the rebirth offer leads to.
-inline int32_t RebirthStageNumber(int32_t major) { return RebirthMajor(major) + 1; }
+inline int32_t RebirthStageNumber(int32_t major) {
+    return RebirthMajor(major) + 1;
+}
 
-inline bool IsFadedMajor(int32_t major) { return major % FADED_MAJOR_PERIOD == 0; }
+inline bool IsFadedMajor(int32_t major) {
+    return major % FADED_MAJOR_PERIOD == 0;
+}
 
 // Where a major-stage load lands, and the toast it shows ("" for none).
 struct MajorTarget {

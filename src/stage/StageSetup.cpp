@@ -24,13 +24,15 @@ constexpr Color TIMER_FILL{230, 70, 70, 255};
 constexpr Color GIVE_UP{150, 60, 70, 255};
 constexpr Color BOSS{220, 60, 60, 255};
 
-GameObject* MakeTextButton(Transform* parent, const char* name, Vec2 at, Vec2 size, Color color, const char* key) {
+GameObject* MakeTextButton(Transform* parent, const char* name, Vec2 at, Vec2 size, Color color,
+                           const char* key) {
     GameObject* go = scenes::MakeRect(name, parent, at, size);
     auto* image = go->AddComponent<Image>();
     image->color = color;
     image->cornerRadius = 14.f;
     go->AddComponent<Button>()->targetGraphic = image;
-    Text* label = scenes::MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 12.f, size.y - 8.f}, "", 24.f, TITLE);
+    Text* label = scenes::MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 12.f, size.y - 8.f}, "",
+                                   24.f, TITLE);
     auto* localized = label->gameObject().AddComponent<LocalizedText>();
     localized->m_LocalizationKey = key;
     localized->m_Text = label;
@@ -65,7 +67,8 @@ StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
 
     Transform* canvas = refs.canvas;
     const float top = scenes::FIELD_TOP;
-    out.stageText = scenes::MakeText("StageText", canvas, {width * 0.5f, top + 34.f}, {420.f, 48.f}, "", 36.f, TITLE);
+    out.stageText =
+        scenes::MakeText("StageText", canvas, {width * 0.5f, top + 34.f}, {420.f, 48.f}, "", 36.f, TITLE);
     out.stageText->bold = true;
     out.stageText->outlineColor = gfx::BLACK;
     out.stageText->outlineWidth = 2.f;
@@ -77,16 +80,18 @@ StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
     out.bossTimer->m_ProgressBar = bar;
     bar->gameObject().SetActive(false);
 
-    Image* icon = scenes::MakeImage("BossIcon", canvas, {width * 0.5f - 240.f, top + 80.f}, {40.f, 40.f}, "", BOSS);
+    Image* icon =
+        scenes::MakeImage("BossIcon", canvas, {width * 0.5f - 240.f, top + 80.f}, {40.f, 40.f}, "", BOSS);
     icon->cornerRadius = 20.f;
     icon->raycastTarget = false;
     out.bossIcon = &icon->gameObject();
     out.bossIcon->SetActive(false);
 
-    out.giveUpButton = MakeTextButton(canvas, "GiveUpButton", {width - 90.f, top + 80.f}, {150.f, 52.f}, GIVE_UP, "UI_GIVE_UP");
+    out.giveUpButton = MakeTextButton(canvas, "GiveUpButton", {width - 90.f, top + 80.f}, {150.f, 52.f},
+                                      GIVE_UP, "UI_GIVE_UP");
     out.giveUpButton->SetActive(false);
-    out.giveUpDungeonButton =
-        MakeTextButton(canvas, "GiveUpDungeonButton", {width - 90.f, top + 80.f}, {150.f, 52.f}, GIVE_UP, "DUNGEON_GIVE_UP");
+    out.giveUpDungeonButton = MakeTextButton(canvas, "GiveUpDungeonButton", {width - 90.f, top + 80.f},
+                                             {150.f, 52.f}, GIVE_UP, "DUNGEON_GIVE_UP");
     out.giveUpDungeonButton->SetActive(false);
 
     // The fade covers everything, so it is the canvas's last child; it never takes pointers.

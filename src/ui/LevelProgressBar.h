@@ -13,7 +13,7 @@ class Text;
 class ProgressBar;
 
 class LevelProgressBar final : public Component {
-public:
+  public:
     using ExpForLevel = std::function<int32_t(int32_t level)>;
 
     Text* m_LevelText = nullptr;          // set by the builder
@@ -31,7 +31,7 @@ public:
     int32_t barMax() const { return m_BarMax; }
     int32_t barValue() const { return m_BarValue; }
 
-private:
+  private:
     int32_t TotalExp(int32_t level) const;
     void SetUpBar(int32_t level);
     void SetBarValue(int32_t value);

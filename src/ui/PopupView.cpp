@@ -11,7 +11,8 @@ void PopupView::Show(bool value) {
     if (value) {
         t.SetLocalScale(0.f);
         m_PopSeq = Sequence(&viewObject());
-        m_PopSeq.Append(ScaleTo(t, 1.f, m_PopupInterval).SetEase(Ease::OutBack)).AppendInterval(m_PopupInterval);
+        m_PopSeq.Append(ScaleTo(t, 1.f, m_PopupInterval).SetEase(Ease::OutBack))
+            .AppendInterval(m_PopupInterval);
     } else {
         t.SetLocalScale(1.f);
     }

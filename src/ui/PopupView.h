@@ -6,12 +6,12 @@
 namespace edgefall {
 
 class PopupView : public View {
-public:
+  public:
     static constexpr float m_PopupInterval = 0.2f;
 
     void Show(bool value) override;
 
-private:
+  private:
     Sequence m_PopSeq;
 };
 

@@ -15,11 +15,15 @@ Toast* Toast::Instance() {
 }
 
 void Toast::Show(std::string_view message) {
-    if (Toast* t = Instance()) t->ShowMessage(message);
-    else Log::Warning("Toast::Show - no toast in the scene");
+    if (Toast* t = Instance())
+        t->ShowMessage(message);
+    else
+        Log::Warning("Toast::Show - no toast in the scene");
 }
 
-void Toast::ShowWithLocalizationKey(std::string_view lKey) { Show(Localize(lKey)); }
+void Toast::ShowWithLocalizationKey(std::string_view lKey) {
+    Show(Localize(lKey));
+}
 
 void Toast::Start() {
     if (m_CanvasGroup) m_CanvasGroup->alpha = 0.f;

@@ -13,7 +13,7 @@ class Text;
 class CanvasGroup;
 
 class Toast final : public Component {
-public:
+  public:
     static constexpr float FADE_IN = 0.3f;
     static constexpr float HOLD = 1.f;
     static constexpr float FADE_OUT = 0.3f;
@@ -31,7 +31,7 @@ public:
     bool isShowing() const { return m_ShowSeq.IsActive(); }
     const std::string& message() const;
 
-private:
+  private:
     static inline Handle<Toast> m_Instance;
     Sequence m_ShowSeq;
 };

@@ -8,11 +8,19 @@ void View::Awake() {
     if (!m_View) m_View = &gameObject();
 }
 
-GameObject& View::viewObject() { return m_View ? *m_View : gameObject(); }
-const GameObject& View::viewObject() const { return m_View ? *m_View : gameObject(); }
+GameObject& View::viewObject() {
+    return m_View ? *m_View : gameObject();
+}
+const GameObject& View::viewObject() const {
+    return m_View ? *m_View : gameObject();
+}
 
-void View::Show(bool value) { viewObject().SetActive(value); }
+void View::Show(bool value) {
+    viewObject().SetActive(value);
+}
 
-bool View::isShown() const { return viewObject().activeInHierarchy(); }
+bool View::isShown() const {
+    return viewObject().activeInHierarchy();
+}
 
 } // namespace edgefall

@@ -5,7 +5,7 @@
 namespace edgefall {
 
 class View : public Component {
-public:
+  public:
     // The view's own object; the object carrying the view when the builder leaves it empty.
     GameObject* m_View = nullptr;
 
@@ -14,7 +14,7 @@ public:
     virtual void Show(bool value);
     bool isShown() const;
 
-protected:
+  protected:
     GameObject& viewObject();
     const GameObject& viewObject() const;
 };

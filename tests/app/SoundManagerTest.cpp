@@ -14,8 +14,8 @@
 namespace edgefall {
 namespace {
 
-using testing::World;
 using audio::NullAudio;
+using testing::World;
 
 // A silent mono 8 kHz 8-bit PCM file of the given length.
 void WriteWav(const std::string& path, float seconds) {
@@ -36,11 +36,12 @@ void WriteWav(const std::string& path, float seconds) {
     u16(8);
     out.write("data", 4);
     u32(samples);
-    for (uint32_t i = 0; i < samples; ++i) out.put(char(128));
+    for (uint32_t i = 0; i < samples; ++i)
+        out.put(char(128));
 }
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_Dir = std::filesystem::path(world.dataDir()) / "sound";
         std::filesystem::create_directories(m_Dir);
@@ -62,7 +63,8 @@ protected:
     }
     int Loops() const {
         int n = 0;
-        for (const auto& c : device.calls()) n += c.kind == NullAudio::CallKind::Loop ? 1 : 0;
+        for (const auto& c : device.calls())
+            n += c.kind == NullAudio::CallKind::Loop ? 1 : 0;
         return n;
     }
 
@@ -105,8 +107,10 @@ TEST_F(SoundManagerTest, PerIdLimitsCapCopies) {
     for (Case c : {Case{"hit_3", 5, 6, 5}, Case{"disappear", 3, 4, 3}, Case{"hit_2", 0, 2, 0}}) {
         device.ClearCalls();
         for (int i = 0; i < c.requests; ++i) {
-            if (std::string_view(c.id) == "disappear") sound->PlayEnemyEffect(c.id, c.limit);
-            else sound->PlayImpact(c.id, c.limit, false);
+            if (std::string_view(c.id) == "disappear")
+                sound->PlayEnemyEffect(c.id, c.limit);
+            else
+                sound->PlayImpact(c.id, c.limit, false);
         }
         EXPECT_EQ(OneShots(c.id), c.expected) << c.id;
         world.StepSeconds(0.6f);
@@ -114,7 +118,8 @@ TEST_F(SoundManagerTest, PerIdLimitsCapCopies) {
 }
 
 TEST_F(SoundManagerTest, BypassPlaysWithoutBudgetAndKeysAreLowerCased) {
-    for (int i = 0; i < 5; ++i) sound->PlayMinionImpact("HIT_1", -1, true); // the flag is ignored here
+    for (int i = 0; i < 5; ++i)
+        sound->PlayMinionImpact("HIT_1", -1, true); // the flag is ignored here
     EXPECT_EQ(sound->throttle().playableSoundCount(), 0);
     EXPECT_EQ(OneShots("hit_1"), 5);
     sound->PlayUIEffect("Ui_Click", -1);

@@ -42,14 +42,16 @@ TEST_F(ProgressionTest, RubyPaymentPlaysTheUpgradeSoundAfterTheSuccessCallback) 
     user().ruby(BigInteger(3000));
     StartScene();
     int playedDuringCallback = -1;
-    currency->BuyItem(PriceType::RUBY, BigInteger(3000), [&] { playedDuringCallback = Played("ui_click_upgrade"); });
+    currency->BuyItem(PriceType::RUBY, BigInteger(3000),
+                      [&] { playedDuringCallback = Played("ui_click_upgrade"); });
     EXPECT_EQ(playedDuringCallback, 0);
     EXPECT_EQ(Played("ui_click_upgrade"), 1);
     EXPECT_EQ(user().ruby(), BigInteger(0));
     EXPECT_TRUE(events.empty()); // ruby changes send no notices
 
     bool failed = false;
-    currency->BuyRubyItem(BigInteger(1), [] {}, [&] { failed = true; });
+    currency->BuyRubyItem(
+        BigInteger(1), [] {}, [&] { failed = true; });
     EXPECT_TRUE(failed);
     EXPECT_EQ(toast->message(), *LocalizationManager::Instance().LocalizedText("TOAST_NOT_ENOUGH_RUBY"));
     EXPECT_EQ(Played("ui_click_upgrade"), 1);
@@ -60,9 +62,11 @@ TEST_F(ProgressionTest, AdvertisementAlwaysSucceedsAndUnknownTypesDoNothing) {
     user().ruby(BigInteger(10));
     StartScene();
     int calls = 0;
-    currency->BuyItem(PriceType::ADVERTISEMENT, BigInteger(1000000), [&] { ++calls; }, [&] { calls += 100; });
+    currency->BuyItem(
+        PriceType::ADVERTISEMENT, BigInteger(1000000), [&] { ++calls; }, [&] { calls += 100; });
     EXPECT_EQ(calls, 1);
-    currency->BuyItem(PriceType(2), BigInteger(1), [&] { ++calls; }, [&] { calls += 100; });
+    currency->BuyItem(
+        PriceType(2), BigInteger(1), [&] { ++calls; }, [&] { calls += 100; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(user().gold(), BigInteger(10));
     EXPECT_EQ(user().ruby(), BigInteger(10));

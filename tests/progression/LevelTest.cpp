@@ -68,7 +68,8 @@ TEST_F(ProgressionTest, LevelUpShowsTheTableRewardsAndPaysThemDoubledWithAds) {
     EXPECT_EQ(spreads[1].count, 20);
 
     spreads.clear();
-    LevelUpController::ApplyRewards({{RewardType::RUBY_BOX, BigInteger(250)}, {RewardType::UNLOCK_WEAPON, BigInteger(0)}}, 2);
+    LevelUpController::ApplyRewards(
+        {{RewardType::RUBY_BOX, BigInteger(250)}, {RewardType::UNLOCK_WEAPON, BigInteger(0)}}, 2);
     ASSERT_EQ(spreads.size(), 1u);
     EXPECT_FALSE(gold.back());
     EXPECT_EQ(spreads[0].count, 500);

@@ -26,7 +26,7 @@
 namespace edgefall::testing {
 
 class ProgressionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EventManager::Instance().ResetForTests();
         GameDatabase::Instance().LoadContent();
@@ -42,7 +42,8 @@ protected:
         sound = world.Add<SoundManager>("Sound");
         sound->m_Device = &device;
         sound->Awake();
-        for (const char* id : {"ui_click_upgrade", "ui_level_up"}) sound->m_UISoundDic[id] = SoundClip{id, 0.f};
+        for (const char* id : {"ui_click_upgrade", "ui_level_up"})
+            sound->m_UISoundDic[id] = SoundClip{id, 0.f};
 
         toast = world.Add<Toast>("Toast");
         toast->m_Text = toast->gameObject().AddComponent<Text>();
@@ -75,7 +76,8 @@ protected:
     void Broadcast(std::string_view id, const EventParam& p) { EventManager::Instance().Broadcast(id, p); }
     int Played(std::string_view id) const {
         int n = 0;
-        for (const auto& c : device.calls()) n += (c.kind == audio::NullAudio::CallKind::OneShot && c.id == id) ? 1 : 0;
+        for (const auto& c : device.calls())
+            n += (c.kind == audio::NullAudio::CallKind::OneShot && c.id == id) ? 1 : 0;
         return n;
     }
     // Starts the controller (its Start shows the record) after the test has set the record up.

@@ -33,7 +33,8 @@ void RunCount(testing::World& world, int64_t from, int64_t to, CountRecorder& re
     auto* text = world.Add<Text>("Counter");
     text->text = "start";
     int step = 1;
-    text->StartCoroutine(ShopUtil::PointCounterUp(BigInteger(from), BigInteger(to), text, [&] { rec.finishedAtStep = step; }));
+    text->StartCoroutine(
+        ShopUtil::PointCounterUp(BigInteger(from), BigInteger(to), text, [&] { rec.finishedAtStep = step; }));
     rec.shown.push_back(text->text);
     for (step = 2; step <= maxSteps && rec.finishedAtStep < 0; ++step) {
         world.Step();
@@ -45,7 +46,8 @@ TEST_F(WorldTest, CountUpSmallAmountsStepByOne) {
     CountRecorder rec;
     RunCount(world, 0, 30, rec);
     ASSERT_EQ(rec.shown.size(), 30u);
-    for (int i = 0; i < 30; ++i) EXPECT_EQ(rec.shown[size_t(i)], std::to_string(i + 1));
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(rec.shown[size_t(i)], std::to_string(i + 1));
     EXPECT_EQ(rec.finishedAtStep, 31);
 }
 
@@ -67,7 +69,7 @@ TEST_F(WorldTest, CountUpNotAboveItsStartFinishesAtOnceWithoutTouchingTheText) {
 }
 
 class FlightTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         EventManager::Instance().ResetForTests();
         auto cb = [this](std::string_view id, const void*, const EventParam& p) {
@@ -101,7 +103,8 @@ protected:
 };
 
 TEST_F(FlightTest, CreditComesAfterOneAndAHalfSecondsEvenWithoutIcons) {
-    EventManager::Instance().Broadcast(EventId::ADD_RUBY_WITH_SPREAD, EventParam::MakeSpread({}, BigInteger(30), 0));
+    EventManager::Instance().Broadcast(EventId::ADD_RUBY_WITH_SPREAD,
+                                       EventParam::MakeSpread({}, BigInteger(30), 0));
     world.StepSeconds(1.4f);
     EXPECT_TRUE(credits.empty());
     world.StepSeconds(0.2f);
@@ -114,7 +117,8 @@ TEST_F(FlightTest, IconsFlyToTheCounterVanishAndReturnToThePool) {
     manager->SpreadGold(6, {}, BigInteger(1500));
     std::vector<PointIcon*> icons = world.scene().FindObjectsOfType<PointIcon>();
     ASSERT_EQ(icons.size(), 6u);
-    for (PointIcon* icon : icons) EXPECT_EQ(icon->m_Destination, gold->transform().position());
+    for (PointIcon* icon : icons)
+        EXPECT_EQ(icon->m_Destination, gold->transform().position());
     world.StepSeconds(2.1f); // every icon has arrived (between 1.5 s and 2.0 s)
     for (PointIcon* icon : icons) {
         EXPECT_TRUE(icon->m_IsPlayed);

@@ -1,3 +1,4 @@
+#include "stage/StageController.h"
 #include "app/LocalizationManager.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
@@ -11,7 +12,6 @@
 #include "engine/Tween.h"
 #include "stage/IStageBattle.h"
 #include "stage/RunStats.h"
-#include "stage/StageController.h"
 #include "support/World.h"
 #include "ui/Timer.h"
 #include "ui/Toast.h"
@@ -26,7 +26,7 @@ namespace {
 
 // A battle field that only records what the flow asks of it.
 class RecordedBattle final : public IStageBattle {
-public:
+  public:
     const std::vector<Enemy*>& enemies() override { return list; }
     int LoadNormalEnemies(StageData&, float ratio) override {
         calls.push_back("normal");
@@ -54,7 +54,8 @@ public:
 
     int Count(std::string_view what) const {
         int n = 0;
-        for (const auto& c : calls) n += c == what ? 1 : 0;
+        for (const auto& c : calls)
+            n += c == what ? 1 : 0;
         return n;
     }
 
@@ -66,7 +67,7 @@ public:
 };
 
 class StageControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EventManager::Instance().ResetForTests();
         GameDatabase::Instance().LoadContent();
@@ -117,7 +118,8 @@ protected:
     // Every enemy of the stage dies now.
     void KillAll(int count, bool boss) {
         for (int i = 0; i < count; ++i)
-            EventManager::Instance().Broadcast(i == 0 && boss ? EventId::ENEMY_BOSS_DEAD : EventId::ENEMY_NORMAL_DEAD,
+            EventManager::Instance().Broadcast(i == 0 && boss ? EventId::ENEMY_BOSS_DEAD
+                                                              : EventId::ENEMY_NORMAL_DEAD,
                                                EventParam(static_cast<Enemy*>(nullptr)));
     }
     bool TimerShown() const { return stage->m_BossTimer->gameObject().activeSelf(); }
@@ -172,7 +174,8 @@ TEST_F(StageControllerTest, BossOfMajorFourClearsIntoAFadedMajorFive) {
     world.StepSeconds(2.6f); // boss cleared: major 5 opens with a fade
     EXPECT_EQ(stage->currMajorStageIdx(), 5);
     EXPECT_FALSE(TimerShown());
-    EXPECT_EQ(events, (std::vector<std::string>{"DISABLE_DROP_FEVER_ITEM", "ENABLE_DROP_FEVER_ITEM", "DISABLE_ATTACK"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"DISABLE_DROP_FEVER_ITEM", "ENABLE_DROP_FEVER_ITEM",
+                                                "DISABLE_ATTACK"}));
     EXPECT_TRUE(stage->isFading());
     EXPECT_EQ(stage->currentBackground(), before);
     world.StepSeconds(1.05f); // black: field rebuilt, game saved, new background
