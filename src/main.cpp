@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Edgefall: an idle sword-fighting game for a portrait screen"};
     app.add_flag("--headless", o.headless, "No window and no sound; fixed 1/60 s steps, as fast as possible");
-    app.add_option("--seconds", o.seconds, "Game seconds to run (headless; a screenshot stops at --at)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Game seconds to run (headless; a screenshot stops at --at)")
+        ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--seed", o.seed, "Seed of the game's random generator");
     app.add_option("--data-dir", o.dataDir, "Folder of the save, settings and log");
     app.add_flag("--report", o.report, "Print the player's state as JSON on exit");
@@ -203,10 +204,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ENGLISH", "KOREAN"}));
     auto* shot = app.add_option("--screenshot", o.screenshot, "Draw offscreen and save the frame at --at");
     auto* at =
-        app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+        app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(CLI::Range(0.0, 1.0e7));
     shot->needs(at);
     at->needs(shot);
-    app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(CLI::NonNegativeNumber);
+    app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(CLI::Range(0.0, 1000.0));
     app.add_flag("--debug", o.debug, "The debug panel");
     try {
         app.parse(argc, argv);
