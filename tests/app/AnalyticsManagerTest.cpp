@@ -65,7 +65,8 @@ TEST_F(AnalyticsManagerTest, EventsAppendOneObjectPerLine) {
     }
     EXPECT_EQ(lines[5]["params"], (json{{"level", 7}}));
     EXPECT_FALSE(lines[0].contains("params"));
-    EXPECT_TRUE(lines[0]["time"].is_number());
+    // Stamped by the game's wall clock (pinned above), not by a clock of its own.
+    EXPECT_DOUBLE_EQ(lines[0]["time"].get<double>(), TimeUtil::CurrentMilliseconds());
 
     a.EventStartGame(); // appends, never truncates
     EXPECT_EQ(ReadLines(a.analyticsPath()).size(), 7u);

@@ -106,6 +106,7 @@ for lang in ENGLISH KOREAN; do
     "$BIN" --screenshot "$P" --at 0.5 --lang $lang --data-dir "$WORK/s-$lang" >/dev/null 2>"$WORK/s-$lang.err" ||
         fail "screenshot $lang failed: $(tail -3 "$WORK/s-$lang.err")"
     [ "$(head -c 8 "$P" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "screenshot $lang is not a PNG"
+    [ "$(od -An -j16 -N8 -tx1 "$P" 2>/dev/null | tr -d ' \n')" = "000002d000000500" ] || fail "screenshot $lang is not 720 x 1280"
     grep -q "\"$lang\"" "$WORK/s-$lang/settings.json" 2>/dev/null || fail "--lang $lang was not stored in the settings"
 done
 

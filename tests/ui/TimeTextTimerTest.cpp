@@ -202,5 +202,14 @@ TEST(TimerTest, StopKeepsTheBarAndPlayRestartsFull) {
     EXPECT_EQ(t.finished, 1);
 }
 
+TEST(TimerTest, ZeroDurationFinishesAtOnceWithAnEmptyBar) {
+    World world;
+    BossTimer t(world);
+    t.timer->Initialize(0.f, 0.1f);
+    t.timer->Play([&] { ++t.finished; });
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_EQ(t.bar->value(), 0);
+}
+
 } // namespace
 } // namespace edgefall
