@@ -7,8 +7,19 @@
 namespace edgefall {
 
 void BattleFeedback::Awake() {
-    if (m_PunchTarget) m_RestScale = m_PunchTarget->localScale().x;
-    if (m_FlashImage) m_FlashImage->color.a = 0;
+    CaptureRest();
+}
+
+void BattleFeedback::Start() {
+    CaptureRest();
+}
+
+void BattleFeedback::CaptureRest() {
+    // Fields may be set after Awake (a builder outside a scene build): take the rest state once
+    // the target is known, before the first punch moves it.
+    if (m_RestCaptured || !m_PunchTarget) return;
+    m_RestScale = m_PunchTarget->localScale().x;
+    m_RestCaptured = true;
 }
 
 void BattleFeedback::OnDestroy() {
@@ -24,6 +35,7 @@ void BattleFeedback::StopFeedbacks() {
 
 void BattleFeedback::PlayFeedbacks() {
     ++m_PlayCount;
+    CaptureRest();
     if (m_PunchTarget) {
         // A new punch starts from rest, so rapid hits never ratchet the scale up.
         m_PunchSeq.Kill();

@@ -19,6 +19,7 @@ class BattleFeedback final : public Component {
     float m_FlashDuration = 0.18f;
 
     void Awake() override; // remembers the target's rest scale
+    void Start() override;
     void OnDestroy() override;
 
     void PlayFeedbacks();
@@ -28,7 +29,9 @@ class BattleFeedback final : public Component {
   private:
     Sequence m_PunchSeq;
     Sequence m_Flash;
+    void CaptureRest();
     float m_RestScale = 1.f;
+    bool m_RestCaptured = false;
     int m_PlayCount = 0;
 };
 

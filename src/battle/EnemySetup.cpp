@@ -117,7 +117,7 @@ template <class T> void BuildEnemyTree(GameObject& go, Transform* overlay, bool 
     shadowSprite->color = {0, 0, 0, 90};
     shadowSprite->size = {1.2f * scale, 0.32f * scale};
     shadowSprite->sortingOrder = -5;
-    shadow->transform().SetLocalPosition({0.f, -0.6f * scale, 0.f});
+    shadow->transform().SetLocalPosition({0.f, -0.5f * scale, 0.f});
 
     GameObject* modelRoot = GameObject::Create("ModelRoot", root);
     modelRoot->transform().SetLocalScale(scale);

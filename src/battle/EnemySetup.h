@@ -32,7 +32,7 @@ struct EnemyFieldSetup {
     BookController* book = nullptr;   // told when an enemy kind is met (may be null)
     const Prefab* rubyIcon = nullptr; // the reward flights' ruby icon (null: no icons fly)
     Vec2 fieldSize{7.2f, 7.68f};      // world units
-    float feverGaugeCanvasY = 850.f;  // canvas pixels of the fever bar's centre
+    float feverGaugeCanvasY = 862.f;  // canvas pixels of the fever bar's centre
     int overlaySortingOrder = -1;     // the overlay draws under the main interface
 };
 

@@ -18,7 +18,12 @@ void FeverGauge::Awake() {
         EventId::FEEL_FEVER_GAUGE, this,
         [this](std::string_view id, const void*, const EventParam& p) { OnEvent(id, p); });
     if (m_Icon) m_Icon->sprite = m_InactiveSprite;
-    if (m_ProgressBar) m_ProgressBar->SetMaxValue(BAR_RESOLUTION);
+    SetValue(m_Value);
+}
+
+void FeverGauge::Start() {
+    // A builder working outside a scene build sets the widgets after Awake; show them now.
+    if (m_Icon && !m_IsFeverMode) m_Icon->sprite = m_InactiveSprite;
     SetValue(m_Value);
 }
 
@@ -34,7 +39,10 @@ void FeverGauge::OnEvent(std::string_view id, const EventParam&) {
 
 void FeverGauge::SetValue(float v) {
     m_Value = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
-    if (m_ProgressBar) m_ProgressBar->SetValue(int(std::lround(m_Value * float(BAR_RESOLUTION))));
+    if (m_ProgressBar) {
+        m_ProgressBar->SetMaxValue(BAR_RESOLUTION);
+        m_ProgressBar->SetValue(int(std::lround(m_Value * float(BAR_RESOLUTION))));
+    }
 }
 
 void FeverGauge::Charge() {

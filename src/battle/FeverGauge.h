@@ -32,6 +32,7 @@ class FeverGauge final : public Component {
 
     // Creation: listens to the charge event, icon inactive.
     void Awake() override;
+    void Start() override;
     // Every frame: drains, and ends fever mode once empty.
     void Update() override;
     void OnDestroy() override;

@@ -9,7 +9,14 @@
 
 namespace edgefall {
 
-void HitParticle::Awake() {
+void HitParticle::Start() {
+    EnsureSparks();
+}
+
+void HitParticle::EnsureSparks() {
+    // Made once, after the builder has set the look (Awake may run before that).
+    if (m_Made) return;
+    m_Made = true;
     m_Sparks.reserve(size_t(m_Count));
     for (int i = 0; i < m_Count; ++i) {
         GameObject* go = GameObject::Create("Spark", &transform());
@@ -26,6 +33,7 @@ void HitParticle::Awake() {
 void HitParticle::Play() {
     // The burst turns a little each play instead of drawing from the game's generator, so
     // presentation never shifts the battle's random sequence.
+    EnsureSparks();
     const float turn = float(m_PlayCount % 7) * 0.41f;
     ++m_PlayCount;
     const int n = int(m_Sparks.size());

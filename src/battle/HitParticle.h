@@ -22,12 +22,14 @@ class HitParticle final : public Component {
     float m_Duration = 0.35f;
     int m_SortingOrder = 600;
 
-    void Awake() override;
+    void Start() override;
     void Play();
     int playCount() const { return m_PlayCount; }
 
   private:
+    void EnsureSparks();
     std::vector<SpriteRenderer*> m_Sparks;
+    bool m_Made = false;
     int m_PlayCount = 0;
 };
 
