@@ -1,8 +1,8 @@
 #pragma once
 // A short feedback on the battle field: a punch of scale on a target and/or a flash of an
-// interface image (the screen flash of a critical hit). Played on hits and on collected boxes.
+// interface image (the screen flash of a critical hit). Played on hits and on collected boxes,
+// so it is animated here frame by frame rather than with a tween per play.
 #include "engine/Component.h"
-#include "engine/Tween.h"
 
 namespace edgefall {
 
@@ -20,18 +20,23 @@ class BattleFeedback final : public Component {
 
     void Awake() override; // remembers the target's rest scale
     void Start() override;
-    void OnDestroy() override;
+    // Every frame while playing: the punch rises for 40 % of its time and falls back; the flash
+    // fades out.
+    void Update() override;
+    void OnDisable() override; // leaves the target at rest
 
     void PlayFeedbacks();
     void StopFeedbacks();
     int playCount() const { return m_PlayCount; }
+    bool isPlaying() const { return m_PunchElapsed >= 0.f || m_FlashElapsed >= 0.f; }
 
   private:
-    Sequence m_PunchSeq;
-    Sequence m_Flash;
     void CaptureRest();
+
     float m_RestScale = 1.f;
     bool m_RestCaptured = false;
+    float m_PunchElapsed = -1.f; // < 0: idle
+    float m_FlashElapsed = -1.f;
     int m_PlayCount = 0;
 };
 

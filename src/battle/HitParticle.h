@@ -1,6 +1,7 @@
 #pragma once
-// A burst of small sprites that fly out from the object and fade: the hit sparks, the critical
-// burst and the puff of a vanishing enemy. The sprites are made once and reused on every play.
+// A burst of small sprites that fly out from the object and shrink: the hit sparks, the critical
+// burst and the puff of a vanishing enemy. The sprites are made once and reused on every play,
+// and the burst is animated here frame by frame, so a hit costs no tween and no allocation.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -23,13 +24,20 @@ class HitParticle final : public Component {
     int m_SortingOrder = 600;
 
     void Start() override;
+    // Every frame while a burst runs: moves and shrinks the sparks, hides them at the end.
+    void Update() override;
     void Play();
     int playCount() const { return m_PlayCount; }
+    bool isPlaying() const { return m_Elapsed >= 0.f; }
 
   private:
     void EnsureSparks();
+    void Apply(float t);
+
     std::vector<SpriteRenderer*> m_Sparks;
+    std::vector<Vec3> m_Ends;
     bool m_Made = false;
+    float m_Elapsed = -1.f; // < 0: idle
     int m_PlayCount = 0;
 };
 
