@@ -15,6 +15,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "ui/DamageTextGenerator.h"
+#include "ui/MainCameraCache.h"
 
 #include <cmath>
 
@@ -91,7 +92,7 @@ void Enemy::LateUpdate() {
 }
 
 void Enemy::FollowOnScreen() {
-    Camera* cam = Camera::main();
+    Camera* cam = MainCameraThisFrame();
     if (!cam) return;
     if (m_GaugeHolder && m_GaugePlaced) {
         const Vec2 p = cam->WorldToCanvas(m_GaugeWorld);

@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "ui/DamageTextPool.h"
+#include "ui/MainCameraCache.h"
 
 #include <charconv>
 
@@ -27,7 +28,7 @@ void DamageText::Awake() {
 void DamageText::LateUpdate() {
     // Numbers always face the viewer: the holder takes the camera's rotation.
     Transform* holder = transform().parent();
-    Camera* cam = Camera::main();
+    Camera* cam = MainCameraThisFrame();
     if (holder && cam) holder->SetRotationZ(cam->transform().rotationZ());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
+#include "ui/MainCameraCache.h"
 
 namespace edgefall {
 
@@ -16,7 +17,7 @@ void ItemText::Awake() {
 
 void ItemText::LateUpdate() {
     Transform* holder = transform().parent();
-    Camera* cam = Camera::main();
+    Camera* cam = MainCameraThisFrame();
     if (holder && cam) holder->SetRotationZ(cam->transform().rotationZ());
 }
 
