@@ -23,6 +23,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/UIRect.h"
+#include "shop/ShopSetup.h"
 #include "ui/DamageText.h"
 #include "ui/DamageTextGenerator.h"
 #include "ui/DamageTextPool.h"
@@ -223,7 +224,8 @@ EnemyFieldRefs BuildEnemyField(const EnemyFieldSetup& setup) {
     refs.bossEnemy =
         assets->Add("BossEnemy", [overlay](GameObject& go) { BuildEnemyTree<BossEnemy>(go, overlay, true); });
     const Prefab* itemText = refs.itemText;
-    const Prefab* rubyIcon = setup.rubyIcon;
+    // The ruby box flies the reward flights' own icon, which the scene's pool keeps ready.
+    const Prefab* rubyIcon = setup.rubyIcon ? setup.rubyIcon : &RubyIconPrefab();
     refs.goldBox = assets->Add("GoldBox", [itemText](GameObject& go) {
         BuildItem<GoldBox>(go, GOLD_BOX_ART, gfx::WHITE, itemText);
     });

@@ -7,7 +7,7 @@
 // scene builder, after the field, the camera and the canvas exist:
 //
 //     EnemyFieldRefs enemies = BuildEnemyField({.field = refs.field, .canvas = refs.canvas,
-//                                               .book = book, .rubyIcon = rubyIconTemplate});
+//                                               .book = book});
 //     swords.battleController->m_EnemyController = enemies.enemyController;
 //     stageController->m_EnemyController = enemies.enemyController;
 //     stageController->m_FeverGaugeGO = enemies.feverGaugeGO;
