@@ -104,18 +104,27 @@ void Enemy::FollowOnScreen() {
     }
 }
 
+void Enemy::Awake() {
+    m_UIRootHandle = m_UIRoot;
+}
+
+GameObject* Enemy::uiRoot() const {
+    GameObject* ui = m_UIRootHandle.get();
+    return ui && !ui->isDestroying() ? ui : nullptr;
+}
+
 void Enemy::OnEnable() {
-    if (m_UIRoot && !m_UIRoot->isDestroying()) m_UIRoot->SetActive(true);
+    if (GameObject* ui = uiRoot()) ui->SetActive(true);
 }
 
 void Enemy::OnDisable() {
-    if (m_UIRoot && !m_UIRoot->isDestroying()) m_UIRoot->SetActive(false);
+    if (GameObject* ui = uiRoot()) ui->SetActive(false);
 }
 
 void Enemy::OnDestroy() {
     m_DeathSeq.Kill();
     // The overlay part is not under this object; it goes with it.
-    if (m_UIRoot) Destroy(m_UIRoot);
+    if (GameObject* ui = uiRoot()) Destroy(ui);
     m_UIRoot = nullptr;
     m_GaugeHolder = nullptr;
     m_Gauge = nullptr;

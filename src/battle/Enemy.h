@@ -95,6 +95,7 @@ class Enemy : public Component, public IEnemySlotSource {
     BigInteger SlotRewardRuby() const override;
 
     // ---- Hooks ----
+    void Awake() override;      // creation: keeps a weak handle on the overlay part
     void Start() override;      // before its first frame: Appear() again, the critical feedback
     void LateUpdate() override; // after tweens: the overlay part follows the enemy on screen
     void OnEnable() override;   // the overlay part shows with the enemy
@@ -117,6 +118,10 @@ class Enemy : public Component, public IEnemySlotSource {
     void FollowOnScreen();
     void StoreRemainHealth();
 
+    // The overlay part may be freed before this enemy when the scene ends; reach it through this.
+    GameObject* uiRoot() const;
+
+    Handle<GameObject> m_UIRootHandle;
     Sequence m_DeathSeq;
     Coroutine m_GaugeRoutine;
     bool m_GaugePlaced = false;
