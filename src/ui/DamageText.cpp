@@ -108,6 +108,7 @@ void DamageText::SetColor(Color mainColor, Color outlineColor) {
 void DamageText::Play(float startY) {
     m_PlaySequence.Kill();
     Transform& t = transform();
+    KillTweensOf(t); // a rise or settle left over from an interrupted play
     t.SetLocalScale(0.f);
     if (m_CanvasGroup) m_CanvasGroup->alpha = 1.f;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The spot above one enemy where its damage numbers appear. The numbers it shows are its
-// children while they play.
+// children while they play. It sits on the battle overlay, a screen canvas that the enemy keeps
+// over itself, so there is no camera to hand to a canvas of its own.
 #include "core/BigInteger.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
