@@ -8,6 +8,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 
+#include "engine/Random.h"
+
 #include <cmath>
 #include <set>
 
@@ -155,6 +157,32 @@ TEST_F(EnemyControllerTest, ClearingTheFieldAndTheDebugKill) {
     EXPECT_TRUE(Present().empty());
     EXPECT_EQ(log.Count(EventId::ENEMY_NORMAL_DEAD), n) << "vanishing is not dying";
     EXPECT_EQ(log.Count(EventId::DROP_ITEM_MULTIPLE), 0);
+}
+
+TEST_F(EnemyControllerTest, ASeedRepeatsTheSameField) {
+    StageData stage = Stage();
+    ec().m_MonsterIncMode = true;
+    auto snapshot = [&] {
+        std::vector<std::pair<std::string, Vec3>> out;
+        for (Enemy* e : Present())
+            out.emplace_back(e->properties().health.ToString(), e->transform().localPosition());
+        return out;
+    };
+    std::vector<std::pair<std::string, Vec3>> runs[2];
+    for (auto& run : runs) {
+        Random::Seed(42);
+        ec().LoadNormalEnemies(stage, 0.f);
+        // Hits between the loads draw only from the seeded generator, in the same order.
+        for (Enemy* e : Present())
+            e->Damage(1, true, true);
+        world.Step(3);
+        Clear();
+        ec().LoadNormalEnemies(stage, 0.f);
+        run = snapshot();
+        Clear();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(EnemyControllerTest, DungeonTargetIsTheDummyWithHugeHealth) {
