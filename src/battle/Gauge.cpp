@@ -91,6 +91,12 @@ void Gauge::Refill(float duration, std::function<void(double)> progressCallback,
     if (m_Refilling) m_Refill = started;
 }
 
+void Gauge::StopRefill() {
+    if (m_Refill) StopCoroutine(m_Refill);
+    m_Refill = {};
+    m_Refilling = false;
+}
+
 Routine Gauge::RefillRoutine(float duration, std::function<void(double)> progressCallback,
                              std::function<void()> finishCallback) {
     while (m_BarValue < BAR_MAX) {

@@ -38,6 +38,9 @@ class Gauge final : public Component {
     // finishCallback. A refill already running is replaced.
     void Refill(float duration, std::function<void(double)> progressCallback,
                 std::function<void()> finishCallback);
+    // Ends a running refill where it stands (no finish callback). Prefer this over
+    // StopAllCoroutines, which leaves isRefilling() set.
+    void StopRefill();
     bool isRefilling() const { return m_Refilling; }
 
     // The text the number shows (for tests and the debug panel).
