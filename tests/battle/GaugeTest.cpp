@@ -86,6 +86,15 @@ TEST_F(GaugeTest, RefillKeepsMovingAtTinyFrameTimesAndFinishesAtOnceWhenFull) {
     gauge->Refill(5.f, nullptr, [&] { ++finished; });
     EXPECT_EQ(finished, 2) << "an already full bar finishes without waiting";
     EXPECT_FALSE(gauge->isRefilling());
+
+    gauge->SetProgressValue(0.0);
+    gauge->Refill(5.f, nullptr, [&] { ++finished; });
+    world.Step(10);
+    gauge->StopRefill();
+    EXPECT_FALSE(gauge->isRefilling());
+    world.Step(400);
+    EXPECT_EQ(gauge->gaugeValue(), 30) << "a stopped refill stays where it stood";
+    EXPECT_EQ(finished, 2);
 }
 
 } // namespace
