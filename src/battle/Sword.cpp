@@ -46,7 +46,7 @@ void Sword::Awake() {
 }
 
 void Sword::OnDestroy() {
-    if (m_FixGauge && !m_FixGauge->isDestroying()) m_FixGauge->StopAllCoroutines();
+    if (m_FixGauge && !m_FixGauge->isDestroying()) m_FixGauge->StopRefill();
 }
 
 void Sword::Appear() {
@@ -56,7 +56,7 @@ void Sword::Appear() {
     ResetFixGauge();
     StopAllCoroutines();
     // The refill runs on the gauge; it belongs to this sword's routines all the same.
-    if (m_FixGauge) m_FixGauge->StopAllCoroutines();
+    if (m_FixGauge) m_FixGauge->StopRefill();
     m_Refilling = false;
 }
 
