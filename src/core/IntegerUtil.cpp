@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <spdlog/fmt/fmt.h>
 
@@ -88,23 +89,26 @@ std::string ConvertToAbbreviation(double value) {
     const double shown = v / 1000.0;
     // Three decimals rounded half away from zero, from the exact decimal expansion of the double
     // (the standard formatting rounds ties to even).
-    std::string exact = fmt::format("{:.60f}", shown);
-    const size_t dot = exact.find('.');
-    std::string whole = exact.substr(0, dot);
-    std::string frac = exact.substr(dot + 1, 3);
-    const bool up = exact[dot + 4] >= '5';
-    if (up) {
-        std::string all = whole + frac;
-        int i = int(all.size()) - 1;
-        while (i >= 0 && all[size_t(i)] == '9')
-            all[size_t(i--)] = '0';
-        if (i < 0)
-            all.insert(all.begin(), '1');
-        else
-            ++all[size_t(i)];
-        whole = all.substr(0, all.size() - 3);
-        frac = all.substr(all.size() - 3);
+    // The shown value lies in [1, 1000): its exact expansion fits a stack buffer, so a gauge
+    // redraw on every hit allocates nothing beyond the returned short text.
+    char exact[96];
+    const auto res = fmt::format_to_n(exact, sizeof exact - 1, "{:.60f}", shown);
+    const size_t len = std::min(res.size, sizeof exact - 1);
+    const std::string_view text(exact, len);
+    const size_t dot = text.find('.');
+    // Whole digits and three decimals, with one spare leading digit for a carry.
+    char digits[16] = {'0'};
+    size_t n = 1;
+    for (size_t i = 0; i < dot && n < sizeof digits - 3; ++i) digits[n++] = text[i];
+    for (size_t i = 1; i <= 3; ++i) digits[n++] = text[dot + i];
+    if (text[dot + 4] >= '5') {
+        size_t i = n;
+        while (i-- > 0 && digits[i] == '9') digits[i] = '0';
+        ++digits[i];
     }
+    const size_t lead = digits[0] == '0' ? 1 : 0;
+    const std::string_view whole(digits + lead, n - 3 - lead);
+    const std::string_view frac(digits + n - 3, 3);
     std::string out;
     AppendGrouped(out, whole);
     out.push_back('.');
