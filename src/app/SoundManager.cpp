@@ -137,8 +137,17 @@ void SoundManager::LoadClips(const std::string& soundDir) {
         m_OwnDevice = audio::CreateNullAudio();
         m_Device = m_OwnDevice.get();
     }
+    // Effects are WAV; the music is compressed (OGG), so take whichever of the two is there.
     auto path = [&](std::string_view id) {
-        return (std::filesystem::path(soundDir) / (std::string(id) + ".wav")).string();
+        const std::filesystem::path base = std::filesystem::path(soundDir) / std::string(id);
+        std::filesystem::path file = base;
+        file += ".wav";
+        if (!std::filesystem::exists(file)) {
+            std::filesystem::path ogg = base;
+            ogg += ".ogg";
+            if (std::filesystem::exists(ogg)) file = ogg;
+        }
+        return file.string();
     };
     auto add = [&](StringMap<SoundClip>& table, std::string_view id) { AddClip(table, id, path(id)); };
     for (int i = 1; i <= 5; ++i)
