@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
+#include "stage/RunStats.h"
 #include "ui/CameraShake.h"
 
 #include <spdlog/fmt/fmt.h>
@@ -177,6 +178,7 @@ void Sword::AttackTarget(const BigInteger& damage, const BigInteger& goldPerAtta
     BattleSound::Get().PlayImpact(hitSound, HIT_SOUND_LIMIT, false);
 
     enemy->Damage(finalDamage, critical, isTouchAttack);
+    if (critical) ++RunStats::Current().criticals;
 
     DatabaseManager& db = DatabaseManager::Instance();
     const ShopData& shop = db.shopData();
