@@ -1,10 +1,15 @@
-// "1.Main": the battle field with the current stage's background, the status bar, the bottom
-// panel with the login buttons, the pool, the tutorial screen and the scene controller.
+// "1.Main": the whole game. The scene's own frame (camera, field, canvas, status bar, bottom
+// panel, login buttons, pool, tutorial, scene controller) around the battle: swords, enemies and
+// drops, the stage flow, progression and the shop, wired to each other here.
 #include "app/CameraResolution.h"
 #include "app/LocalizedText.h"
 #include "app/LoginController.h"
 #include "app/MainSceneController.h"
 #include "app/TutorialController.h"
+#include "battle/BattleController.h"
+#include "battle/EnemySetup.h"
+#include "battle/SwordController.h"
+#include "battle/SwordSetup.h"
 #include "data/DatabaseManager.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -14,12 +19,18 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
+#include "progression/ProgressionSetup.h"
 #include "scenes/MainSceneRefs.h"
 #include "scenes/SceneBuild.h"
 #include "scenes/Scenes.h"
-#include "scenes/StatusBarLabels.h"
+#include "shop/ShopController.h"
+#include "shop/ShopSetup.h"
+#include "stage/StageController.h"
+#include "stage/StageSetup.h"
 #include "ui/ObjectPool.h"
 #include "ui/View.h"
+
+#include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
 
@@ -132,11 +143,6 @@ void BuildStatusBar(MainSceneRefs& refs) {
 
     refs.goldText = MakeCurrency(refs.statusBar, "Gold", 315.f, "ui/coin", gfx::WHITE, "UI_GOLD");
     refs.rubyText = MakeCurrency(refs.statusBar, "Ruby", 580.f, "ui/ruby", gfx::WHITE, "UI_RUBY");
-
-    refs.statusLabels = bar->AddComponent<StatusBarLabels>();
-    refs.statusLabels->m_GoldText = refs.goldText;
-    refs.statusLabels->m_RubyText = refs.rubyText;
-    refs.statusLabels->m_LevelText = refs.levelText;
 }
 
 void BuildBottomPanel(MainSceneRefs& refs) {
@@ -149,7 +155,7 @@ void BuildBottomPanel(MainSceneRefs& refs) {
 }
 
 void BuildLoginButtons(MainSceneRefs& refs) {
-    const Vec2 at{float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) - FIELD_BOTTOM - 70.f};
+    const Vec2 at{float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) - FIELD_BOTTOM - 60.f};
     refs.loginButtonGO = MakeButton(refs.bottomPanel, "LoginButton", at, "UI_LOGIN");
     refs.logoutButtonGO = MakeButton(refs.bottomPanel, "LogoutButton", at, "UI_LOGOUT");
     refs.loginButton = refs.loginButtonGO->GetComponent<Button>();
@@ -179,6 +185,56 @@ void BuildSceneController(MainSceneRefs& refs) {
     refs.sceneController->m_LoginController = refs.loginController;
 }
 
+void BuildStageButtons(MainSceneRefs& refs) {
+    const float y = 210.f;
+    GameObject* dungeon = MakeButton(refs.bottomPanel, "DungeonButton", {190.f, y}, "DUNGEON_TITLE");
+    refs.dungeonButton = dungeon->GetComponent<Button>();
+    refs.leaderboardButtonGO = MakeButton(refs.bottomPanel, "LeaderboardButton", {530.f, y}, "UI_LEADERBOARD");
+}
+
+void BuildBattle(MainSceneRefs& refs) {
+    // Progression first: the book and the unlock notice are the swords' and enemies' outputs, and
+    // the status bar's destinations are where the reward icons fly.
+    ProgressionRefs progression = BuildProgression(refs);
+
+    SwordFieldRefs swords = BuildSwordField({.field = refs.field,
+                                             .canvas = refs.canvas,
+                                             .camera = refs.camera,
+                                             .unlockView = progression.unlockViewController,
+                                             .book = progression.bookController});
+    EnemyFieldRefs enemies = BuildEnemyField({.field = refs.field,
+                                              .canvas = refs.canvas,
+                                              .book = progression.bookController,
+                                              .rubyIcon = &RubyIconPrefab(),
+                                              .fieldSize = refs.fieldSize,
+                                              .feverGaugeCanvasY = FIELD_BOTTOM - 18.f});
+    StageFlowRefs stage = BuildStageFlow(refs);
+    ShopRefs shop = BuildShop(refs, progression.goldDestination, progression.rubyDestination);
+
+    StageController* sc = stage.stageController;
+    sc->m_SwordController = swords.swordController;
+    sc->m_EnemyController = enemies.enemyController;
+    sc->m_FeverGaugeGO = enemies.feverGaugeGO;
+    sc->m_DungeonButton = refs.dungeonButton;
+    sc->m_LeaderboardButton = refs.leaderboardButtonGO;
+
+    BattleController* battle = swords.battleController;
+    battle->m_StageController = sc;
+    battle->m_EnemyController = enemies.enemyController;
+    battle->m_FastAttackButton = shop.fastAttackButton;
+    battle->m_MonsterIncButton = shop.monsterIncButton;
+    battle->m_SpeedFixButton = shop.speedFixButton;
+    battle->m_SpawnAxeButton = shop.spawnAxeButton;
+
+    shop.shopController->m_BattleController = battle;
+    shop.shopController->m_StageController = sc;
+    shop.shopController->m_UserDataController = progression.userDataController;
+
+    refs.battleController = battle;
+    refs.stageController = sc;
+    refs.fadeImage = stage.fadeImage;
+}
+
 void BuildMainScene(Scene&) {
     MainSceneRefs refs;
     BuildCamera(refs);
@@ -187,9 +243,13 @@ void BuildMainScene(Scene&) {
     BuildStatusBar(refs);
     BuildBottomPanel(refs);
     BuildLoginButtons(refs);
+    BuildStageButtons(refs);
     BuildObjectPool(refs);
+    BuildBattle(refs);
     BuildTutorial(refs);
     BuildSceneController(refs);
+    // The fade darkens everything, the tutorial included.
+    if (refs.fadeImage) refs.fadeImage->transform().SetAsLastSibling();
 }
 
 } // namespace edgefall::scenes

@@ -8,21 +8,22 @@
 
 namespace edgefall {
 
+class BattleController;
 class Button;
 class Camera;
 class GameObject;
+class Image;
 class LoginController;
 class MainSceneController;
 class ObjectPool;
 class SpriteRenderer;
+class StageController;
 class Text;
 class Transform;
 class TutorialController;
 class View;
 
 namespace scenes {
-
-class StatusBarLabels;
 
 // Screen bands of the main scene, in canvas pixels (720 x 1280, y down).
 inline constexpr float STATUS_BAR_HEIGHT = 112.f;
@@ -43,7 +44,6 @@ struct MainSceneRefs {
     Text* goldText = nullptr;
     Text* rubyText = nullptr;
     Text* levelText = nullptr;
-    StatusBarLabels* statusLabels = nullptr;
     Transform* bottomPanel = nullptr; // below the field: menus go here
     GameObject* loginButtonGO = nullptr;
     GameObject* logoutButtonGO = nullptr;
@@ -51,7 +51,13 @@ struct MainSceneRefs {
     LoginController* loginController = nullptr;
     View* tutorialView = nullptr;
     TutorialController* tutorialController = nullptr;
+    Button* dungeonButton = nullptr;
+    GameObject* leaderboardButtonGO = nullptr;
     ObjectPool* objectPool = nullptr;
+    // The battle, once built.
+    BattleController* battleController = nullptr;
+    StageController* stageController = nullptr;
+    Image* fadeImage = nullptr;
     MainSceneController* sceneController = nullptr;
 };
 
@@ -62,7 +68,10 @@ void BuildCanvas(MainSceneRefs& refs);
 void BuildStatusBar(MainSceneRefs& refs);
 void BuildBottomPanel(MainSceneRefs& refs);
 void BuildLoginButtons(MainSceneRefs& refs);
+void BuildStageButtons(MainSceneRefs& refs);
 void BuildObjectPool(MainSceneRefs& refs);
+// Progression, swords, enemies and drops, the stage flow and the shop, wired together.
+void BuildBattle(MainSceneRefs& refs);
 void BuildTutorial(MainSceneRefs& refs);
 void BuildSceneController(MainSceneRefs& refs);
 
