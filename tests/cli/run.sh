@@ -110,6 +110,28 @@ for lang in ENGLISH KOREAN; do
     grep -q "\"$lang\"" "$WORK/s-$lang/settings.json" 2>/dev/null || fail "--lang $lang was not stored in the settings"
 done
 
+# 8. Autoplay: five minutes of taps clear the first major stage's nine minor stages and meet its
+# boss; the player levels up and holds gold. The same seed and taps give the same report.
+for n in 1 2; do
+    "$BIN" --headless --seconds 300 --autoplay 6 --seed 1 --data-dir "$WORK/auto$n" --report \
+        >"$WORK/auto$n.json" 2>"$WORK/auto$n.err" || fail "autoplay run $n failed: $(tail -3 "$WORK/auto$n.err")"
+done
+for f in forge armory dungeonRecord stagesCleared bossesCleared bossesFailed kills hits criticals touches feverCount; do
+    [ -n "$(json_get "$WORK/auto1.json" $f)" ] || fail "autoplay report lacks $f"
+done
+if [ $HAVE_PY = 1 ]; then
+    python3 - "$WORK/auto1.json" <<'PY' || fail "autoplay did not play through the first major stage: $(head -c 600 "$WORK/auto1.json")"
+import json, sys
+r = json.load(open(sys.argv[1]))
+ok = r["stagesCleared"] >= 9 and r["bossesCleared"] + r["bossesFailed"] >= 1
+ok = ok and int(r["level"]) > 1 and int(r["gold"]) > 0
+ok = ok and r["touches"] > 0 and r["hits"] > r["touches"] and r["kills"] > 0 and r["criticals"] > 0
+ok = ok and len(r["armory"]) >= 6 and r["armory"][0]["unlocked"] and "criticalProp" in r["forge"]
+sys.exit(0 if ok else 1)
+PY
+fi
+cmp -s "$WORK/auto1.json" "$WORK/auto2.json" || fail "two autoplay runs with seed 1 differ: $(diff "$WORK/auto1.json" "$WORK/auto2.json" | head -c 400)"
+
 if [ $FAILS -gt 0 ]; then
     echo "$FAILS check(s) failed" >&2
     exit 1
