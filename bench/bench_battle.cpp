@@ -1,14 +1,21 @@
-// The swords' side of a busy battle, headless: eight swords (six main, two axes) swinging at nine
-// enemies under fever (every hit critical, triple gold), with the attack tick, the hits and their
-// broadcasts. The whole fever scene (damage texts, boxes, flying icons) joins this once the
-// scene builders of the other parts are wired into one call.
-#include "battle/BattleSound.h"
+// The busiest battle the game shows: the real "1.Main" under fever with every armory slot open
+// (six main swords and two axes swinging at nine enemies), about 50 damage numbers, 20 boxes on
+// the field and 50 reward icons in flight. One frame headless, and one frame drawn offscreen by
+// the software renderer at 720 x 1280. A third run leaves out the drops and flights and counts
+// heap allocations over steady hits.
+#include "AllocCounter.h"
+
+#include "battle/EnemyController.h"
+#include "battle/FeverGauge.h"
+#include "battle/ItemDropper.h"
 #include "battle/NormalEnemy.h"
 #include "battle/Sword.h"
 #include "battle/SwordController.h"
 #include "battle/SwordSetup.h"
+#include "battle/TouchableItem.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Canvas.h"
@@ -16,80 +23,181 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/gfx/SdlRenderer.h"
+#include "scenes/Scenes.h"
+#include "shop/PointIcon.h"
+#include "shop/ShopUtilManager.h"
+#include "stage/RunStats.h"
+#include "ui/DamageText.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
 
 using namespace edgefall;
 
-class SilentSound final : public IBattleSound {
+constexpr float STEP = 1.f / 60.f;
+
+// The main scene driven into a full fever and kept there: enemies that never die, a gauge that
+// never drains, boxes dropped and icons spread at a rate that holds the counts steady.
+class BusyBattle {
   public:
-    void PlayPlayerEffect(std::string_view, int32_t, bool) override {}
-    void PlayImpact(std::string_view, int32_t, bool) override {}
-    void PlayUIEffect(std::string_view, int32_t) override {}
+    BusyBattle(gfx::Renderer* renderer, bool drops) : m_Drops(drops) {
+        m_Dir = std::filesystem::temp_directory_path() / "edgefall_bench_busy";
+        std::filesystem::remove_all(m_Dir);
+        Application::SetPersistentDataPath(m_Dir.string());
+        Log::SetConsoleEnabled(false);
+        Random::Seed(3);
+        DatabaseManager::Instance().ResetForTests();
+        for (ArmoryData& slot : DatabaseManager::Instance().armoryData())
+            slot.isUnlocked(true);
+        RunStats::Current().Reset();
+        m_Engine = std::make_unique<Engine>(renderer);
+        scenes::RegisterGameScenes();
+        SceneManager::LoadScene(scenes::MAIN_SCENE);
+        Step(2);
+        Scene& scene = *SceneManager::activeScene();
+        m_Enemies = scene.FindObjectOfType<EnemyController>();
+        m_Fever = scene.FindObjectOfType<FeverGauge>();
+        m_Dropper = scene.FindObjectOfType<ItemDropper>();
+        m_Flights = scene.FindObjectOfType<ShopUtilManager>();
+        // Touches charge the gauge until fever starts; the next stage load brings nine enemies.
+        for (int i = 0; i < 80 && m_Fever && !m_Fever->isFeverMode(); ++i)
+            EventManager::Instance().Broadcast(EventId::FEEL_FEVER_GAUGE);
+        for (int i = 0; i < 60 * 20 && EnemyCount() < 9; ++i)
+            Step(1);
+        KeepAlive();
+        Step(600); // every pool filled, every swing cycle under way
+    }
+    ~BusyBattle() {
+        m_Engine.reset();
+        std::filesystem::remove_all(m_Dir);
+    }
+
+    void Frame() {
+        ++m_Frame;
+        if (m_Fever) m_Fever->SetValue(1.f);
+        if (m_Drops && m_Dropper && m_Frame % 20 == 0) m_Dropper->DropItems(BigInteger(900), BigInteger(0));
+        if (m_Drops && m_Flights && m_Frame % 15 == 0)
+            m_Flights->SpreadGold(4, Vec3{0.f, 0.f, 0.f}, BigInteger(10));
+        if (m_Frame % 120 == 0) KeepAlive();
+        m_Engine->Step(STEP);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            Frame();
+    }
+
+    int EnemyCount() const {
+        int n = 0;
+        if (m_Enemies)
+            for (Enemy* e : m_Enemies->enemies())
+                n += e ? 1 : 0;
+        return n;
+    }
+    template <class T> int Active() const {
+        int n = 0;
+        for (T* t : SceneManager::activeScene()->FindObjectsOfType<T>())
+            n += t->gameObject().activeInHierarchy() ? 1 : 0;
+        return n;
+    }
+    int SwingingSwords() const {
+        int n = 0;
+        if (auto* swords = SceneManager::activeScene()->FindObjectOfType<SwordController>()) {
+            for (Sword* s : swords->m_Swords)
+                n += s->gameObject().activeInHierarchy() ? 1 : 0;
+            for (Sword* s : swords->m_SubSwords)
+                n += s->gameObject().activeInHierarchy() ? 1 : 0;
+        }
+        return n;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["enemies"] = EnemyCount();
+        state.counters["swords"] = SwingingSwords();
+        state.counters["damageTexts"] = Active<DamageText>();
+        state.counters["boxes"] = Active<TouchableItem>();
+        state.counters["icons"] = Active<PointIcon>();
+    }
+
+  private:
+    void KeepAlive() {
+        if (!m_Enemies) return;
+        for (Enemy* e : m_Enemies->enemies())
+            if (e) e->SetHealth(m_Health, m_Health);
+        if (auto* swords = SceneManager::activeScene()->FindObjectOfType<SwordController>())
+            for (auto* list : {&swords->m_Swords, &swords->m_SubSwords})
+                for (Sword* s : *list) {
+                    s->m_Prop.m_MaxDurability = 1 << 30;
+                    s->m_Prop.m_CurrDurability = 1 << 30;
+                }
+    }
+
+    // Far beyond what the hits between two top-ups take, and still a machine-word number as the
+    // first stages' health is, so the hits cost what they cost in play.
+    const BigInteger m_Health = BigInteger::Pow(10, 15);
+    std::filesystem::path m_Dir;
+    bool m_Drops;
+    std::unique_ptr<Engine> m_Engine;
+    EnemyController* m_Enemies = nullptr;
+    FeverGauge* m_Fever = nullptr;
+    ItemDropper* m_Dropper = nullptr;
+    ShopUtilManager* m_Flights = nullptr;
+    int m_Frame = 0;
 };
 
-void BM_SwordsFeverFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "edgefall_bench_battle";
-    std::filesystem::remove_all(dir);
-    Application::SetPersistentDataPath(dir.string());
-    Log::SetConsoleEnabled(false);
-    Random::Seed(3);
-    SilentSound silent;
-    BattleSound::Set(&silent);
-    {
-        Engine engine(nullptr);
-        SceneManager::Register("BenchBattle", [](Scene&) {});
-        SceneManager::LoadScene("BenchBattle");
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        SwordFieldRefs refs = BuildSwordField({.canvas = &canvas->transform(), .mainSwordCount = 6});
-        std::vector<Enemy*> enemies;
-        for (int i = 0; i < 9; ++i) {
-            auto* enemy = GameObject::Create("Enemy")->AddComponent<NormalEnemy>();
-            enemy->SetHealth(BigInteger::Pow(10, 40), BigInteger::Pow(10, 40));
-            enemies.push_back(enemy);
-        }
-        SwordController& swords = *refs.swordController;
-        for (size_t i = 0; i < swords.m_Swords.size(); ++i) {
-            Sword* sword = swords.m_Swords[i];
-            sword->gameObject().SetActive(true);
-            sword->m_Prop.rawDamage = 1000 + int(i);
-            sword->m_Prop.m_MaxDurability = 1 << 30;
-            sword->m_Prop.m_CurrDurability = 1 << 30;
-            sword->ChangeAttackDelay(0.8f);
-        }
-        swords.ActiveSpawnAxe();
-        for (Sword* axe : swords.m_SubSwords) {
-            axe->m_Prop.m_CurrDurability = 1 << 30;
-            axe->ChangeAttackDelay(0.8f);
-        }
-        swords.ActiveFastAttack();
-        EventManager::Instance().Broadcast(EventId::START_FEVER_MODE);
-        swords.HighCriticalMode(true);
-        int frame = 0;
-        auto stepFrame = [&] {
-            if (frame++ % 6 == 0) { // the 0.1 s attack tick at 60 frames a second
-                swords.AssignTargetToWeapons(enemies);
-                swords.AttackAutomatically(enemies);
-            }
-            engine.Step(1.f / 60.f);
-        };
-        for (int i = 0; i < 600; ++i)
-            stepFrame(); // past the staggered start, pools filled
-        for (auto _ : state)
-            stepFrame();
-        state.counters["frames"] = double(frame);
-    }
-    BattleSound::Set(nullptr);
-    std::filesystem::remove_all(dir);
+void BM_BusiestBattleFrame(benchmark::State& state) {
+    BusyBattle battle(nullptr, true);
+    for (auto _ : state)
+        battle.Frame();
+    battle.Report(state);
 }
-BENCHMARK(BM_SwordsFeverFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BusiestBattleFrameDrawn(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    gfx::SdlRendererOptions options;
+    options.assetsRoot = Resources::AssetsRoot();
+    options.offscreen = true;
+    auto renderer = gfx::CreateSdlRenderer(options);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    {
+        BusyBattle battle(renderer.get(), true);
+        for (auto _ : state)
+            battle.Frame();
+        battle.Report(state);
+    }
+}
+BENCHMARK(BM_BusiestBattleFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// Steady hits only: allocations over the timed frames, per frame and per hit.
+void BM_FeverHitsAllocations(benchmark::State& state) {
+    BusyBattle battle(nullptr, false);
+    const int64_t hitsBefore = RunStats::Current().hits;
+    const uint64_t allocsBefore = bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        battle.Frame();
+        ++frames;
+    }
+    const double allocs = double(bench::AllocationCount() - allocsBefore);
+    const double hits = double(RunStats::Current().hits - hitsBefore);
+    state.counters["hits"] = hits;
+    state.counters["allocs"] = allocs;
+    state.counters["allocsPerFrame"] = frames ? allocs / double(frames) : 0.0;
+    state.counters["allocsPerHit"] = hits > 0 ? allocs / hits : 0.0;
+    battle.Report(state);
+}
+BENCHMARK(BM_FeverHitsAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace

@@ -5,24 +5,18 @@
 #include "data/DungeonData.h"
 #include "data/ForgeData.h"
 #include "engine/Application.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/FileSystem.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/UIRect.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SdlRenderer.h"
-#include "scenes/MainSceneRefs.h"
+#include "scenes/Autoplayer.h"
 #include "scenes/Scenes.h"
 #include "stage/RunStats.h"
 
@@ -92,59 +86,8 @@ int FramesFor(double seconds) {
     return std::max(0, int(std::lround(seconds / double(FIXED_STEP))));
 }
 
-// Taps the middle of the battle field at a steady rate, through the same pointer queue as a
-// mouse: pressed on one frame, released on the next. The schedule counts frames, not the clock,
-// so a seeded run repeats exactly.
-class Autoplayer final {
-  public:
-    explicit Autoplayer(double rate) : m_Rate(rate) {}
-
-    // Before each frame's step.
-    void BeforeStep(float dt) {
-        if (m_Rate <= 0.0) return;
-        if (m_Pressed) {
-            Input::PointerUp(m_At);
-            m_Pressed = false;
-        }
-        // Taps wait for the battle: the splash frames are not part of play.
-        const Scene* scene = SceneManager::activeScene();
-        if (!scene || scene->name() != scenes::MAIN_SCENE) return;
-        m_Due += m_Rate * double(dt);
-        if (m_Due >= 1.0) {
-            // At most one tap a frame; the rest carries over (a rate above the frame rate is capped).
-            m_Due = std::min(m_Due - 1.0, 1.0);
-            m_At = TapTarget();
-            Input::PointerDown(m_At);
-            m_Pressed = true;
-        }
-    }
-
-  private:
-    // The field's centre, unless a window covers it (a level-up, an unlock notice): then its
-    // first button, as a player would close it to get back to the fight.
-    static Vec2 TapTarget() {
-        GameObject* hit = Input::RaycastUI(FIELD_CENTRE);
-        if (!hit) return FIELD_CENTRE;
-        Transform* window = &hit->transform();
-        while (window->parent() && !window->parent()->gameObject().GetComponent<Canvas>())
-            window = window->parent();
-        Button* button = window->gameObject().GetComponentInChildren<Button>();
-        const UIRect* rect = button ? button->gameObject().GetComponent<UIRect>() : nullptr;
-        if (!rect || !button->interactable) return FIELD_CENTRE;
-        const RectF r = rect->canvasBounds();
-        return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    }
-
-    static constexpr Vec2 FIELD_CENTRE{float(gfx::CANVAS_WIDTH) * 0.5f,
-                                       (scenes::FIELD_TOP + scenes::FIELD_BOTTOM) * 0.5f};
-    double m_Rate;
-    double m_Due = 0.0;
-    bool m_Pressed = false;
-    Vec2 m_At = FIELD_CENTRE;
-};
-
 // Fixed steps, as fast as the machine allows.
-void RunFixed(Engine& engine, std::optional<int> frames, Autoplayer& autoplay) {
+void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& autoplay) {
     for (int i = 0; !StopRequested() && (!frames || i < *frames); ++i) {
         autoplay.BeforeStep(FIXED_STEP);
         engine.Step(FIXED_STEP);
@@ -152,7 +95,7 @@ void RunFixed(Engine& engine, std::optional<int> frames, Autoplayer& autoplay) {
 }
 
 // The window: real frame time, paced to the target frame rate.
-void RunWindow(Engine& engine, gfx::Renderer& renderer, Autoplayer& autoplay) {
+void RunWindow(Engine& engine, gfx::Renderer& renderer, scenes::Autoplayer& autoplay) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!StopRequested()) {
@@ -234,7 +177,7 @@ int Run(const Options& o) {
     if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);
     Random::Seed(o.seed ? *o.seed : std::random_device{}());
     if (o.autoplay > 0.0) Log::Info(fmt::format("Autoplay: {} taps a second on the field", o.autoplay));
-    Autoplayer autoplay(o.autoplay);
+    scenes::Autoplayer autoplay(o.autoplay);
 
     const bool screenshot = !o.screenshot.empty();
     std::unique_ptr<gfx::Renderer> renderer;

@@ -1,0 +1,32 @@
+#pragma once
+// A headless player: taps the middle of the battle field at a steady rate through the engine's
+// pointer queue, as a mouse does (pressed on one frame, released on the next). A window that
+// covers the field (a level-up, an unlock notice) gets its first button tapped instead, as a
+// player would close it to get back to the fight. The schedule counts frame time, not the clock,
+// so a seeded run repeats exactly.
+#include "engine/Math.h"
+
+namespace edgefall::scenes {
+
+class Autoplayer final {
+  public:
+    explicit Autoplayer(double tapsPerSecond) : m_Rate(tapsPerSecond) {}
+
+    // Before each frame's step, with that frame's time step. Taps start once "1.Main" is active.
+    void BeforeStep(float dt);
+
+    int taps() const { return m_Taps; }
+    // The field's centre in canvas pixels.
+    static Vec2 FieldCentre();
+
+  private:
+    static Vec2 TapTarget();
+
+    double m_Rate;
+    double m_Due = 0.0;
+    bool m_Pressed = false;
+    Vec2 m_At;
+    int m_Taps = 0;
+};
+
+} // namespace edgefall::scenes
