@@ -50,34 +50,37 @@ void MainCameraController::Start() {
 }
 
 void MainCameraController::Shake(float amount, float duration) {
-    if (m_ShakeRoutine) return;
+    if (m_ShakeRunning) return;
     if (!m_VirtualNoise && m_VirtualCamera) m_VirtualNoise = m_VirtualCamera->noise.get();
     if (!m_VirtualNoise) return;
+    if (duration <= 0.f) {
+        m_VirtualNoise->m_AmplitudeGain = 0.f;
+        return;
+    }
+    m_VirtualNoise->m_AmplitudeGain = amount;
+    m_VirtualNoise->m_FrequencyGain = SHAKE_FREQUENCY_GAIN;
+    m_ShakeAmount = amount;
+    m_ShakeRemaining = duration - Time::deltaTime();
+    m_ShakeStartFrame = Time::frameCount();
     m_ShakeRunning = true;
-    const Coroutine started = StartCoroutine(ShakeInternal(amount, duration));
-    // A shake of no duration ends inside StartCoroutine; keeping its handle would block every
-    // later shake.
-    m_ShakeRoutine = m_ShakeRunning ? started : Coroutine{};
 }
 
-Routine MainCameraController::ShakeInternal(float amount, float duration) {
-    float remaining = duration;
-    while (remaining > 0.f) {
-        m_VirtualNoise->m_AmplitudeGain = amount;
+void MainCameraController::LateUpdate() {
+    if (!m_ShakeRunning || Time::frameCount() == m_ShakeStartFrame || !m_VirtualNoise) return;
+    if (m_ShakeRemaining > 0.f) {
+        m_VirtualNoise->m_AmplitudeGain = m_ShakeAmount;
         m_VirtualNoise->m_FrequencyGain = SHAKE_FREQUENCY_GAIN;
-        remaining -= Time::deltaTime();
-        co_await WaitForFrame();
+        m_ShakeRemaining -= Time::deltaTime();
+        return;
     }
     m_VirtualNoise->m_AmplitudeGain = 0.f;
     m_ShakeRunning = false;
-    m_ShakeRoutine = {};
 }
 
 void MainCameraController::OnDisable() {
     // Disabling stops the routine; leave the rig still and ready for the next shake.
     if (m_ShakeRunning && m_VirtualNoise) m_VirtualNoise->m_AmplitudeGain = 0.f;
     m_ShakeRunning = false;
-    m_ShakeRoutine = {};
 }
 
 void MainCameraController::OnDestroy() {

@@ -69,16 +69,21 @@ class MainCameraController final : public Component {
     // amount: noise amplitude gain while it lasts; duration: seconds of game time. A shake already
     // running is neither restarted nor extended.
     void Shake(float amount, float duration);
-    bool shaking() const { return bool(m_ShakeRoutine); }
+    bool shaking() const { return m_ShakeRunning; }
     CameraNoise* virtualNoise() const { return m_VirtualNoise; }
 
   private:
-    Routine ShakeInternal(float amount, float duration);
+    // Every frame after the one that started it: holds the noise up until the time is spent.
+    void LateUpdate() override;
 
     static inline Handle<MainCameraController> s_Instance;
     CameraNoise* m_VirtualNoise = nullptr;
-    Coroutine m_ShakeRoutine;
+    // A countdown, not a routine: criticals start a shake many times a second in fever, and a
+    // routine's frame would be a heap allocation each time.
     bool m_ShakeRunning = false;
+    float m_ShakeAmount = 0.f;
+    float m_ShakeRemaining = 0.f;
+    int m_ShakeStartFrame = -1;
 };
 
 } // namespace edgefall
