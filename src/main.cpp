@@ -118,10 +118,10 @@ void RunWindow(Engine& engine, gfx::Renderer& renderer, scenes::Autoplayer& auto
 
 nlohmann::json ForgeReport(const ForgeData& f) {
     return {
-        {"spawnAxe", f.spawnAxeLevel()},         {"criticalProp", f.criticalPropLevel()},
-        {"fastAttack", f.fastAttackLevel()},     {"monsterInc", f.monsterIncLevel()},
-        {"fastFix", f.fastFixLevel()},           {"spawnAxeDuration", f.spawnAxeDurationLevel()},
-        {"axeDamage", f.axeDamageLevel()},       {"additionalGold", f.additionalGoldLevel()},
+        {"spawnAxe", f.spawnAxeLevel()},     {"criticalProp", f.criticalPropLevel()},
+        {"fastAttack", f.fastAttackLevel()}, {"monsterInc", f.monsterIncLevel()},
+        {"fastFix", f.fastFixLevel()},       {"spawnAxeDuration", f.spawnAxeDurationLevel()},
+        {"axeDamage", f.axeDamageLevel()},   {"additionalGold", f.additionalGoldLevel()},
     };
 }
 

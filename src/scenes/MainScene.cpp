@@ -189,7 +189,8 @@ void BuildStageButtons(MainSceneRefs& refs) {
     const float y = 210.f;
     GameObject* dungeon = MakeButton(refs.bottomPanel, "DungeonButton", {190.f, y}, "DUNGEON_TITLE");
     refs.dungeonButton = dungeon->GetComponent<Button>();
-    refs.leaderboardButtonGO = MakeButton(refs.bottomPanel, "LeaderboardButton", {530.f, y}, "UI_LEADERBOARD");
+    refs.leaderboardButtonGO =
+        MakeButton(refs.bottomPanel, "LeaderboardButton", {530.f, y}, "UI_LEADERBOARD");
 }
 
 void BuildBattle(MainSceneRefs& refs) {
