@@ -17,6 +17,7 @@
 #include "progression/UnlockView.h"
 #include "progression/UnlockViewController.h"
 #include "progression/UserDataArea.h"
+#include "progression/Localize.h"
 #include "progression/UserDataController.h"
 #include "scenes/MainSceneRefs.h"
 #include "scenes/SceneBuild.h"
@@ -108,6 +109,7 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
     out.levelProgressBar = expBar->gameObject().AddComponent<LevelProgressBar>();
     out.levelProgressBar->m_ProgressBar = expBar;
     out.levelProgressBar->m_LevelText = refs.levelText;
+    out.levelProgressBar->m_LevelFormat = Localize("UI_LEVEL");
     out.userDataArea->m_LevelProgressBar = out.levelProgressBar;
 
     out.goldDestination =
