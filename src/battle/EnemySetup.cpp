@@ -270,6 +270,7 @@ EnemyFieldRefs BuildEnemyField(const EnemyFieldSetup& setup) {
     refs.itemDropper->m_GoldBoxPrefab = refs.goldBox;
     refs.itemDropper->m_RubyBoxPrefab = refs.rubyBox;
     refs.itemDropper->m_FeverItemPrefab = refs.feverItem;
+    refs.itemDropper->m_ItemTextPrefab = refs.itemText;
     refs.itemDropper->m_SpwanPosition = &spawn->transform();
     refs.itemDropper->m_DropPosition = &drop->transform();
 

@@ -8,6 +8,9 @@
 #include "engine/Transform.h"
 #include "shop/ShopUtil.h"
 #include "ui/ItemText.h"
+#include "ui/ObjectPool.h"
+
+#include <algorithm>
 
 namespace edgefall {
 
@@ -27,12 +30,17 @@ void GoldBox::ReceiveItem() {
     if (m_ItemTextPrefab && m_Root) {
         // The box lies in the world; its text lives on the interface, where the box is seen.
         Vec3 at = ShopUtil::WorldToCanvas(transform().position());
-        GameObject* go = Instantiate(*m_ItemTextPrefab, m_Root, at, transform().rotationZ());
-        if (go) {
-            Vec3 p = go->transform().position();
-            go->transform().SetPosition({p.x, p.y, p.z - 1.f}); // towards the viewer
+        if (GameObject* go = ObjectPool::Spawn(*m_ItemTextPrefab, m_Root)) {
+            go->transform().SetPosition({at.x, at.y, at.z - 1.f}); // towards the viewer
+            go->transform().SetRotationZ(transform().rotationZ());
             if (auto* text = go->GetComponent<ItemText>()) {
-                text->SetText("+" + IntegerUtil::ConvertToAbbreviation(m_GoldReward));
+                // Built in place: abbreviations are short, so the text keeps its own buffer.
+                const std::string amount = IntegerUtil::ConvertToAbbreviation(m_GoldReward);
+                char buf[48];
+                buf[0] = '+';
+                const size_t n = std::min(amount.size(), sizeof buf - 1);
+                std::copy_n(amount.data(), n, buf + 1);
+                text->SetText(std::string_view(buf, n + 1));
                 text->Play(0.f);
             }
         }

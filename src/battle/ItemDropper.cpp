@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "ui/ObjectPool.h"
 
 #include <array>
 
@@ -28,6 +29,16 @@ void ItemDropper::Awake() {
     auto cb = [this](std::string_view id, const void*, const EventParam& p) { OnEvent(id, p); };
     for (std::string_view id : EVENTS)
         EventManager::Instance().Listen(id, this, cb);
+}
+
+void ItemDropper::Start() {
+    // Boxes come and go all through a battle: they are taken from the scene's pool, not made.
+    if (ObjectPool* pool = ObjectPool::Instance()) {
+        pool->Reserve(m_GoldBoxPrefab, POOLED_GOLD_BOXES);
+        pool->Reserve(m_RubyBoxPrefab, POOLED_OTHER_ITEMS);
+        pool->Reserve(m_FeverItemPrefab, POOLED_OTHER_ITEMS);
+        pool->Reserve(m_ItemTextPrefab, POOLED_ITEM_TEXTS);
+    }
 }
 
 void ItemDropper::OnDestroy() {
@@ -87,11 +98,11 @@ TouchableItem* ItemDropper::Throw(const Prefab* prefab, Vec3 landing) {
         return nullptr;
     }
     Transform* spawn = m_SpwanPosition ? m_SpwanPosition : &transform();
-    GameObject* go = Instantiate(*prefab, spawn);
+    GameObject* go = ObjectPool::Spawn(*prefab, spawn);
     TouchableItem* item = go ? go->GetComponent<TouchableItem>() : nullptr;
     if (!item) {
         Log::Error("ItemDropper::Throw - the template has no TouchableItem");
-        if (go) Destroy(go);
+        if (go) ObjectPool::Despawn(go);
         return nullptr;
     }
     item->Drop(spawn->position(), landing, nullptr);

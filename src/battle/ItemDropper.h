@@ -21,6 +21,10 @@ class ItemDropper final : public Component {
     static constexpr float FEVER_HEIGHT_MIN = -0.8f;
     static constexpr float FEVER_HEIGHT_MAX = -0.05f;
     static constexpr float RUBY_BOX_PROBABILITY = 0.1f;
+    // Copies made ahead in the scene's pool; more are made on demand and kept.
+    static constexpr int POOLED_GOLD_BOXES = 16;
+    static constexpr int POOLED_OTHER_ITEMS = 2;
+    static constexpr int POOLED_ITEM_TEXTS = 8;
     static constexpr std::string_view BOTH_ZERO_MESSAGE =
         "[ItemDropper][SelectItemBoxPrefab] totalRuby와 totalGold 모두 값이 0임";
 
@@ -28,6 +32,7 @@ class ItemDropper final : public Component {
     const Prefab* m_GoldBoxPrefab = nullptr;
     const Prefab* m_RubyBoxPrefab = nullptr;
     const Prefab* m_FeverItemPrefab = nullptr;
+    const Prefab* m_ItemTextPrefab = nullptr; // the boxes' "+gold" text, pooled with them
     Transform* m_SpwanPosition = nullptr; // items are thrown from here and placed under it
     Transform* m_DropPosition = nullptr;  // landing height and depth
 
@@ -41,6 +46,7 @@ class ItemDropper final : public Component {
     bool alreadyDropFeverItem() const { return m_AlreadyDropFeverItem; }
 
     void Awake() override;     // creation: listens to the drop and fever events
+    void Start() override;     // registers the item templates with the scene's object pool
     void OnDestroy() override; // unlistens
 
   private:

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "ui/ObjectPool.h"
 
 namespace edgefall {
 
@@ -23,27 +24,57 @@ void TouchableItem::OnDestroy() {
 
 void TouchableItem::OnEvent(std::string_view id, const EventParam&) {
     if (id.empty()) return;
-    if (id == EventId::REMOVE_ALL_ITEMS) Destroy(&gameObject());
+    // A pooled item hears it too; only the ones on the field go.
+    if (id == EventId::REMOVE_ALL_ITEMS && m_InPlay) Disappear();
 }
 
 void TouchableItem::Start() {
+    if (!m_InPlay) BeginPlay();
+}
+
+void TouchableItem::BeginPlay() {
+    CancelInvoke(); // what an earlier play of a pooled item still had scheduled
+    m_InPlay = true;
     m_IsTouchable = false;
+    m_IsCollected = false;
     TimeoutDisappear();
 }
 
 void TouchableItem::TimeoutDisappear() {
-    Destroy(&gameObject(), LIFETIME);
+    Disappear(LIFETIME);
+}
+
+void TouchableItem::Disappear(float delay) {
+    if (delay > 0.f) {
+        Invoke(
+            "Disappear", [this] { Disappear(); }, delay);
+        return;
+    }
+    if (!m_InPlay) return;
+    m_InPlay = false;
+    m_IsTouchable = false;
+    CancelInvoke();
+    m_Jump.Kill();
+    m_FinishCallback = nullptr;
+    ObjectPool::Despawn(&gameObject());
 }
 
 void TouchableItem::Drop(Vec3 start, Vec3 end, std::function<void()> finishCallback) {
+    BeginPlay();
     transform().SetPosition(start);
     const float power = Random::Range(JUMP_POWER_MIN, JUMP_POWER_MAX);
     m_Jump.Kill();
+    // Kept here, not in the landing call, so the call fits the small-function buffer.
+    m_FinishCallback = std::move(finishCallback);
     m_Jump = JumpTo(transform(), end, power, 1, JUMP_SECONDS_PER_POWER * power)
-                 .OnComplete([this, cb = std::move(finishCallback)] {
+                 .OnComplete([this] {
                      // A box collected in the air stays collected.
                      if (!m_IsCollected) m_IsTouchable = true;
-                     if (cb) cb();
+                     if (m_FinishCallback) {
+                         auto cb = std::move(m_FinishCallback);
+                         m_FinishCallback = nullptr;
+                         cb();
+                     }
                  });
 }
 
@@ -65,7 +96,7 @@ void TouchableItem::Touch() {
     if (!m_IsTouchable) return;
     m_IsTouchable = false;
     m_IsCollected = true;
-    Destroy(&gameObject(), COLLECTED_LIFETIME);
+    Disappear(COLLECTED_LIFETIME);
     if (m_BumpFeedback) m_BumpFeedback->PlayFeedbacks();
     ReceiveItem();
 }

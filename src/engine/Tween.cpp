@@ -80,6 +80,10 @@ using detail::Kind;
 using detail::TweenCore;
 
 namespace {
+constexpr size_t SEQUENCE_ITEMS_RESERVED = 8;
+}
+
+namespace {
 
 bool GuardAlive(const TweenCore& c) {
     return !c.guard || Object::Find(c.guard) != nullptr;
@@ -373,6 +377,9 @@ Tween TweenManager::Create() {
     } else {
         index = std::uint32_t(m_Cores.size());
         m_Cores.push_back(std::make_unique<TweenCore>());
+        // Cores are handed out again in any order, so each gets room for a typical sequence up
+        // front; otherwise a short tween's core grows on its first reuse by a longer sequence.
+        m_Cores.back()->items.reserve(SEQUENCE_ITEMS_RESERVED);
     }
     TweenCore& c = *m_Cores[index];
     const std::uint32_t gen = c.generation;

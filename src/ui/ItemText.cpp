@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "ui/MainCameraCache.h"
+#include "ui/ObjectPool.h"
 
 namespace edgefall {
 
@@ -35,6 +36,7 @@ void ItemText::SetText(std::string_view str) {
 
 void ItemText::Play(float /*startY*/) {
     m_PlaySequence.Kill();
+    KillTweensOf(transform()); // a rise left over from an interrupted play
     if (m_CanvasGroup) m_CanvasGroup->alpha = 1.f;
     // Up on the canvas is towards smaller y.
     const float endY = transform().localPosition().y - RISE;
@@ -44,7 +46,7 @@ void ItemText::Play(float /*startY*/) {
         seq.Append(FadeTo(*m_CanvasGroup, 0.f, 1.f));
     else
         seq.AppendInterval(1.f);
-    seq.AppendInterval(0.5f).AppendCallback([this] { Destroy(&gameObject()); });
+    seq.AppendInterval(0.5f).AppendCallback([this] { ObjectPool::Despawn(&gameObject()); });
     m_PlaySequence = seq;
 }
 

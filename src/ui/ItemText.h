@@ -1,6 +1,6 @@
 #pragma once
-// The "+gold" text of a collected gold box: rises a little, fades, and is gone after 2 s. Rare
-// enough to be made and destroyed each time.
+// The "+gold" text of a collected gold box: rises a little, fades, and is gone after 2 s, back
+// to the scene's object pool when that keeps its template (else destroyed).
 #include "engine/Component.h"
 #include "engine/Tween.h"
 
@@ -30,7 +30,7 @@ class ItemText : public Component {
     // Grouped digits, no decimals ("N0").
     void SetNumber(int32_t num);
     void SetText(std::string_view str);
-    // Rises and fades, destroyed at the end; startY is not used.
+    // Rises and fades, gone at the end; startY is not used.
     virtual void Play(float startY);
 
     bool isPlaying() const { return m_PlaySequence.IsActive(); }
