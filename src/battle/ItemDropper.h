@@ -23,8 +23,8 @@ class ItemDropper final : public Component {
     static constexpr float RUBY_BOX_PROBABILITY = 0.1f;
     // Copies made ahead in the scene's pool; more are made on demand and kept.
     static constexpr int POOLED_GOLD_BOXES = 16;
-    static constexpr int POOLED_OTHER_ITEMS = 2;
-    static constexpr int POOLED_ITEM_TEXTS = 8;
+    static constexpr int POOLED_OTHER_ITEMS = 4;
+    static constexpr int POOLED_ITEM_TEXTS = 16;
     static constexpr std::string_view BOTH_ZERO_MESSAGE =
         "[ItemDropper][SelectItemBoxPrefab] totalRuby와 totalGold 모두 값이 0임";
 
@@ -33,8 +33,8 @@ class ItemDropper final : public Component {
     const Prefab* m_RubyBoxPrefab = nullptr;
     const Prefab* m_FeverItemPrefab = nullptr;
     const Prefab* m_ItemTextPrefab = nullptr; // the boxes' "+gold" text, pooled with them
-    Transform* m_SpwanPosition = nullptr; // items are thrown from here and placed under it
-    Transform* m_DropPosition = nullptr;  // landing height and depth
+    Transform* m_SpwanPosition = nullptr;     // items are thrown from here and placed under it
+    Transform* m_DropPosition = nullptr;      // landing height and depth
 
     // 2 to 4 boxes sharing the gold; each may become a ruby box with all the ruby.
     void DropItems(const BigInteger& totalGold, const BigInteger& totalRuby);

@@ -18,10 +18,8 @@ void RubyBox::ReceiveItem() {
     PlayCollectSound();
     const BigInteger icons = BigInteger::Min(m_RubyReward, BigInteger(MAX_ICONS));
     const int32_t count = icons.Sign() > 0 ? icons.ToInt32() : 0;
-    ShopUtil::SpreadIcons(
-        count, m_IconPrefab, m_Root, transform().position(), m_EndPosition, [reward = m_RubyReward] {
-            EventManager::Instance().Broadcast(EventId::COUNTER_UP_ADD_RUBY, EventParam(reward));
-        });
+    ShopUtil::SpreadIcons(count, m_IconPrefab, m_Root, transform().position(), m_EndPosition,
+                          EventId::COUNTER_UP_ADD_RUBY, m_RubyReward);
 }
 
 } // namespace edgefall

@@ -66,16 +66,15 @@ void TouchableItem::Drop(Vec3 start, Vec3 end, std::function<void()> finishCallb
     m_Jump.Kill();
     // Kept here, not in the landing call, so the call fits the small-function buffer.
     m_FinishCallback = std::move(finishCallback);
-    m_Jump = JumpTo(transform(), end, power, 1, JUMP_SECONDS_PER_POWER * power)
-                 .OnComplete([this] {
-                     // A box collected in the air stays collected.
-                     if (!m_IsCollected) m_IsTouchable = true;
-                     if (m_FinishCallback) {
-                         auto cb = std::move(m_FinishCallback);
-                         m_FinishCallback = nullptr;
-                         cb();
-                     }
-                 });
+    m_Jump = JumpTo(transform(), end, power, 1, JUMP_SECONDS_PER_POWER * power).OnComplete([this] {
+        // A box collected in the air stays collected.
+        if (!m_IsCollected) m_IsTouchable = true;
+        if (m_FinishCallback) {
+            auto cb = std::move(m_FinishCallback);
+            m_FinishCallback = nullptr;
+            cb();
+        }
+    });
 }
 
 void TouchableItem::ScheduleAutoCollect(float delay) {

@@ -12,6 +12,7 @@
 // Write routines as member or free functions, not as capturing lambdas (the lambda object would
 // die before the routine does).
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -50,6 +51,10 @@ class Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception(); // logs; the routine ends
+
+        // Frames are recycled by size, so a routine started in steady play allocates nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

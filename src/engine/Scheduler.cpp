@@ -221,6 +221,40 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+// ---------------------------------------------------------------- routine frames
+
+namespace {
+constexpr std::size_t FRAME_GRAIN = 64;
+constexpr std::size_t FRAME_CLASSES = 64; // frames up to 4 KiB are recycled
+struct FreeFrame {
+    FreeFrame* next;
+};
+// Per thread, so a routine made on a loader thread needs no lock; frames are never given back.
+thread_local FreeFrame* t_FreeFrames[FRAME_CLASSES] = {};
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + FRAME_GRAIN - 1) / FRAME_GRAIN;
+}
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t cls = FrameClass(size);
+    if (cls >= FRAME_CLASSES) return ::operator new(size);
+    if (FreeFrame* f = t_FreeFrames[cls]) {
+        t_FreeFrames[cls] = f->next;
+        return f;
+    }
+    return ::operator new(cls* FRAME_GRAIN);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t cls = FrameClass(size);
+    if (cls >= FRAME_CLASSES) return ::operator delete(frame);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_FreeFrames[cls];
+    t_FreeFrames[cls] = f;
+}
+
 // ---------------------------------------------------------------- Component scheduling
 
 void Component::Invoke(std::string_view name, std::function<void()> fn, float delay) {

@@ -257,8 +257,16 @@ void SeqGoto(TweenCore& seq, float from, float to, bool backward) {
         if (item.tween == 0) {
             if (!backward && !item.fired && to >= item.at) {
                 item.fired = true;
-                auto cb = item.callback; // the callback may add items
-                if (cb) cb();
+                if (!item.callback) continue;
+                // Moved out, not copied (a copy of a large capture allocates): the call may touch
+                // this sequence. It goes back for the next loop unless the slot changed meanwhile.
+                const std::uint32_t gen = seq.generation;
+                auto cb = std::move(item.callback);
+                item.callback = nullptr;
+                cb();
+                if (seq.inUse && seq.generation == gen && i < seq.items.size() && seq.items[i].tween == 0 &&
+                    !seq.items[i].callback)
+                    seq.items[i].callback = std::move(cb);
             }
             continue;
         }

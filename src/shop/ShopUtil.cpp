@@ -13,6 +13,7 @@
 #include "ui/ObjectPool.h"
 
 #include <cmath>
+#include <vector>
 
 namespace edgefall::ShopUtil {
 
@@ -23,13 +24,14 @@ Vec3 WorldToCanvas(Vec3 world) {
     return {p.x, p.y, 0.f};
 }
 
-void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end,
-                 std::function<void()> increaseCallback) {
+namespace {
+
+// Scatters the icons and flies them to end; each goes back to the pool (or away) after landing.
+void FlyIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end) {
     ObjectPool* pool = ObjectPool::Instance();
     const Vec3 from = WorldToCanvas(start);
     for (int32_t i = 0; i < count && iconTemplate; ++i) {
         GameObject* icon = pool ? pool->Get(iconTemplate) : nullptr;
-        const bool pooled = icon != nullptr;
         if (!icon) icon = Instantiate(*iconTemplate, root);
         if (!icon) break;
         Transform& t = icon->transform();
@@ -45,25 +47,54 @@ void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec
         const float a = Random::Range(0.f, 360.f) * DEG_TO_RAD;
         if (auto* point = icon->GetComponent<PointIcon>()) point->m_Destination = end;
 
+        // The handle alone fits the callback's small buffer; the copy's template names its pool.
         Handle<GameObject> handle = icon;
         Sequence(icon)
             .Append(LocalMoveTo(t, {r * std::cos(a), r * std::sin(a), 0.f}, SCATTER).SetEase(Ease::OutCirc))
             .AppendInterval(Random::Range(WAIT_MIN, WAIT_MAX))
             .Append(MoveTo(t, end, FLY).SetEase(Ease::InBack))
             .AppendInterval(LINGER)
-            .AppendCallback([handle, iconTemplate, pooled] {
-                GameObject* go = handle.get();
-                if (!go) return;
-                ObjectPool* p = ObjectPool::Instance();
-                if (pooled && p)
-                    p->Release(iconTemplate, go);
-                else
-                    Destroy(go);
-            });
+            .AppendCallback([handle] { ObjectPool::Despawn(handle.get()); });
     }
+}
+
+struct PendingCredit {
+    std::string_view eventId;
+    BigInteger amount;
+    bool used = false;
+};
+
+// Credits on their way, in slots handed out again once paid.
+std::vector<PendingCredit>& PendingCredits() {
+    static std::vector<PendingCredit> credits;
+    return credits;
+}
+
+} // namespace
+
+void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end,
+                 std::function<void()> increaseCallback) {
+    FlyIcons(count, iconTemplate, root, start, end);
     // Not tied to the icons: the credit must come even with no icon at all.
-    DelayedCall(CREDIT_DELAY, [cb = std::move(increaseCallback)] {
-        if (cb) cb();
+    if (increaseCallback) DelayedCall(CREDIT_DELAY, std::move(increaseCallback));
+}
+
+void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end,
+                 std::string_view creditEvent, const BigInteger& amount) {
+    FlyIcons(count, iconTemplate, root, start, end);
+    auto& credits = PendingCredits();
+    size_t slot = 0;
+    while (slot < credits.size() && credits[slot].used)
+        ++slot;
+    if (slot == credits.size()) credits.emplace_back();
+    credits[slot] = {creditEvent, amount, true};
+    DelayedCall(CREDIT_DELAY, [slot] {
+        PendingCredit& credit = PendingCredits()[slot];
+        // Freed before the broadcast: a listener may start another burst.
+        const std::string_view id = credit.eventId;
+        const BigInteger paid = credit.amount;
+        credit.used = false;
+        EventManager::Instance().Broadcast(id, EventParam(paid));
     });
 }
 

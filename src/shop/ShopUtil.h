@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace edgefall {
 
@@ -32,6 +33,10 @@ inline constexpr int32_t COUNT_FRAMES = 60;
 // Icons come from the scene's object pool and go back to it after the flight.
 void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end,
                  std::function<void()> increaseCallback);
+// The same flight, crediting by broadcasting creditEvent (an EventId constant) with amount. The
+// amount waits in a reused slot, so a burst in steady play allocates nothing.
+void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end,
+                 std::string_view creditEvent, const BigInteger& amount);
 
 // Canvas position of a world point through the main camera (unchanged without a camera).
 Vec3 WorldToCanvas(Vec3 world);

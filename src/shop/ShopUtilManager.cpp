@@ -37,16 +37,14 @@ void ShopUtilManager::OnEvent(std::string_view eventId, const EventParam& param)
 
 void ShopUtilManager::SpreadGold(int32_t iconsCount, Vec3 startPosition, const BigInteger& goldCount) {
     const Vec3 end = m_GoldEnd ? m_GoldEnd->position() : Vec3{};
-    ShopUtil::SpreadIcons(iconsCount, m_GoldIconTemplate, m_Root, startPosition, end, [goldCount] {
-        EventManager::Instance().Broadcast(EventId::COUNTER_UP_ADD_GOLD, EventParam(goldCount));
-    });
+    ShopUtil::SpreadIcons(iconsCount, m_GoldIconTemplate, m_Root, startPosition, end,
+                          EventId::COUNTER_UP_ADD_GOLD, goldCount);
 }
 
 void ShopUtilManager::SpreadRuby(int32_t iconsCount, Vec3 startPosition, const BigInteger& rubyCount) {
     const Vec3 end = m_RubyEnd ? m_RubyEnd->position() : Vec3{};
-    ShopUtil::SpreadIcons(iconsCount, m_RubyIconTemplate, m_Root, startPosition, end, [rubyCount] {
-        EventManager::Instance().Broadcast(EventId::COUNTER_UP_ADD_RUBY, EventParam(rubyCount));
-    });
+    ShopUtil::SpreadIcons(iconsCount, m_RubyIconTemplate, m_Root, startPosition, end,
+                          EventId::COUNTER_UP_ADD_RUBY, rubyCount);
 }
 
 } // namespace edgefall
