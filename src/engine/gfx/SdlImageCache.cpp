@@ -33,6 +33,37 @@ bool ReadFile(const std::string& path, std::vector<char>& out) {
     return !in.bad();
 }
 
+// Opaque images (stage backgrounds) are copied without blending, several times faster in software.
+bool IsOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+// Nearest sampling: the software renderer's smooth scaling blends through temporary surfaces on
+// every copy, and rasters are bucketed close to the drawn size, so the difference is not seen.
+// Textures share the canvas' pixel order, so copies need no per-pixel swizzle.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* s) {
+    SDL_Texture* t = nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        t = SDL_CreateTextureFromSurface(renderer, s);
+    } else if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        t = SDL_CreateTextureFromSurface(renderer, c);
+        SDL_FreeSurface(c);
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(renderer, s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
 } // namespace
 
 SdlImageCache::SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes,
@@ -87,17 +118,17 @@ SdlImageCache::Entry& SdlImageCache::Resolve(std::string_view key) {
             Log::Error(fmt::format("gfx: cannot load image '{}' ({}): {}", key, e.path, IMG_GetError()));
             return e;
         }
-        SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+        SDL_Texture* t = MakeTexture(m_Renderer, s);
         e.natural = {float(s->w), float(s->h)};
         const std::size_t bytes = std::size_t(s->w) * std::size_t(s->h) * 4;
+        const bool opaque = IsOpaque(s);
         SDL_FreeSurface(s);
         if (!t) {
             Log::Error(fmt::format("gfx: cannot make a texture for '{}': {}", key, SDL_GetError()));
             return e;
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         ++m_Stats.imageRasterisations;
-        e.variants.push_back({0, t, bytes, m_Frame});
+        e.variants.push_back({0, t, bytes, m_Frame, opaque});
         m_Bytes += bytes;
         e.missing = false;
     } else {
@@ -106,7 +137,7 @@ SdlImageCache::Entry& SdlImageCache::Resolve(std::string_view key) {
     return e;
 }
 
-SDL_Texture* SdlImageCache::Rasterise(Entry& e, int bucket) {
+SdlImageCache::Variant* SdlImageCache::Rasterise(Entry& e, int bucket) {
     const float longer = std::max(e.natural.x, e.natural.y);
     const float scale = float(bucket) / longer;
     const int w = std::max(1, int(std::ceil(e.natural.x * scale)));
@@ -119,27 +150,30 @@ SDL_Texture* SdlImageCache::Rasterise(Entry& e, int bucket) {
         e.missing = true;
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+    SDL_Texture* t = MakeTexture(m_Renderer, s);
     const std::size_t bytes = std::size_t(s->w) * std::size_t(s->h) * 4;
+    const bool opaque = IsOpaque(s);
     SDL_FreeSurface(s);
     if (!t) {
         Log::Error(fmt::format("gfx: cannot make a texture for '{}': {}", e.path, SDL_GetError()));
         e.missing = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++m_Stats.imageRasterisations;
-    e.variants.push_back({bucket, t, bytes, m_Frame});
+    e.variants.push_back({bucket, t, bytes, m_Frame, opaque});
     m_Bytes += bytes;
-    if (m_Bytes > m_Budget) Evict();
-    return t;
+    if (m_Bytes > m_Budget) Evict(); // never the variant just made: it is this frame's
+    for (Variant& v : e.variants)
+        if (v.texture == t) return &v;
+    return nullptr;
 }
 
-SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH) {
+SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH, bool* opaque) {
     Entry& e = Resolve(key);
     if (e.missing) return nullptr;
     if (!e.svg) {
         e.variants.front().lastUsed = m_Frame;
+        if (opaque) *opaque = e.variants.front().opaque;
         return e.variants.front().texture;
     }
     const float scale = std::max(std::fabs(drawW) / e.natural.x, std::fabs(drawH) / e.natural.y);
@@ -148,10 +182,14 @@ SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH) 
     for (Variant& v : e.variants) {
         if (v.bucket == bucket) {
             v.lastUsed = m_Frame;
+            if (opaque) *opaque = v.opaque;
             return v.texture;
         }
     }
-    return Rasterise(e, bucket);
+    Variant* v = Rasterise(e, bucket);
+    if (!v) return nullptr;
+    if (opaque) *opaque = v->opaque;
+    return v->texture;
 }
 
 Vec2 SdlImageCache::NaturalSize(std::string_view key) {

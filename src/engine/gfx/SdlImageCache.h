@@ -25,7 +25,9 @@ class SdlImageCache final {
     SdlImageCache& operator=(const SdlImageCache&) = delete;
 
     // A texture fit to draw at drawW x drawH pixels, or null when the image is missing (logged once).
-    SDL_Texture* Get(std::string_view key, float drawW, float drawH);
+    // opaque (when given) says whether every pixel of it is fully opaque, so it can be copied
+    // without blending.
+    SDL_Texture* Get(std::string_view key, float drawW, float drawH, bool* opaque = nullptr);
     Vec2 NaturalSize(std::string_view key);
 
     void SetFrame(std::uint64_t frame) { m_Frame = frame; }
@@ -38,6 +40,7 @@ class SdlImageCache final {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     struct Entry {
         bool missing = false;
@@ -49,7 +52,7 @@ class SdlImageCache final {
     };
 
     Entry& Resolve(std::string_view key);
-    SDL_Texture* Rasterise(Entry& entry, int bucket);
+    Variant* Rasterise(Entry& entry, int bucket);
     void Evict();
 
     SDL_Renderer* m_Renderer;

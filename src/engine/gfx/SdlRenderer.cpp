@@ -47,6 +47,8 @@ class SdlRenderer final : public Renderer {
     ~SdlRenderer() override {
         m_Text.reset();
         m_Images.reset();
+        for (const Disc& d : m_Discs)
+            SDL_DestroyTexture(d.texture);
         if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
         if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
         if (m_Surface) SDL_FreeSurface(m_Surface);
@@ -146,11 +148,14 @@ class SdlRenderer final : public Renderer {
         }
         const float amount = fill.method == FillMethod::None ? 1.f : std::clamp(fill.amount, 0.f, 1.f);
         if (amount <= 0.f) return;
-        SDL_Texture* tex = m_Images->Get(key, dst.w, dst.h);
+        if (!Visible(dst, rotationDeg, pivot)) return;
+        bool opaque = false;
+        SDL_Texture* tex = m_Images->Get(key, dst.w, dst.h, &opaque);
         if (!tex) {
             DrawQuad(dst, rotationDeg, pivot, Color{MAGENTA.r, MAGENTA.g, MAGENTA.b, tint.a});
             return;
         }
+        SDL_SetTextureBlendMode(tex, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, tint.a);
         ++m_Stats.drawCalls;
@@ -185,46 +190,43 @@ class SdlRenderer final : public Renderer {
             SDL_RenderCopyF(m_Renderer, tex, &src, &out);
         } else {
             // The pivot stays that of the whole image, even when a fill crops it.
-            const SDL_FPoint center{dst.x + pivot.x * dst.w - out.x, dst.y + pivot.y * dst.h - out.y};
-            SDL_RenderCopyExF(m_Renderer, tex, &src, &out, rotationDeg, &center, SDL_RendererFlip(flip));
+            DrawTurned(tex, src, tw, th, out, rotationDeg, {dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h},
+                       flip, tint);
         }
     }
 
     void DrawRect(const RectF& r, Color c, float cornerRadius) override {
         if (c.a == 0 || r.w <= 0.f || r.h <= 0.f) return;
+        if (!Visible(r, 0.f, {})) return;
         ++m_Stats.drawCalls;
         const float radius = std::min({cornerRadius, r.w * 0.5f, r.h * 0.5f});
         if (radius < 0.5f) {
-            SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
-            const SDL_FRect fr{r.x, r.y, r.w, r.h};
-            SDL_RenderFillRectF(m_Renderer, &fr);
+            FillRect(r.x, r.y, r.w, r.h, c);
             return;
         }
-        // A fan from the centre around four quarter circles.
-        m_Verts.clear();
-        m_Indices.clear();
-        const SDL_Color col = ToSdl(c);
-        m_Verts.push_back({{r.x + r.w * 0.5f, r.y + r.h * 0.5f}, col, {0, 0}});
-        const Vec2 centres[4] = {{r.right() - radius, r.y + radius},
-                                 {r.right() - radius, r.bottom() - radius},
-                                 {r.x + radius, r.bottom() - radius},
-                                 {r.x + radius, r.y + radius}};
-        for (int corner = 0; corner < 4; ++corner) {
-            for (int s = 0; s <= ROUND_CORNER_SEGMENTS; ++s) {
-                const float deg = float(corner) * 90.f + 90.f * float(s) / float(ROUND_CORNER_SEGMENTS);
-                const Vec2 d = Direction(deg);
-                m_Verts.push_back(
-                    {{centres[corner].x + d.x * radius, centres[corner].y + d.y * radius}, col, {0, 0}});
-            }
+        // Filled spans plus four quarter discs from a cached disc texture: every copy is 1:1, and
+        // the opaque spans are plain fills.
+        const int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+        const int x1 = int(std::lround(r.right())), y1 = int(std::lround(r.bottom()));
+        const int rad = std::clamp(int(std::lround(radius)), 1, std::min(x1 - x0, y1 - y0) / 2);
+        if (rad < 1) {
+            FillRect(float(x0), float(y0), float(x1 - x0), float(y1 - y0), c);
+            return;
         }
-        const int n = int(m_Verts.size()) - 1;
-        for (int i = 1; i <= n; ++i) {
-            m_Indices.push_back(0);
-            m_Indices.push_back(i);
-            m_Indices.push_back(i == n ? 1 : i + 1);
+        FillRect(float(x0 + rad), float(y0), float(x1 - x0 - 2 * rad), float(y1 - y0), c);
+        FillRect(float(x0), float(y0 + rad), float(rad), float(y1 - y0 - 2 * rad), c);
+        FillRect(float(x1 - rad), float(y0 + rad), float(rad), float(y1 - y0 - 2 * rad), c);
+        SDL_Texture* disc = DiscTexture(rad);
+        if (!disc) return;
+        SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(disc, c.a);
+        const int corners[4][4] = {{0, 0, x0, y0}, {rad, 0, x1 - rad, y0}, {0, rad, x0, y1 - rad},
+                                   {rad, rad, x1 - rad, y1 - rad}};
+        for (const auto& k : corners) {
+            const SDL_Rect src{k[0], k[1], rad, rad};
+            const SDL_Rect out{k[2], k[3], rad, rad};
+            SDL_RenderCopy(m_Renderer, disc, &src, &out);
         }
-        SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), int(m_Verts.size()), m_Indices.data(),
-                           int(m_Indices.size()));
     }
 
     void DrawLine(Vec2 a, Vec2 b, float width, Color c) override {
@@ -326,6 +328,12 @@ class SdlRenderer final : public Renderer {
     }
 
   private:
+    struct Disc {
+        int radius = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    static constexpr std::size_t MAX_DISCS = 48;
+
     bool Fail(std::string_view what) {
         Log::Error(fmt::format("gfx: {}: {}", what, SDL_GetError()));
         return false;
@@ -336,6 +344,103 @@ class SdlRenderer final : public Renderer {
             SDL_RenderSetClipRect(m_Renderer, nullptr);
         else
             SDL_RenderSetClipRect(m_Renderer, &m_Clips.back());
+    }
+
+    // Work that would land wholly outside the canvas or the clip is skipped before it costs.
+    bool Visible(const RectF& r, float rotationDeg, Vec2 pivot) const {
+        float left = r.x, top = r.y, right = r.right(), bottom = r.bottom();
+        if (rotationDeg != 0.f) {
+            // Any turn stays inside the circle about the pivot through the farthest corner.
+            const Vec2 about{r.x + pivot.x * r.w, r.y + pivot.y * r.h};
+            const float dx = std::max(about.x - r.x, r.right() - about.x);
+            const float dy = std::max(about.y - r.y, r.bottom() - about.y);
+            const float reach = std::sqrt(dx * dx + dy * dy);
+            left = about.x - reach;
+            right = about.x + reach;
+            top = about.y - reach;
+            bottom = about.y + reach;
+        }
+        float cl = 0.f, ct = 0.f, cr = float(CANVAS_WIDTH), cb = float(CANVAS_HEIGHT);
+        if (!m_Clips.empty()) {
+            const SDL_Rect& c = m_Clips.back();
+            cl = float(c.x);
+            ct = float(c.y);
+            cr = float(c.x + c.w);
+            cb = float(c.y + c.h);
+        }
+        return right > cl && left < cr && bottom > ct && top < cb;
+    }
+
+    // Opaque fills overwrite: the software renderer blends every pixel otherwise, even at full alpha.
+    void FillRect(float x, float y, float w, float h, Color c) {
+        if (w <= 0.f || h <= 0.f) return;
+        SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        const SDL_FRect fr{x, y, w, h};
+        SDL_RenderFillRectF(m_Renderer, &fr);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    // A white disc, edges antialiased; its quarters are the corners of rounded rectangles.
+    SDL_Texture* DiscTexture(int radius) {
+        for (const Disc& d : m_Discs)
+            if (d.radius == radius) return d.texture;
+        if (m_Discs.size() >= MAX_DISCS) { // sizes tweening through many radii: start over
+            for (const Disc& d : m_Discs)
+                SDL_DestroyTexture(d.texture);
+            m_Discs.clear();
+        }
+        const int size = radius * 2;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        constexpr int SUB = 4; // samples per axis for the edge coverage
+        for (int y = 0; y < size; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < size; ++x) {
+                int inside = 0;
+                for (int sy = 0; sy < SUB; ++sy)
+                    for (int sx = 0; sx < SUB; ++sx) {
+                        const float px = float(x) + (float(sx) + 0.5f) / SUB - float(radius);
+                        const float py = float(y) + (float(sy) + 0.5f) / SUB - float(radius);
+                        inside += px * px + py * py <= float(radius * radius) ? 1 : 0;
+                    }
+                const Uint32 a = Uint32(inside * 255 / (SUB * SUB));
+                row[x] = (a << 24) | 0x00ffffffu;
+            }
+        }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+        SDL_FreeSurface(s);
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        m_Discs.push_back({radius, t});
+        return t;
+    }
+
+    // A turned or mirrored copy as two textured triangles: the software renderer's own turned
+    // copy builds a rotated surface on every call.
+    void DrawTurned(SDL_Texture* tex, const SDL_Rect& src, int tw, int th, const SDL_FRect& out,
+                    float rotationDeg, Vec2 about, int flip, Color tint) {
+        float u0 = float(src.x) / float(tw), u1 = float(src.x + src.w) / float(tw);
+        float v0 = float(src.y) / float(th), v1 = float(src.y + src.h) / float(th);
+        if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+        if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+        const float rad = rotationDeg * std::numbers::pi_v<float> / 180.f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const SDL_Color col = ToSdl(tint);
+        const Vec2 corners[4] = {
+            {out.x, out.y}, {out.x + out.w, out.y}, {out.x + out.w, out.y + out.h}, {out.x, out.y + out.h}};
+        const float us[4] = {u0, u1, u1, u0};
+        const float vs[4] = {v0, v0, v1, v1};
+        m_Verts.clear();
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = Rotate(corners[i], about, cs, sn);
+            m_Verts.push_back({{p.x, p.y}, col, {us[i], vs[i]}});
+        }
+        // Geometry takes the colour from the vertices; the texture modulation is for copies.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(m_Renderer, tex, m_Verts.data(), 4, QUAD, 6);
     }
 
     static Vec2 Rotate(Vec2 p, Vec2 about, float cs, float sn) {
@@ -521,6 +626,7 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Vertex> m_Verts;
     std::vector<int> m_Indices;
     std::vector<Vec2> m_Outline;
+    std::vector<Disc> m_Discs;
 };
 
 } // namespace
