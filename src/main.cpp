@@ -41,6 +41,7 @@ namespace {
 using namespace edgefall;
 
 constexpr float FIXED_STEP = 1.f / 60.f;
+constexpr int SCREENSHOT_DRAWN_FRAMES = 30;
 
 // Set by SIGINT / SIGTERM; the loops read it and leave as a closed window does.
 volatile std::sig_atomic_t g_StopSignal = 0;
@@ -214,7 +215,14 @@ int Run(const Options& o) {
         SceneManager::LoadScene(scenes::SPLASH_SCENE);
 
         if (screenshot) {
-            RunFixed(engine, std::max(1, FramesFor(*o.at)), autoplay);
+            // The game never reads what is drawn: play undrawn up to the last half second, whose
+            // frames warm the caches and draw the picture.
+            const int frames = std::max(1, FramesFor(*o.at));
+            const int undrawn = std::max(0, frames - SCREENSHOT_DRAWN_FRAMES);
+            renderer->SetSuspended(true);
+            RunFixed(engine, undrawn, autoplay);
+            renderer->SetSuspended(false);
+            RunFixed(engine, frames - undrawn, autoplay);
             if (!renderer->SavePng(o.screenshot)) {
                 std::cerr << "edgefall: could not write " << o.screenshot << "\n";
                 rc = 1;

@@ -69,6 +69,7 @@ RectF LinearFill(RectF r, const Image& img) {
 
 void SceneRenderer::Draw(Scene* scene, Color clear) {
     m_Drawn = 0;
+    if (m_Renderer.suspended()) return;
     m_Sprites.clear();
     m_Canvases.clear();
     Camera* cam = scene ? Camera::main() : nullptr;

@@ -30,7 +30,11 @@ struct Call {
 class Recorder final : public gfx::Renderer {
   public:
     std::vector<Call> calls;
-    void BeginFrame(gfx::Color) override { calls.clear(); }
+    int frames = 0;
+    void BeginFrame(gfx::Color) override {
+        calls.clear();
+        ++frames;
+    }
     void EndFrame() override {}
     void DrawImage(std::string_view key, const gfx::RectF& dst, float rot, gfx::Vec2, gfx::Color tint,
                    const gfx::Fill& fill) override {
@@ -110,6 +114,17 @@ TEST(SceneRendererTest, WorldBySortingOrderThenCanvasesWithGroupsScaleAndFill) {
     hud->SetActive(false);
     world.Step();
     EXPECT_EQ(rec.calls.size(), 3u);
+
+    // Suspended: no frame is begun and the last one's draws stay as they were.
+    rec.SetSuspended(true);
+    const int framesBefore = rec.frames;
+    hud->SetActive(true);
+    world.Step();
+    EXPECT_EQ(rec.frames, framesBefore);
+    EXPECT_EQ(rec.calls.size(), 3u);
+    rec.SetSuspended(false);
+    world.Step();
+    EXPECT_EQ(rec.calls.size(), 4u);
 }
 
 } // namespace

@@ -92,8 +92,14 @@ class Renderer {
     const RenderStats& stats() const { return m_Stats; }
     void ResetStats() { m_Stats = {}; }
 
+    // While suspended the scene renderer draws no frames (the game plays on; the last finished
+    // frame stays). A screenshot far into the game steps this way until its last few frames.
+    void SetSuspended(bool suspended) { m_Suspended = suspended; }
+    bool suspended() const { return m_Suspended; }
+
   protected:
     RenderStats m_Stats;
+    bool m_Suspended = false;
 };
 
 // Draws nothing; measures text approximately without SDL. For headless runs.
