@@ -48,32 +48,57 @@ bool IsOpaque(SDL_Surface* s) {
 
 // Nearest sampling: the software renderer's smooth scaling blends through temporary surfaces on
 // every copy, and rasters are bucketed close to the drawn size, so the difference is not seen.
-// Textures share the canvas' pixel order, so copies need no per-pixel swizzle.
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* s) {
-    SDL_Texture* t = nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        t = SDL_CreateTextureFromSurface(renderer, s);
-    } else if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-        t = SDL_CreateTextureFromSurface(renderer, c);
-        SDL_FreeSurface(c);
-    }
-    if (!t) t = SDL_CreateTextureFromSurface(renderer, s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    return t;
-}
-
 } // namespace
 
 SdlImageCache::SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes,
-                             RenderStats& stats)
-    : m_Renderer(renderer), m_Root(std::move(assetsRoot)), m_Budget(budgetBytes), m_Stats(stats) {}
+                             RenderStats& stats, bool keepPixels)
+    : m_Renderer(renderer), m_Root(std::move(assetsRoot)), m_Budget(budgetBytes), m_Stats(stats),
+      m_KeepPixels(keepPixels) {}
 
 SdlImageCache::~SdlImageCache() {
     for (auto& [key, entry] : m_Entries)
-        for (Variant& v : entry.variants)
+        for (Variant& v : entry.variants) {
             SDL_DestroyTexture(v.texture);
+            if (v.pixels) SDL_FreeSurface(v.pixels);
+        }
+}
+
+void SdlImageCache::Report(const Variant& v, Found* found) {
+    if (found) *found = {v.opaque, v.pixels};
+}
+
+// Textures share the canvas' pixel order, so copies need no per-pixel swizzle; nearest sampling,
+// since the software renderer's smooth scaling blends through temporary surfaces on every copy
+// and rasters are bucketed close to the drawn size.
+bool SdlImageCache::Add(Entry& e, int bucket, SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(s);
+            s = c;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+    if (!t) {
+        Log::Error(fmt::format("gfx: cannot make a texture for '{}': {}", e.path, SDL_GetError()));
+        SDL_FreeSurface(s);
+        e.missing = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    std::size_t bytes = std::size_t(s->w) * std::size_t(s->h) * 4;
+    const bool opaque = IsOpaque(s);
+    SDL_Surface* kept = nullptr;
+    if (m_KeepPixels && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s)) {
+        kept = s;
+        bytes *= 2;
+    } else {
+        SDL_FreeSurface(s);
+    }
+    ++m_Stats.imageRasterisations;
+    e.variants.push_back({bucket, t, bytes, m_Frame, opaque, kept});
+    m_Bytes += bytes;
+    return true;
 }
 
 std::size_t SdlImageCache::textureCount() const {
@@ -118,19 +143,8 @@ SdlImageCache::Entry& SdlImageCache::Resolve(std::string_view key) {
             Log::Error(fmt::format("gfx: cannot load image '{}' ({}): {}", key, e.path, IMG_GetError()));
             return e;
         }
-        SDL_Texture* t = MakeTexture(m_Renderer, s);
         e.natural = {float(s->w), float(s->h)};
-        const std::size_t bytes = std::size_t(s->w) * std::size_t(s->h) * 4;
-        const bool opaque = IsOpaque(s);
-        SDL_FreeSurface(s);
-        if (!t) {
-            Log::Error(fmt::format("gfx: cannot make a texture for '{}': {}", key, SDL_GetError()));
-            return e;
-        }
-        ++m_Stats.imageRasterisations;
-        e.variants.push_back({0, t, bytes, m_Frame, opaque});
-        m_Bytes += bytes;
-        e.missing = false;
+        e.missing = !Add(e, 0, s);
     } else {
         Log::Error(fmt::format("gfx: image '{}' not found ({}.svg or .png)", key, base));
     }
@@ -150,30 +164,20 @@ SdlImageCache::Variant* SdlImageCache::Rasterise(Entry& e, int bucket) {
         e.missing = true;
         return nullptr;
     }
-    SDL_Texture* t = MakeTexture(m_Renderer, s);
-    const std::size_t bytes = std::size_t(s->w) * std::size_t(s->h) * 4;
-    const bool opaque = IsOpaque(s);
-    SDL_FreeSurface(s);
-    if (!t) {
-        Log::Error(fmt::format("gfx: cannot make a texture for '{}': {}", e.path, SDL_GetError()));
-        e.missing = true;
-        return nullptr;
-    }
-    ++m_Stats.imageRasterisations;
-    e.variants.push_back({bucket, t, bytes, m_Frame, opaque});
-    m_Bytes += bytes;
+    if (!Add(e, bucket, s)) return nullptr;
+    SDL_Texture* t = e.variants.back().texture;
     if (m_Bytes > m_Budget) Evict(); // never the variant just made: it is this frame's
     for (Variant& v : e.variants)
         if (v.texture == t) return &v;
     return nullptr;
 }
 
-SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH, bool* opaque) {
+SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH, Found* found) {
     Entry& e = Resolve(key);
     if (e.missing) return nullptr;
     if (!e.svg) {
         e.variants.front().lastUsed = m_Frame;
-        if (opaque) *opaque = e.variants.front().opaque;
+        Report(e.variants.front(), found);
         return e.variants.front().texture;
     }
     const float scale = std::max(std::fabs(drawW) / e.natural.x, std::fabs(drawH) / e.natural.y);
@@ -182,13 +186,13 @@ SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH, 
     for (Variant& v : e.variants) {
         if (v.bucket == bucket) {
             v.lastUsed = m_Frame;
-            if (opaque) *opaque = v.opaque;
+            Report(v, found);
             return v.texture;
         }
     }
     Variant* v = Rasterise(e, bucket);
     if (!v) return nullptr;
-    if (opaque) *opaque = v->opaque;
+    Report(*v, found);
     return v->texture;
 }
 
@@ -217,6 +221,7 @@ void SdlImageCache::Evict() {
         if (!oldestEntry) return;
         Variant& v = oldestEntry->variants[oldestIndex];
         SDL_DestroyTexture(v.texture);
+        if (v.pixels) SDL_FreeSurface(v.pixels);
         m_Bytes -= v.bytes;
         oldestEntry->variants.erase(oldestEntry->variants.begin() + std::ptrdiff_t(oldestIndex));
     }

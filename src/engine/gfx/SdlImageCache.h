@@ -18,16 +18,20 @@ class SdlImageCache final {
     static constexpr int BUCKET = 32;
     static constexpr int MAX_RASTER = 4096;
 
+    // keepPixels: also keep each texture's pixels (ARGB8888), for drawing straight into a
+    // software canvas; they count in the budget.
     SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes,
-                  RenderStats& stats);
+                  RenderStats& stats, bool keepPixels = false);
     ~SdlImageCache();
     SdlImageCache(const SdlImageCache&) = delete;
     SdlImageCache& operator=(const SdlImageCache&) = delete;
 
+    struct Found {
+        bool opaque = false;                 // every pixel fully opaque: copies need no blending
+        const SDL_Surface* pixels = nullptr; // with keepPixels
+    };
     // A texture fit to draw at drawW x drawH pixels, or null when the image is missing (logged once).
-    // opaque (when given) says whether every pixel of it is fully opaque, so it can be copied
-    // without blending.
-    SDL_Texture* Get(std::string_view key, float drawW, float drawH, bool* opaque = nullptr);
+    SDL_Texture* Get(std::string_view key, float drawW, float drawH, Found* found = nullptr);
     Vec2 NaturalSize(std::string_view key);
 
     void SetFrame(std::uint64_t frame) { m_Frame = frame; }
@@ -41,6 +45,7 @@ class SdlImageCache final {
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
         bool opaque = false;
+        SDL_Surface* pixels = nullptr;
     };
     struct Entry {
         bool missing = false;
@@ -53,12 +58,15 @@ class SdlImageCache final {
 
     Entry& Resolve(std::string_view key);
     Variant* Rasterise(Entry& entry, int bucket);
+    bool Add(Entry& entry, int bucket, SDL_Surface* surface); // takes the surface
+    static void Report(const Variant& v, Found* found);
     void Evict();
 
     SDL_Renderer* m_Renderer;
     std::string m_Root;
     std::size_t m_Budget;
     RenderStats& m_Stats;
+    bool m_KeepPixels;
     std::size_t m_Bytes = 0;
     std::uint64_t m_Frame = 0;
     std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> m_Entries;

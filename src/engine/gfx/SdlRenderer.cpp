@@ -5,6 +5,7 @@
 #include "engine/gfx/Letterbox.h"
 #include "engine/gfx/SdlImageCache.h"
 #include "engine/gfx/SdlTextCache.h"
+#include "engine/gfx/SoftBlit.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -91,7 +92,10 @@ class SdlRenderer final : public Renderer {
         }
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
         IMG_Init(IMG_INIT_PNG);
-        m_Images = std::make_unique<SdlImageCache>(m_Renderer, o.assetsRoot, o.imageBudgetBytes, m_Stats);
+        // The offscreen canvas is a plain surface: images can be drawn straight into it.
+        m_Direct = m_Surface && m_Surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(m_Surface);
+        m_Images =
+            std::make_unique<SdlImageCache>(m_Renderer, o.assetsRoot, o.imageBudgetBytes, m_Stats, m_Direct);
         m_Text =
             std::make_unique<SdlTextCache>(m_Renderer, LocateFonts(o.fontPath), o.textBudgetBytes, m_Stats);
         return true;
@@ -149,8 +153,9 @@ class SdlRenderer final : public Renderer {
         const float amount = fill.method == FillMethod::None ? 1.f : std::clamp(fill.amount, 0.f, 1.f);
         if (amount <= 0.f) return;
         if (!Visible(dst, rotationDeg, pivot)) return;
-        bool opaque = false;
-        SDL_Texture* tex = m_Images->Get(key, dst.w, dst.h, &opaque);
+        SdlImageCache::Found found;
+        SDL_Texture* tex = m_Images->Get(key, dst.w, dst.h, &found);
+        const bool opaque = found.opaque;
         if (!tex) {
             DrawQuad(dst, rotationDeg, pivot, Color{MAGENTA.r, MAGENTA.g, MAGENTA.b, tint.a});
             return;
@@ -186,7 +191,14 @@ class SdlRenderer final : public Renderer {
         // The crop was taken in the image's own space; a mirrored image shows it mirrored.
         if (flip & SDL_FLIP_HORIZONTAL) out.x = dst.x + dst.right() - out.x - out.w;
         if (flip & SDL_FLIP_VERTICAL) out.y = dst.y + dst.bottom() - out.y - out.h;
-        if (rotationDeg == 0.f && flip == SDL_FLIP_NONE) {
+        const bool straight = rotationDeg == 0.f && flip == SDL_FLIP_NONE;
+        const bool oneToOne = int(out.w) == src.w && int(out.h) == src.h;
+        if (found.pixels && m_Direct && !(straight && oneToOne && opaque)) {
+            SDL_RenderFlush(m_Renderer);
+            SoftDrawImage(m_Surface, ClipRect(), found.pixels, src, {out.x, out.y, out.w, out.h}, rotationDeg,
+                          {dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h}, flip & SDL_FLIP_HORIZONTAL,
+                          flip & SDL_FLIP_VERTICAL, tint, opaque);
+        } else if (straight) {
             SDL_RenderCopyF(m_Renderer, tex, &src, &out);
         } else {
             // The pivot stays that of the whole image, even when a fill crops it.
@@ -371,9 +383,19 @@ class SdlRenderer final : public Renderer {
         return right > cl && left < cr && bottom > ct && top < cb;
     }
 
+    SDL_Rect ClipRect() const {
+        return m_Clips.empty() ? SDL_Rect{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT} : m_Clips.back();
+    }
+
     // Opaque fills overwrite: the software renderer blends every pixel otherwise, even at full alpha.
     void FillRect(float x, float y, float w, float h, Color c) {
         if (w <= 0.f || h <= 0.f) return;
+        if (m_Direct && c.a < 255) {
+            // The same pixels SDL's fill covers: the rectangle's corners truncated.
+            SDL_RenderFlush(m_Renderer);
+            SoftBlendFill(m_Surface, ClipRect(), int(x), int(y), int(x) + int(w), int(y) + int(h), c);
+            return;
+        }
         SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
         if (c.a == 255) SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
         const SDL_FRect fr{x, y, w, h};
@@ -616,6 +638,7 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* m_Renderer = nullptr;
     SDL_Texture* m_CanvasTexture = nullptr;
     bool m_VideoInit = false;
+    bool m_Direct = false;
     bool m_InFrame = false;
     bool m_Minimized = false;
     bool m_Held[MAX_POINTERS] = {};

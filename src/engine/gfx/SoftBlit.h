@@ -1,0 +1,22 @@
+#pragma once
+// Direct pixel work on the offscreen ARGB8888 canvas, for what SDL's software renderer does
+// slowly: blended solid fills (it blends pixel by pixel through a generic routine) and scaled,
+// turned or tinted image copies (temporary surfaces, rotated surfaces, generic blitters).
+// Nearest sampling, straight alpha, the same blend as SDL_BLENDMODE_BLEND.
+#include "engine/gfx/Types.h"
+
+#include <SDL.h>
+
+namespace edgefall::gfx {
+
+// Blends colour c over [x0, x1) x [y0, y1), cut to clip.
+void SoftBlendFill(SDL_Surface* dst, const SDL_Rect& clip, int x0, int y0, int x1, int y1, Color c);
+
+// Draws srcRect of src (ARGB8888) into the rectangle out, mirrored by flipH / flipV inside it,
+// then turned rotationDeg (clockwise on screen) about the canvas point `about`, tinted.
+// opaque: every source pixel is fully opaque, so an untinted copy overwrites.
+void SoftDrawImage(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* src, const SDL_Rect& srcRect,
+                   const RectF& out, float rotationDeg, Vec2 about, bool flipH, bool flipV, Color tint,
+                   bool opaque);
+
+} // namespace edgefall::gfx
