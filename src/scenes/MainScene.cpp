@@ -113,8 +113,10 @@ void BuildBattleField(MainSceneRefs& refs) {
     GameObject* bg = GameObject::Create("Background");
     refs.background = bg->AddComponent<SpriteRenderer>();
     refs.background->sprite = CurrentStageBackground();
-    refs.background->size = {float(gfx::CANVAS_WIDTH) / PIXELS_PER_UNIT,
-                             float(gfx::CANVAS_HEIGHT) / PIXELS_PER_UNIT};
+    // A little larger than the screen, so a camera shake never shows its edges.
+    constexpr float OVERSCAN = 1.05f;
+    refs.background->size = {OVERSCAN * float(gfx::CANVAS_WIDTH) / PIXELS_PER_UNIT,
+                             OVERSCAN * float(gfx::CANVAS_HEIGHT) / PIXELS_PER_UNIT};
     refs.background->sortingOrder = -100;
 }
 
