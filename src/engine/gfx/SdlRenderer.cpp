@@ -98,6 +98,7 @@ class SdlRenderer final : public Renderer {
             std::make_unique<SdlImageCache>(m_Renderer, o.assetsRoot, o.imageBudgetBytes, m_Stats, m_Direct);
         m_Text =
             std::make_unique<SdlTextCache>(m_Renderer, LocateFonts(o.fontPath), o.textBudgetBytes, m_Stats);
+        if (m_Direct) m_Text->SetDirectCanvas(m_Surface);
         return true;
     }
 
@@ -276,7 +277,12 @@ class SdlRenderer final : public Renderer {
     }
 
     void DrawText(std::string_view richText, const TextStyle& style, const RectF& box) override {
-        m_Text->Draw(richText, style, box);
+        if (m_Direct) {
+            const SDL_Rect clip = ClipRect();
+            m_Text->Draw(richText, style, box, &clip);
+        } else {
+            m_Text->Draw(richText, style, box);
+        }
     }
 
     Vec2 MeasureText(std::string_view richText, const TextStyle& style, float wrapWidth) override {

@@ -1,5 +1,7 @@
 #include "engine/gfx/SdlTextCache.h"
 
+#include "engine/gfx/SoftBlit.h"
+
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -54,8 +56,10 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, FontPaths fonts, std::size_t 
 }
 
 SdlTextCache::~SdlTextCache() {
-    for (auto& [key, e] : m_Entries)
+    for (auto& [key, e] : m_Entries) {
         SDL_DestroyTexture(e.texture);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+    }
     for (FontSlot& s : m_Slots)
         TTF_CloseFont(s.font);
     if (m_TtfInit) TTF_Quit();
@@ -225,10 +229,16 @@ const SdlTextCache::Entry* SdlTextCache::Texture(const KeyView& key) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
     Entry entry{texture, surface->w, surface->h, std::size_t(surface->w) * std::size_t(surface->h) * 4,
                 m_Frame};
-    SDL_FreeSurface(surface);
     if (!texture) {
+        SDL_FreeSurface(surface);
         Log::Error(fmt::format("gfx: cannot make a text texture: {}", SDL_GetError()));
         return nullptr;
+    }
+    if (m_Canvas && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)) {
+        entry.pixels = surface;
+        entry.bytes *= 2;
+    } else {
+        SDL_FreeSurface(surface);
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++m_Stats.textRenders;
@@ -252,11 +262,13 @@ void SdlTextCache::Evict() {
         auto it = m_Entries.find(key->view());
         m_Bytes -= it->second.bytes;
         SDL_DestroyTexture(it->second.texture);
+        if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
         m_Entries.erase(it);
     }
 }
 
-void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const RectF& box) {
+void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const RectF& box,
+                        const SDL_Rect* clip) {
     if (!m_Available || style.color.a == 0) return;
     Vec2 size;
     if (!Layout(richText, style, style.wrap ? box.w : 0.f, size) || m_Pieces.empty()) return;
@@ -288,6 +300,14 @@ void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const
         const Entry* e = Texture(key);
         if (!e) continue;
         const int alpha = int(run.color.a) * int(style.color.a) / 255;
+        if (m_Canvas && clip && e->pixels) {
+            SDL_RenderFlush(m_Renderer);
+            SoftDrawImage(m_Canvas, *clip, e->pixels, {0, 0, e->w, e->h},
+                          {std::floor(x) - float(outline), std::floor(y) - float(outline), float(e->w), float(e->h)},
+                          0.f, {}, false, false, Color{255, 255, 255, std::uint8_t(alpha)}, false);
+            ++m_Stats.drawCalls;
+            continue;
+        }
         SDL_SetTextureAlphaMod(e->texture, std::uint8_t(alpha));
         const SDL_FRect dst{std::floor(x) - float(outline), std::floor(y) - float(outline), float(e->w),
                             float(e->h)};

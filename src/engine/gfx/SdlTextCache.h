@@ -25,7 +25,10 @@ class SdlTextCache final {
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
     bool available() const { return m_Available; }
-    void Draw(std::string_view richText, const TextStyle& style, const RectF& box);
+    // clip: with a direct canvas, the pixels are blended straight into it inside clip.
+    void Draw(std::string_view richText, const TextStyle& style, const RectF& box, const SDL_Rect* clip = nullptr);
+    // An offscreen ARGB8888 canvas the texts may be drawn straight into (their pixels are kept).
+    void SetDirectCanvas(SDL_Surface* canvas) { m_Canvas = canvas; }
     Vec2 Measure(std::string_view richText, const TextStyle& style, float wrapWidth);
 
     void SetFrame(std::uint64_t frame) { m_Frame = frame; }
@@ -78,6 +81,7 @@ class SdlTextCache final {
         int h = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+        SDL_Surface* pixels = nullptr; // with a direct canvas
     };
     struct Piece {
         std::uint32_t run;
@@ -103,6 +107,7 @@ class SdlTextCache final {
     FontPaths m_Fonts;
     std::size_t m_Budget;
     RenderStats& m_Stats;
+    SDL_Surface* m_Canvas = nullptr;
     bool m_Available = false;
     bool m_TtfInit = false;
     std::size_t m_Bytes = 0;

@@ -1,6 +1,7 @@
 #include "engine/gfx/SoftBlit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +53,109 @@ void Span(float f0, float d, float hi, float& xa, float& xb) {
     xb = std::min(xb, b + 1.f);
 }
 
+struct Tint {
+    unsigned ta, tr, tg, tb;
+};
+
+// One source pixel onto one canvas pixel; the modes are template arguments so the inner loops
+// carry no per-pixel tests of them.
+template <bool OVERWRITE, bool WHITE> struct Painter {
+    Tint t;
+
+    inline void operator()(Uint32& d, Uint32 s) const {
+        const unsigned ta = t.ta, tr = t.tr, tg = t.tg, tb = t.tb;
+        if constexpr (OVERWRITE) {
+            d = s | 0xff000000u;
+            return;
+        }
+        unsigned a = s >> 24;
+        if (a == 0) return;
+        if constexpr (!WHITE) {
+            const Uint32 r = (((s >> 16) & 0xffu) * tr) >> 8, g = (((s >> 8) & 0xffu) * tg) >> 8,
+                         b = ((s & 0xffu) * tb) >> 8;
+            s = (r << 16) | (g << 8) | b;
+        }
+        a = Widen((a * ta) >> 8);
+        d = a >= 256 ? (s | 0xff000000u) : Over(d, s, a);
+    }
+};
+
+// First pixel whose centre lies at or after edge.
+inline int FirstCentre(float edge) {
+    return int(std::ceil(edge - 0.5f));
+}
+
+// Upright copies step through the source in fixed point, a row at a time.
+template <bool FLIP_H, class Paint>
+void Upright(SDL_Surface* dst, int x0, int y0, int x1, int y1, const SDL_Surface* src, const SDL_Rect& sr,
+             const RectF& out, bool flipV, const Paint& paint) {
+    x0 = std::max(x0, FirstCentre(out.x));
+    x1 = std::min(x1, FirstCentre(out.right()));
+    y0 = std::max(y0, FirstCentre(out.y));
+    y1 = std::min(y1, FirstCentre(out.bottom()));
+    if (x0 >= x1 || y0 >= y1) return;
+    const float kx = float(sr.w) / out.w, ky = float(sr.h) / out.h;
+    const int maxU = sr.w - 1, maxV = sr.h - 1;
+    const auto step = std::int64_t(double(kx) * 65536.0);
+    const auto start = std::int64_t(double((float(x0) + 0.5f - out.x) * kx) * 65536.0);
+    for (int y = y0; y < y1; ++y) {
+        int iv = std::clamp(int((float(y) + 0.5f - out.y) * ky), 0, maxV);
+        if (flipV) iv = maxV - iv;
+        const Uint32* srow = Row(src, sr.y + iv) + sr.x;
+        Uint32* row = Row(dst, y);
+        std::int64_t u = start;
+        for (int x = x0; x < x1; ++x, u += step) {
+            int iu = std::min(int(u >> 16), maxU);
+            if constexpr (FLIP_H) iu = maxU - iu;
+            paint(row[x], srow[iu]);
+        }
+    }
+}
+
+struct PaintMode {
+    bool overwrite;
+    bool white;
+    Tint tint;
+};
+
+template <class Paint>
+void Turned(SDL_Surface* dst, int x0, int y0, int x1, int y1, const SDL_Surface* src, const SDL_Rect& srcRect,
+            bool flipH, bool flipV, const Paint& paint, float u0, float v0, float dux, float duy, float dvx,
+            float dvy) {
+    const float W = float(srcRect.w), H = float(srcRect.h);
+    const int maxU = srcRect.w - 1, maxV = srcRect.h - 1;
+
+    for (int y = y0; y < y1; ++y) {
+        const float cy = float(y) + 0.5f;
+        const float ur = u0 + duy * cy, vr = v0 + dvy * cy; // at x = 0
+        float xa = float(x0), xb = float(x1);
+        Span(ur + dux * 0.5f, dux, W, xa, xb);
+        Span(vr + dvx * 0.5f, dvx, H, xa, xb);
+        const int sxa = std::max(x0, int(std::floor(xa))), sxb = std::min(x1, int(std::ceil(xb)) + 1);
+        Uint32* row = Row(dst, y);
+        for (int x = sxa; x < sxb; ++x) {
+            const float cx = float(x) + 0.5f;
+            const float u = ur + dux * cx, v = vr + dvx * cx;
+            if (u < 0.f || v < 0.f || u >= W || v >= H) continue;
+            int iu = std::min(int(u), maxU), iv = std::min(int(v), maxV);
+            if (flipH) iu = maxU - iu;
+            if (flipV) iv = maxV - iv;
+            paint(row[x], Row(src, srcRect.y + iv)[srcRect.x + iu]);
+        }
+    }
+}
+
+// Calls f with the painter specialised for the tint.
+template <class F> void Dispatch(const PaintMode& m, F&& f) {
+    if (m.overwrite)
+        f(Painter<true, true>{m.tint});
+    else if (m.white)
+        f(Painter<false, true>{m.tint});
+    else
+        f(Painter<false, false>{m.tint});
+}
+
+
 } // namespace
 
 void SoftBlendFill(SDL_Surface* dst, const SDL_Rect& clip, int x0, int y0, int x1, int y1, Color c) {
@@ -96,41 +200,20 @@ void SoftDrawImage(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* sr
     const float v0 = (about.y - out.y + sn * about.x - cs * about.y) * ky;
 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const bool overwrite = opaque && white && tint.a == 255;
-    const unsigned ta = Widen(tint.a), tr = Widen(tint.r), tg = Widen(tint.g), tb = Widen(tint.b);
-    const int maxU = srcRect.w - 1, maxV = srcRect.h - 1;
-
-    for (int y = y0; y < y1; ++y) {
-        const float cy = float(y) + 0.5f;
-        const float ur = u0 + duy * cy, vr = v0 + dvy * cy; // at x = 0
-        float xa = float(x0), xb = float(x1);
-        Span(ur + dux * 0.5f, dux, W, xa, xb);
-        Span(vr + dvx * 0.5f, dvx, H, xa, xb);
-        const int sxa = std::max(x0, int(std::floor(xa))), sxb = std::min(x1, int(std::ceil(xb)) + 1);
-        Uint32* row = Row(dst, y);
-        for (int x = sxa; x < sxb; ++x) {
-            const float cx = float(x) + 0.5f;
-            const float u = ur + dux * cx, v = vr + dvx * cx;
-            if (u < 0.f || v < 0.f || u >= W || v >= H) continue;
-            int iu = std::min(int(u), maxU), iv = std::min(int(v), maxV);
-            if (flipH) iu = maxU - iu;
-            if (flipV) iv = maxV - iv;
-            Uint32 s = Row(src, srcRect.y + iv)[srcRect.x + iu];
-            if (overwrite) {
-                row[x] = s | 0xff000000u;
-                continue;
-            }
-            unsigned a = s >> 24;
-            if (a == 0) continue;
-            if (!white) {
-                const Uint32 r = (((s >> 16) & 0xffu) * tr) >> 8, g = (((s >> 8) & 0xffu) * tg) >> 8,
-                             b = ((s & 0xffu) * tb) >> 8;
-                s = (r << 16) | (g << 8) | b;
-            }
-            a = Widen((a * ta) >> 8);
-            row[x] = a >= 256 ? (s | 0xff000000u) : Over(row[x], s, a);
-        }
+    const PaintMode paint{opaque && white && tint.a == 255, white,
+                          {Widen(tint.a), Widen(tint.r), Widen(tint.g), Widen(tint.b)}};
+    if (rotationDeg == 0.f) {
+        Dispatch(paint, [&](const auto& p) {
+            if (flipH)
+                Upright<true>(dst, x0, y0, x1, y1, src, srcRect, out, flipV, p);
+            else
+                Upright<false>(dst, x0, y0, x1, y1, src, srcRect, out, flipV, p);
+        });
+        return;
     }
+    Dispatch(paint, [&](const auto& p) {
+        Turned(dst, x0, y0, x1, y1, src, srcRect, flipH, flipV, p, u0, v0, dux, duy, dvx, dvy);
+    });
 }
 
 } // namespace edgefall::gfx
