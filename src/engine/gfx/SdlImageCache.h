@@ -20,8 +20,8 @@ class SdlImageCache final {
 
     // keepPixels: also keep each texture's pixels (ARGB8888), for drawing straight into a
     // software canvas; they count in the budget.
-    SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes,
-                  RenderStats& stats, bool keepPixels = false);
+    SdlImageCache(SDL_Renderer* renderer, std::string assetsRoot, std::size_t budgetBytes, RenderStats& stats,
+                  bool keepPixels = false);
     ~SdlImageCache();
     SdlImageCache(const SdlImageCache&) = delete;
     SdlImageCache& operator=(const SdlImageCache&) = delete;

@@ -93,7 +93,8 @@ class SdlRenderer final : public Renderer {
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
         IMG_Init(IMG_INIT_PNG);
         // The offscreen canvas is a plain surface: images can be drawn straight into it.
-        m_Direct = m_Surface && m_Surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(m_Surface);
+        m_Direct =
+            m_Surface && m_Surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(m_Surface);
         m_Images =
             std::make_unique<SdlImageCache>(m_Renderer, o.assetsRoot, o.imageBudgetBytes, m_Stats, m_Direct);
         m_Text =
@@ -233,8 +234,8 @@ class SdlRenderer final : public Renderer {
         if (!disc) return;
         SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(disc, c.a);
-        const int corners[4][4] = {{0, 0, x0, y0}, {rad, 0, x1 - rad, y0}, {0, rad, x0, y1 - rad},
-                                   {rad, rad, x1 - rad, y1 - rad}};
+        const int corners[4][4] = {
+            {0, 0, x0, y0}, {rad, 0, x1 - rad, y0}, {0, rad, x0, y1 - rad}, {rad, rad, x1 - rad, y1 - rad}};
         for (const auto& k : corners) {
             const SDL_Rect src{k[0], k[1], rad, rad};
             const SDL_Rect out{k[2], k[3], rad, rad};

@@ -302,9 +302,10 @@ void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const
         const int alpha = int(run.color.a) * int(style.color.a) / 255;
         if (m_Canvas && clip && e->pixels) {
             SDL_RenderFlush(m_Renderer);
-            SoftDrawImage(m_Canvas, *clip, e->pixels, {0, 0, e->w, e->h},
-                          {std::floor(x) - float(outline), std::floor(y) - float(outline), float(e->w), float(e->h)},
-                          0.f, {}, false, false, Color{255, 255, 255, std::uint8_t(alpha)}, false);
+            SoftDrawImage(
+                m_Canvas, *clip, e->pixels, {0, 0, e->w, e->h},
+                {std::floor(x) - float(outline), std::floor(y) - float(outline), float(e->w), float(e->h)},
+                0.f, {}, false, false, Color{255, 255, 255, std::uint8_t(alpha)}, false);
             ++m_Stats.drawCalls;
             continue;
         }

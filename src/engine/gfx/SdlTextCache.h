@@ -26,7 +26,8 @@ class SdlTextCache final {
 
     bool available() const { return m_Available; }
     // clip: with a direct canvas, the pixels are blended straight into it inside clip.
-    void Draw(std::string_view richText, const TextStyle& style, const RectF& box, const SDL_Rect* clip = nullptr);
+    void Draw(std::string_view richText, const TextStyle& style, const RectF& box,
+              const SDL_Rect* clip = nullptr);
     // An offscreen ARGB8888 canvas the texts may be drawn straight into (their pixels are kept).
     void SetDirectCanvas(SDL_Surface* canvas) { m_Canvas = canvas; }
     Vec2 Measure(std::string_view richText, const TextStyle& style, float wrapWidth);

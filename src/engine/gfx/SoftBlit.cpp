@@ -1,8 +1,8 @@
 #include "engine/gfx/SoftBlit.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace edgefall::gfx {
@@ -35,7 +35,8 @@ inline Uint32* Row(SDL_Surface* s, int y) {
 }
 
 inline const Uint32* Row(const SDL_Surface* s, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                           std::ptrdiff_t(y) * s->pitch);
 }
 
 // The x range where lo <= f0 + d * x < hi, widened by a pixel (the loop checks exactly).
@@ -155,7 +156,6 @@ template <class F> void Dispatch(const PaintMode& m, F&& f) {
         f(Painter<false, false>{m.tint});
 }
 
-
 } // namespace
 
 void SoftBlendFill(SDL_Surface* dst, const SDL_Rect& clip, int x0, int y0, int x1, int y1, Color c) {
@@ -178,7 +178,8 @@ void SoftDrawImage(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* sr
 
     // Screen bounds of the turned rectangle.
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    const Vec2 corners[4] = {{out.x, out.y}, {out.right(), out.y}, {out.right(), out.bottom()}, {out.x, out.bottom()}};
+    const Vec2 corners[4] = {
+        {out.x, out.y}, {out.right(), out.y}, {out.right(), out.bottom()}, {out.x, out.bottom()}};
     for (const Vec2& p : corners) {
         const float dx = p.x - about.x, dy = p.y - about.y;
         const float sx = about.x + dx * cs - dy * sn, sy = about.y + dx * sn + dy * cs;
@@ -200,7 +201,8 @@ void SoftDrawImage(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* sr
     const float v0 = (about.y - out.y + sn * about.x - cs * about.y) * ky;
 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const PaintMode paint{opaque && white && tint.a == 255, white,
+    const PaintMode paint{opaque && white && tint.a == 255,
+                          white,
                           {Widen(tint.a), Widen(tint.r), Widen(tint.g), Widen(tint.b)}};
     if (rotationDeg == 0.f) {
         Dispatch(paint, [&](const auto& p) {
