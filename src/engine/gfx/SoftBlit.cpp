@@ -162,10 +162,18 @@ void SoftBlendFill(SDL_Surface* dst, const SDL_Rect& clip, int x0, int y0, int x
     if (c.a == 0 || !Cut(dst, clip, x0, y0, x1, y1)) return;
     const Uint32 s = (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | Uint32(c.b);
     const unsigned a = Widen(c.a);
+    // The source side of the blend is the same for every pixel: weigh it once (full-screen flashes
+    // and dim layers cover a million pixels a frame).
+    const unsigned ia = 256 - a;
+    const Uint32 srcRB = (s & 0xff00ffu) * a, srcG = (s & 0x00ff00u) * a, srcA = 255u * a;
     for (int y = y0; y < y1; ++y) {
         Uint32* row = Row(dst, y);
-        for (int x = x0; x < x1; ++x)
-            row[x] = Over(row[x], s, a);
+        for (int x = x0; x < x1; ++x) {
+            const Uint32 d = row[x];
+            const Uint32 rb = ((srcRB + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu;
+            const Uint32 g = ((srcG + (d & 0x00ff00u) * ia) >> 8) & 0x00ff00u;
+            row[x] = (((srcA + (d >> 24) * ia) >> 8) << 24) | rb | g;
+        }
     }
 }
 
