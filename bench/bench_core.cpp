@@ -3,36 +3,14 @@
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "core/IntegerUtil.h"
+#include "support/CountingNew.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
 
 namespace {
-std::atomic<uint64_t> g_Allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// The bench executable counts every allocation from its start.
+[[maybe_unused]] const bool g_CountFromStart = (g_Counting = true);
+} // namespace
 
 uint64_t edgefall::bench::AllocationCount() {
     return g_Allocations.load(std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 // Counts heap allocations while a scene with repeating calls, waiting routines, looping tweens
 // and drawing runs; steady play must not allocate per frame.
+#include "support/CountingNew.h"
 #include "support/World.h"
 
 #include "engine/Camera.h"
@@ -13,27 +14,6 @@
 #include "engine/gfx/Renderer.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace edgefall {
 namespace {
