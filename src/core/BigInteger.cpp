@@ -246,6 +246,16 @@ BigInteger BigInteger::operator-() const {
     return r;
 }
 
+BigInteger& BigInteger::ApplyMpz(const BigInteger& o, void (*op)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
+    SmallView a(m_IsBig ? 0 : m_Small), b(o.m_IsBig ? 0 : o.m_Small);
+    mpz_t r;
+    mpz_init(r);
+    op(r, m_IsBig ? m_Big : a.z, o.m_IsBig ? o.m_Big : b.z);
+    AssignMpz(r);
+    mpz_clear(r);
+    return *this;
+}
+
 BigInteger& BigInteger::operator+=(const BigInteger& o) {
     if (!m_IsBig && !o.m_IsBig) {
         int64_t r;
@@ -254,13 +264,7 @@ BigInteger& BigInteger::operator+=(const BigInteger& o) {
             return *this;
         }
     }
-    SmallView a(m_IsBig ? 0 : m_Small), b(o.m_IsBig ? 0 : o.m_Small);
-    mpz_t r;
-    mpz_init(r);
-    mpz_add(r, m_IsBig ? m_Big : a.z, o.m_IsBig ? o.m_Big : b.z);
-    AssignMpz(r);
-    mpz_clear(r);
-    return *this;
+    return ApplyMpz(o, mpz_add);
 }
 
 BigInteger& BigInteger::operator-=(const BigInteger& o) {
@@ -271,13 +275,7 @@ BigInteger& BigInteger::operator-=(const BigInteger& o) {
             return *this;
         }
     }
-    SmallView a(m_IsBig ? 0 : m_Small), b(o.m_IsBig ? 0 : o.m_Small);
-    mpz_t r;
-    mpz_init(r);
-    mpz_sub(r, m_IsBig ? m_Big : a.z, o.m_IsBig ? o.m_Big : b.z);
-    AssignMpz(r);
-    mpz_clear(r);
-    return *this;
+    return ApplyMpz(o, mpz_sub);
 }
 
 BigInteger& BigInteger::operator*=(const BigInteger& o) {
@@ -288,13 +286,7 @@ BigInteger& BigInteger::operator*=(const BigInteger& o) {
             return *this;
         }
     }
-    SmallView a(m_IsBig ? 0 : m_Small), b(o.m_IsBig ? 0 : o.m_Small);
-    mpz_t r;
-    mpz_init(r);
-    mpz_mul(r, m_IsBig ? m_Big : a.z, o.m_IsBig ? o.m_Big : b.z);
-    AssignMpz(r);
-    mpz_clear(r);
-    return *this;
+    return ApplyMpz(o, mpz_mul);
 }
 
 BigInteger& BigInteger::operator/=(const BigInteger& o) {
@@ -306,13 +298,7 @@ BigInteger& BigInteger::operator/=(const BigInteger& o) {
         m_Small /= o.m_Small; // C++ division truncates toward zero
         return *this;
     }
-    SmallView a(m_IsBig ? 0 : m_Small), b(o.m_IsBig ? 0 : o.m_Small);
-    mpz_t r;
-    mpz_init(r);
-    mpz_tdiv_q(r, m_IsBig ? m_Big : a.z, o.m_IsBig ? o.m_Big : b.z);
-    AssignMpz(r);
-    mpz_clear(r);
-    return *this;
+    return ApplyMpz(o, mpz_tdiv_q);
 }
 
 BigInteger& BigInteger::operator%=(const BigInteger& o) {
@@ -324,13 +310,7 @@ BigInteger& BigInteger::operator%=(const BigInteger& o) {
         m_Small = o.m_Small == -1 ? 0 : m_Small % o.m_Small;
         return *this;
     }
-    SmallView a(m_IsBig ? 0 : m_Small), b(o.m_IsBig ? 0 : o.m_Small);
-    mpz_t r;
-    mpz_init(r);
-    mpz_tdiv_r(r, m_IsBig ? m_Big : a.z, o.m_IsBig ? o.m_Big : b.z);
-    AssignMpz(r);
-    mpz_clear(r);
-    return *this;
+    return ApplyMpz(o, mpz_tdiv_r);
 }
 
 int BigInteger::Compare(const BigInteger& a, const BigInteger& b) noexcept {

@@ -86,6 +86,8 @@ class BigInteger final {
     // Leaves the value in the small form when it fits.
     void Normalize();
     void AssignMpz(mpz_srcptr z);
+    // The GMP path of a binary operation, for values past 64 bits: *this = op(*this, o).
+    BigInteger& ApplyMpz(const BigInteger& o, void (*op)(mpz_ptr, mpz_srcptr, mpz_srcptr));
 
     union {
         int64_t m_Small;
