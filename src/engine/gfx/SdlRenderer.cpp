@@ -48,8 +48,7 @@ class SdlRenderer final : public Renderer {
     ~SdlRenderer() override {
         m_Text.reset();
         m_Images.reset();
-        for (const Disc& d : m_Discs)
-            SDL_DestroyTexture(d.texture);
+        DropDiscs();
         if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
         if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
         if (m_Surface) SDL_FreeSurface(m_Surface);
@@ -110,12 +109,16 @@ class SdlRenderer final : public Renderer {
         if (m_CanvasTexture) SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
         m_Clips.clear();
         SDL_RenderSetClipRect(m_Renderer, nullptr);
-        SDL_SetRenderDrawColor(m_Renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(m_Renderer);
         m_InFrame = true;
+        m_Clear = clear;
+        m_ClearPending = true;
+        // Straight into the canvas the clear waits for the first draw: a full-canvas opaque
+        // backdrop makes it needless.
+        if (!m_Direct) Settle();
     }
 
     void EndFrame() override {
+        Settle();
         m_InFrame = false;
         if (!m_Window) {
             SDL_RenderFlush(m_Renderer);
@@ -159,6 +162,7 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* tex = m_Images->Get(key, dst.w, dst.h, &found);
         const bool opaque = found.opaque;
         if (!tex) {
+            Settle();
             DrawQuad(dst, rotationDeg, pivot, Color{MAGENTA.r, MAGENTA.g, MAGENTA.b, tint.a});
             return;
         }
@@ -168,6 +172,7 @@ class SdlRenderer final : public Renderer {
         ++m_Stats.drawCalls;
 
         if (fill.method == FillMethod::Radial360 && amount < 1.f) {
+            Settle();
             DrawRadial(tex, dst, rotationDeg, pivot, tint, fill, amount);
             return;
         }
@@ -194,15 +199,20 @@ class SdlRenderer final : public Renderer {
         if (flip & SDL_FLIP_HORIZONTAL) out.x = dst.x + dst.right() - out.x - out.w;
         if (flip & SDL_FLIP_VERTICAL) out.y = dst.y + dst.bottom() - out.y - out.h;
         const bool straight = rotationDeg == 0.f && flip == SDL_FLIP_NONE;
-        const bool oneToOne = int(out.w) == src.w && int(out.h) == src.h;
-        if (found.pixels && m_Direct && !(straight && oneToOne && opaque)) {
+        if (found.pixels && m_Direct) {
+            if (m_ClearPending && straight && opaque && tint == WHITE && m_Clips.empty() && out.x <= 0.f &&
+                out.y <= 0.f && out.x + out.w >= float(CANVAS_WIDTH) && out.y + out.h >= float(CANVAS_HEIGHT))
+                m_ClearPending = false; // every canvas pixel is about to be overwritten
+            Settle();
             SDL_RenderFlush(m_Renderer);
             SoftDrawImage(m_Surface, ClipRect(), found.pixels, src, {out.x, out.y, out.w, out.h}, rotationDeg,
                           {dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h}, flip & SDL_FLIP_HORIZONTAL,
                           flip & SDL_FLIP_VERTICAL, tint, opaque);
         } else if (straight) {
+            Settle();
             SDL_RenderCopyF(m_Renderer, tex, &src, &out);
         } else {
+            Settle();
             // The pivot stays that of the whole image, even when a fill crops it.
             DrawTurned(tex, src, tw, th, out, rotationDeg, {dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h},
                        flip, tint);
@@ -212,6 +222,7 @@ class SdlRenderer final : public Renderer {
     void DrawRect(const RectF& r, Color c, float cornerRadius) override {
         if (c.a == 0 || r.w <= 0.f || r.h <= 0.f) return;
         if (!Visible(r, 0.f, {})) return;
+        Settle();
         ++m_Stats.drawCalls;
         const float radius = std::min({cornerRadius, r.w * 0.5f, r.h * 0.5f});
         if (radius < 0.5f) {
@@ -230,16 +241,23 @@ class SdlRenderer final : public Renderer {
         FillRect(float(x0 + rad), float(y0), float(x1 - x0 - 2 * rad), float(y1 - y0), c);
         FillRect(float(x0), float(y0 + rad), float(rad), float(y1 - y0 - 2 * rad), c);
         FillRect(float(x1 - rad), float(y0 + rad), float(rad), float(y1 - y0 - 2 * rad), c);
-        SDL_Texture* disc = DiscTexture(rad);
+        const Disc* disc = DiscFor(rad);
         if (!disc) return;
-        SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(disc, c.a);
+        SDL_SetTextureColorMod(disc->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(disc->texture, c.a);
         const int corners[4][4] = {
             {0, 0, x0, y0}, {rad, 0, x1 - rad, y0}, {0, rad, x0, y1 - rad}, {rad, rad, x1 - rad, y1 - rad}};
+        if (m_Direct) SDL_RenderFlush(m_Renderer);
         for (const auto& k : corners) {
             const SDL_Rect src{k[0], k[1], rad, rad};
             const SDL_Rect out{k[2], k[3], rad, rad};
-            SDL_RenderCopy(m_Renderer, disc, &src, &out);
+            // SDL's own tinted copy goes through its slowest generic blitter.
+            if (m_Direct)
+                SoftDrawImage(m_Surface, ClipRect(), disc->pixels, src,
+                              {float(out.x), float(out.y), float(rad), float(rad)}, 0.f, {}, false, false, c,
+                              false);
+            else
+                SDL_RenderCopy(m_Renderer, disc->texture, &src, &out);
         }
     }
 
@@ -248,6 +266,7 @@ class SdlRenderer final : public Renderer {
         const Vec2 d = b - a;
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         if (len <= 0.f) return;
+        Settle();
         ++m_Stats.drawCalls;
         const Vec2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
         const SDL_Color col = ToSdl(c);
@@ -268,6 +287,7 @@ class SdlRenderer final : public Renderer {
                 return;
             }
         }
+        Settle();
         ++m_Stats.drawCalls;
         m_Verts.clear();
         for (const Vertex& v : vertices)
@@ -278,6 +298,7 @@ class SdlRenderer final : public Renderer {
     }
 
     void DrawText(std::string_view richText, const TextStyle& style, const RectF& box) override {
+        Settle();
         if (m_Direct) {
             const SDL_Rect clip = ClipRect();
             m_Text->Draw(richText, style, box, &clip);
@@ -350,12 +371,23 @@ class SdlRenderer final : public Renderer {
     struct Disc {
         int radius = 0;
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
     };
     static constexpr std::size_t MAX_DISCS = 48;
 
     bool Fail(std::string_view what) {
         Log::Error(fmt::format("gfx: {}: {}", what, SDL_GetError()));
         return false;
+    }
+
+    // The frame's clear, if no draw has made it needless yet.
+    void Settle() {
+        if (!m_ClearPending) return;
+        m_ClearPending = false;
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_SetRenderDrawColor(m_Renderer, m_Clear.r, m_Clear.g, m_Clear.b, m_Clear.a);
+        SDL_RenderClear(m_Renderer);
+        ApplyClip();
     }
 
     void ApplyClip() {
@@ -397,7 +429,7 @@ class SdlRenderer final : public Renderer {
     // Opaque fills overwrite: the software renderer blends every pixel otherwise, even at full alpha.
     void FillRect(float x, float y, float w, float h, Color c) {
         if (w <= 0.f || h <= 0.f) return;
-        if (m_Direct && c.a < 255) {
+        if (m_Direct) {
             // The same pixels SDL's fill covers: the rectangle's corners truncated.
             SDL_RenderFlush(m_Renderer);
             SoftBlendFill(m_Surface, ClipRect(), int(x), int(y), int(x) + int(w), int(y) + int(h), c);
@@ -411,13 +443,11 @@ class SdlRenderer final : public Renderer {
     }
 
     // A white disc, edges antialiased; its quarters are the corners of rounded rectangles.
-    SDL_Texture* DiscTexture(int radius) {
+    const Disc* DiscFor(int radius) {
         for (const Disc& d : m_Discs)
-            if (d.radius == radius) return d.texture;
+            if (d.radius == radius) return &d;
         if (m_Discs.size() >= MAX_DISCS) { // sizes tweening through many radii: start over
-            for (const Disc& d : m_Discs)
-                SDL_DestroyTexture(d.texture);
-            m_Discs.clear();
+            DropDiscs();
         }
         const int size = radius * 2;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -438,11 +468,21 @@ class SdlRenderer final : public Renderer {
             }
         }
         SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
-        SDL_FreeSurface(s);
-        if (!t) return nullptr;
+        if (!t) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        m_Discs.push_back({radius, t});
-        return t;
+        m_Discs.push_back({radius, t, s});
+        return &m_Discs.back();
+    }
+
+    void DropDiscs() {
+        for (const Disc& d : m_Discs) {
+            SDL_DestroyTexture(d.texture);
+            SDL_FreeSurface(d.pixels);
+        }
+        m_Discs.clear();
     }
 
     // A turned or mirrored copy as two textured triangles: the software renderer's own turned
@@ -647,6 +687,8 @@ class SdlRenderer final : public Renderer {
     bool m_VideoInit = false;
     bool m_Direct = false;
     bool m_InFrame = false;
+    bool m_ClearPending = false;
+    Color m_Clear{};
     bool m_Minimized = false;
     bool m_Held[MAX_POINTERS] = {};
     std::uint64_t m_Frame = 0;

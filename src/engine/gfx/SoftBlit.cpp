@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define EDGEFALL_SSE2 1
+#else
+#define EDGEFALL_SSE2 0
+#endif
+
 namespace edgefall::gfx {
 namespace {
 
@@ -54,42 +61,118 @@ void Span(float f0, float d, float hi, float& xa, float& xb) {
     xb = std::min(xb, b + 1.f);
 }
 
-struct Tint {
-    unsigned ta, tr, tg, tb;
-};
-
-// One source pixel onto one canvas pixel; the modes are template arguments so the inner loops
-// carry no per-pixel tests of them.
-template <bool OVERWRITE, bool WHITE> struct Painter {
-    Tint t;
-
-    inline void operator()(Uint32& d, Uint32 s) const {
-        const unsigned ta = t.ta, tr = t.tr, tg = t.tg, tb = t.tb;
-        if constexpr (OVERWRITE) {
-            d = s | 0xff000000u;
-            return;
-        }
-        unsigned a = s >> 24;
-        if (a == 0) return;
-        if constexpr (!WHITE) {
-            const Uint32 r = (((s >> 16) & 0xffu) * tr) >> 8, g = (((s >> 8) & 0xffu) * tg) >> 8,
-                         b = ((s & 0xffu) * tb) >> 8;
-            s = (r << 16) | (g << 8) | b;
-        }
-        a = Widen((a * ta) >> 8);
-        d = a >= 256 ? (s | 0xff000000u) : Over(d, s, a);
-    }
-};
-
 // First pixel whose centre lies at or after edge.
 inline int FirstCentre(float edge) {
     return int(std::ceil(edge - 0.5f));
 }
 
-// Upright copies step through the source in fixed point, a row at a time.
-template <bool FLIP_H, class Paint>
+struct Tint {
+    unsigned ta, tr, tg, tb;
+};
+
+// x * y / 255, rounded: a full tint changes nothing, and a tinted copy of solid white gives
+// exactly the tint, as a plain fill of it does.
+inline unsigned Mul255(unsigned x, unsigned y) {
+    const unsigned p = x * y + 128;
+    return (p + (p >> 8)) >> 8;
+}
+
+// How source pixels land: overwrite (opaque, untinted), plain blend (untinted, full opacity) or
+// tinted blend (colour and opacity multiplied in first).
+enum class Mode { Overwrite, Plain, Tinted };
+
+// One pixel; the reference for the vector kernels below, which give the same bits.
+template <Mode M> inline Uint32 BlendOne(Uint32 d, Uint32 s, const Tint& t) {
+    if constexpr (M == Mode::Overwrite) return s | 0xff000000u;
+    unsigned a = s >> 24;
+    if constexpr (M == Mode::Tinted) {
+        const Uint32 r = Mul255((s >> 16) & 0xffu, t.tr), g = Mul255((s >> 8) & 0xffu, t.tg),
+                     b = Mul255(s & 0xffu, t.tb);
+        s = (r << 16) | (g << 8) | b;
+        a = Mul255(a, t.ta);
+    }
+    return Over(d, s, Widen(a));
+}
+
+#if EDGEFALL_SSE2
+// Four pixels at once in 16-bit lanes, two pixels per register: every product stays below
+// 65536 (255 x 256), so the lanes never overflow and the result matches BlendOne exactly.
+template <Mode M> inline __m128i Blend4(__m128i d, __m128i s, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rgbLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(256);
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    if constexpr (M == Mode::Tinted) {
+        const __m128i half = _mm_set1_epi16(128);
+        const __m128i pl = _mm_add_epi16(_mm_mullo_epi16(sl, tint), half);
+        const __m128i ph = _mm_add_epi16(_mm_mullo_epi16(sh, tint), half);
+        sl = _mm_srli_epi16(_mm_add_epi16(pl, _mm_srli_epi16(pl, 8)), 8);
+        sh = _mm_srli_epi16(_mm_add_epi16(ph, _mm_srli_epi16(ph, 8)), 8);
+    }
+    __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xff), 0xff);
+    __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xff), 0xff);
+    al = _mm_add_epi16(al, _mm_srli_epi16(al, 7));
+    ah = _mm_add_epi16(ah, _mm_srli_epi16(ah, 7));
+    sl = _mm_or_si128(_mm_and_si128(sl, rgbLanes), alpha255);
+    sh = _mm_or_si128(_mm_and_si128(sh, rgbLanes), alpha255);
+    const __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+    const __m128i rl = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sl, al), _mm_mullo_epi16(dl, _mm_sub_epi16(full, al))), 8);
+    const __m128i rh = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sh, ah), _mm_mullo_epi16(dh, _mm_sub_epi16(full, ah))), 8);
+    return _mm_packus_epi16(rl, rh);
+}
+#endif
+
+// A run of n source pixels onto n canvas pixels.
+template <Mode M> void BlendRow(Uint32* d, const Uint32* s, int n, const Tint& t) {
+    int i = 0;
+    if constexpr (M == Mode::Overwrite) {
+#if EDGEFALL_SSE2
+        const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), opaque));
+#endif
+    } else {
+#if EDGEFALL_SSE2
+        const __m128i tint = _mm_set_epi16(short(t.ta), short(t.tr), short(t.tg), short(t.tb), short(t.ta),
+                                           short(t.tr), short(t.tg), short(t.tb));
+        const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i sa = _mm_and_si128(sv, alphaBits);
+            // Sprites are mostly clear or solid: four clear pixels change nothing, and four solid
+            // ones at full opacity are a copy.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xffff) continue;
+            if constexpr (M == Mode::Plain) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaBits)) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+                    continue;
+                }
+            }
+            __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(dp, Blend4<M>(_mm_loadu_si128(dp), sv, tint));
+        }
+#endif
+    }
+    for (; i < n; ++i)
+        d[i] = BlendOne<M>(d[i], s[i], t);
+}
+
+// Pixels gathered from scattered texels go through a short buffer, so the blending itself runs
+// on contiguous runs.
+constexpr int CHUNK = 64;
+// Columns of an upright copy are worked out once per band of this many canvas pixels.
+constexpr int BAND = 1024;
+
+// Upright copies look their source columns up in a table made once per copy; a 1:1 copy reads
+// the source row straight.
+template <Mode M, bool FLIP_H>
 void Upright(SDL_Surface* dst, int x0, int y0, int x1, int y1, const SDL_Surface* src, const SDL_Rect& sr,
-             const RectF& out, bool flipV, const Paint& paint) {
+             const RectF& out, bool flipV, const Tint& t) {
     x0 = std::max(x0, FirstCentre(out.x));
     x1 = std::min(x1, FirstCentre(out.right()));
     y0 = std::max(y0, FirstCentre(out.y));
@@ -99,33 +182,59 @@ void Upright(SDL_Surface* dst, int x0, int y0, int x1, int y1, const SDL_Surface
     const int maxU = sr.w - 1, maxV = sr.h - 1;
     const auto step = std::int64_t(double(kx) * 65536.0);
     const auto start = std::int64_t(double((float(x0) + 0.5f - out.x) * kx) * 65536.0);
-    for (int y = y0; y < y1; ++y) {
+    // A 1:1 copy: the run of canvas pixels before the last source column would repeat.
+    int straight = 0;
+    if (!FLIP_H && step == 65536) {
+        const auto first = std::int64_t(start >> 16);
+        straight = int(std::clamp<std::int64_t>(std::int64_t(maxU) - first + 1, 0, x1 - x0));
+    }
+    auto sourceRow = [&](int y) {
         int iv = std::clamp(int((float(y) + 0.5f - out.y) * ky), 0, maxV);
         if (flipV) iv = maxV - iv;
-        const Uint32* srow = Row(src, sr.y + iv) + sr.x;
-        Uint32* row = Row(dst, y);
-        std::int64_t u = start;
-        for (int x = x0; x < x1; ++x, u += step) {
-            int iu = std::min(int(u >> 16), maxU);
-            if constexpr (FLIP_H) iu = maxU - iu;
-            paint(row[x], srow[iu]);
+        return Row(src, sr.y + iv) + sr.x;
+    };
+    if (straight > 0)
+        for (int y = y0; y < y1; ++y)
+            BlendRow<M>(Row(dst, y) + x0, sourceRow(y) + (start >> 16), straight, t);
+    int cols[BAND];
+    Uint32 buf[CHUNK];
+    for (int bx = x0 + straight; bx < x1; bx += BAND) {
+        const int bn = std::min(BAND, x1 - bx);
+        std::int64_t u = start + std::int64_t(bx - x0) * step;
+        for (int i = 0; i < bn; ++i, u += step) {
+            const int iu = int(std::min<std::int64_t>(u >> 16, maxU));
+            cols[i] = FLIP_H ? maxU - iu : iu;
+        }
+        for (int y = y0; y < y1; ++y) {
+            const Uint32* srow = sourceRow(y);
+            Uint32* row = Row(dst, y) + bx;
+            for (int i = 0; i < bn;) {
+                const int n = std::min(CHUNK, bn - i);
+                for (int k = 0; k < n; ++k)
+                    buf[k] = srow[cols[i + k]];
+                BlendRow<M>(row + i, buf, n, t);
+                i += n;
+            }
         }
     }
 }
 
-struct PaintMode {
-    bool overwrite;
-    bool white;
-    Tint tint;
-};
-
-template <class Paint>
+// Turned copies walk each canvas row back into the source in 16.16 fixed point; texels outside
+// it read as clear.
+template <Mode M>
 void Turned(SDL_Surface* dst, int x0, int y0, int x1, int y1, const SDL_Surface* src, const SDL_Rect& srcRect,
-            bool flipH, bool flipV, const Paint& paint, float u0, float v0, float dux, float duy, float dvx,
+            bool flipH, bool flipV, const Tint& t, float u0, float v0, float dux, float duy, float dvx,
             float dvy) {
     const float W = float(srcRect.w), H = float(srcRect.h);
+    const auto limU = std::uint32_t(srcRect.w) << 16, limV = std::uint32_t(srcRect.h) << 16;
     const int maxU = srcRect.w - 1, maxV = srcRect.h - 1;
-
+    // Mirroring as an affine map of the texel index: offset + sign * index.
+    const int offU = flipH ? maxU : 0, signU = flipH ? -1 : 1;
+    const int offV = flipV ? maxV : 0, signV = flipV ? -1 : 1;
+    const Uint32* base = Row(src, srcRect.y) + srcRect.x;
+    const std::ptrdiff_t pitch = src->pitch / 4;
+    const auto du = std::int32_t(std::lround(dux * 65536.f)), dv = std::int32_t(std::lround(dvx * 65536.f));
+    Uint32 buf[CHUNK];
     for (int y = y0; y < y1; ++y) {
         const float cy = float(y) + 0.5f;
         const float ur = u0 + duy * cy, vr = v0 + dvy * cy; // at x = 0
@@ -133,27 +242,24 @@ void Turned(SDL_Surface* dst, int x0, int y0, int x1, int y1, const SDL_Surface*
         Span(ur + dux * 0.5f, dux, W, xa, xb);
         Span(vr + dvx * 0.5f, dvx, H, xa, xb);
         const int sxa = std::max(x0, int(std::floor(xa))), sxb = std::min(x1, int(std::ceil(xb)) + 1);
+        if (sxa >= sxb) continue;
         Uint32* row = Row(dst, y);
-        for (int x = sxa; x < sxb; ++x) {
-            const float cx = float(x) + 0.5f;
-            const float u = ur + dux * cx, v = vr + dvx * cx;
-            if (u < 0.f || v < 0.f || u >= W || v >= H) continue;
-            int iu = std::min(int(u), maxU), iv = std::min(int(v), maxV);
-            if (flipH) iu = maxU - iu;
-            if (flipV) iv = maxV - iv;
-            paint(row[x], Row(src, srcRect.y + iv)[srcRect.x + iu]);
+        const float cx = float(sxa) + 0.5f;
+        auto u = std::int32_t(std::lround((ur + dux * cx) * 65536.f));
+        auto v = std::int32_t(std::lround((vr + dvx * cx) * 65536.f));
+        for (int x = sxa; x < sxb;) {
+            const int n = std::min(CHUNK, sxb - x);
+            for (int i = 0; i < n; ++i, u += du, v += dv) {
+                if (std::uint32_t(u) >= limU || std::uint32_t(v) >= limV) {
+                    buf[i] = 0;
+                    continue;
+                }
+                buf[i] = base[std::ptrdiff_t(offV + signV * (v >> 16)) * pitch + (offU + signU * (u >> 16))];
+            }
+            BlendRow<M>(row + x, buf, n, t);
+            x += n;
         }
     }
-}
-
-// Calls f with the painter specialised for the tint.
-template <class F> void Dispatch(const PaintMode& m, F&& f) {
-    if (m.overwrite)
-        f(Painter<true, true>{m.tint});
-    else if (m.white)
-        f(Painter<false, true>{m.tint});
-    else
-        f(Painter<false, false>{m.tint});
 }
 
 } // namespace
@@ -162,13 +268,37 @@ void SoftBlendFill(SDL_Surface* dst, const SDL_Rect& clip, int x0, int y0, int x
     if (c.a == 0 || !Cut(dst, clip, x0, y0, x1, y1)) return;
     const Uint32 s = (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | Uint32(c.b);
     const unsigned a = Widen(c.a);
+    if (a == 256) {
+        for (int y = y0; y < y1; ++y)
+            std::fill(Row(dst, y) + x0, Row(dst, y) + x1, s | 0xff000000u);
+        return;
+    }
     // The source side of the blend is the same for every pixel: weigh it once (full-screen flashes
     // and dim layers cover a million pixels a frame).
     const unsigned ia = 256 - a;
     const Uint32 srcRB = (s & 0xff00ffu) * a, srcG = (s & 0x00ff00u) * a, srcA = 255u * a;
+#if EDGEFALL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const auto sb = short((s & 0xffu) * a), sg = short(((s >> 8) & 0xffu) * a),
+               sr = short(((s >> 16) & 0xffu) * a), sa = short(255u * a);
+    const __m128i src = _mm_set_epi16(sa, sr, sg, sb, sa, sr, sg, sb);
+    const __m128i inv = _mm_set1_epi16(short(ia));
+#endif
     for (int y = y0; y < y1; ++y) {
         Uint32* row = Row(dst, y);
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if EDGEFALL_SSE2
+        for (; x + 4 <= x1; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(p);
+            const __m128i lo =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), src), 8);
+            const __m128i hi =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), src), 8);
+            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < x1; ++x) {
             const Uint32 d = row[x];
             const Uint32 rb = ((srcRB + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu;
             const Uint32 g = ((srcG + (d & 0x00ff00u) * ia) >> 8) & 0x00ff00u;
@@ -209,21 +339,29 @@ void SoftDrawImage(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* sr
     const float v0 = (about.y - out.y + sn * about.x - cs * about.y) * ky;
 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const PaintMode paint{opaque && white && tint.a == 255,
-                          white,
-                          {Widen(tint.a), Widen(tint.r), Widen(tint.g), Widen(tint.b)}};
+    const Tint t{tint.a, tint.r, tint.g, tint.b};
+    const Mode mode = !white || tint.a < 255 ? Mode::Tinted : opaque ? Mode::Overwrite : Mode::Plain;
     if (rotationDeg == 0.f) {
-        Dispatch(paint, [&](const auto& p) {
+        auto upright = [&]<Mode M>() {
             if (flipH)
-                Upright<true>(dst, x0, y0, x1, y1, src, srcRect, out, flipV, p);
+                Upright<M, true>(dst, x0, y0, x1, y1, src, srcRect, out, flipV, t);
             else
-                Upright<false>(dst, x0, y0, x1, y1, src, srcRect, out, flipV, p);
-        });
+                Upright<M, false>(dst, x0, y0, x1, y1, src, srcRect, out, flipV, t);
+        };
+        if (mode == Mode::Overwrite)
+            upright.template operator()<Mode::Overwrite>();
+        else if (mode == Mode::Plain)
+            upright.template operator()<Mode::Plain>();
+        else
+            upright.template operator()<Mode::Tinted>();
         return;
     }
-    Dispatch(paint, [&](const auto& p) {
-        Turned(dst, x0, y0, x1, y1, src, srcRect, flipH, flipV, p, u0, v0, dux, duy, dvx, dvy);
-    });
+    // Clear texels around a turned copy must not overwrite, so opaque art blends here too (its
+    // texels are solid, so the result is the same copy).
+    if (mode == Mode::Tinted)
+        Turned<Mode::Tinted>(dst, x0, y0, x1, y1, src, srcRect, flipH, flipV, t, u0, v0, dux, duy, dvx, dvy);
+    else
+        Turned<Mode::Plain>(dst, x0, y0, x1, y1, src, srcRect, flipH, flipV, t, u0, v0, dux, duy, dvx, dvy);
 }
 
 } // namespace edgefall::gfx

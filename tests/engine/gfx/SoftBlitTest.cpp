@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 
 namespace edgefall::gfx {
 namespace {
@@ -80,6 +82,76 @@ TEST(SoftBlitTest, TintClipAndHalfAlphaBlend) {
     SoftBlendFill(dst.get(), ALL, 6, 6, 20, 20, Color{0, 0, 255, 255});
     EXPECT_EQ(At(dst.get(), 7, 7), 0xff0000ffu);
     EXPECT_EQ(At(dst.get(), 5, 5), BG) << "fills start at their corner";
+}
+
+// Straight alpha "over", channel by channel, as the blend is defined: the tint multiplies each
+// channel (x * t / 255, rounded), then opacity a in 0..256 weighs source against canvas.
+std::uint32_t Expected(std::uint32_t d, std::uint32_t s, Color tint) {
+    auto widen = [](unsigned v) { return v + (v >> 7); };
+    const unsigned t[4] = {tint.b, tint.g, tint.r, tint.a};
+    unsigned sc[4], dc[4];
+    for (int i = 0; i < 4; ++i) {
+        sc[i] = unsigned(std::lround(double((s >> (8 * i)) & 0xffu) * t[i] / 255.0));
+        dc[i] = (d >> (8 * i)) & 0xffu;
+    }
+    const unsigned a = widen(sc[3]);
+    sc[3] = 255;
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i)
+        out |= ((sc[i] * a + dc[i] * (256 - a)) >> 8) << (8 * i);
+    return out;
+}
+
+// Runs of clear, solid and part-clear texels in random colours, over a random canvas: every
+// pixel of every run length must come out as the per-pixel blend says, whatever the row's
+// alignment.
+TEST(SoftBlitTest, BlendsMatchThePerPixelRuleAtEveryAlignment) {
+    std::mt19937 rng(7);
+    const int W = 37, H = 9;
+    const Surface src = Make(W, H, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::uint32_t rgb = rng() & 0xffffffu;
+            const int run = (x / 5 + y) % 3;
+            const std::uint32_t a = run == 0 ? 0u : run == 1 ? 255u : rng() & 0xffu;
+            At(src.get(), x, y) = (a << 24) | rgb;
+        }
+    const Surface canvas = Make(64, 16, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+            At(canvas.get(), x, y) = rng();
+    SDL_SetSurfaceBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
+    const SDL_Rect all{0, 0, 64, 16};
+    const Color tints[] = {WHITE, Color{255, 255, 255, 100}, Color{200, 90, 30, 255}, Color{10, 250, 128, 7}};
+    for (const Color tint : tints)
+        for (int ox = 0; ox < 5; ++ox) {
+            SCOPED_TRACE(testing::Message() << "tint alpha " << int(tint.a) << ", offset " << ox);
+            const Surface dst = Make(64, 16, 0);
+            SDL_BlitSurface(canvas.get(), nullptr, dst.get(), nullptr);
+            SoftDrawImage(dst.get(), all, src.get(), {0, 0, W, H}, {float(ox), 3.f, float(W), float(H)}, 0.f,
+                          {}, false, false, tint, false);
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    wrong += At(dst.get(), ox + x, 3 + y) !=
+                             Expected(At(canvas.get(), ox + x, 3 + y), At(src.get(), x, y), tint);
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(At(dst.get(), ox + W, 3), At(canvas.get(), ox + W, 3)) << "past the copy";
+        }
+
+    for (const std::uint8_t alpha : {std::uint8_t(1), std::uint8_t(128), std::uint8_t(254)}) {
+        const Surface dst = Make(64, 16, 0);
+        SDL_BlitSurface(canvas.get(), nullptr, dst.get(), nullptr);
+        const Color c{30, 160, 250, alpha};
+        SoftBlendFill(dst.get(), all, 3, 1, 42, 15, c);
+        int wrong = 0;
+        for (int y = 1; y < 15; ++y)
+            for (int x = 3; x < 42; ++x)
+                wrong += At(dst.get(), x, y) !=
+                         Expected(At(canvas.get(), x, y), (std::uint32_t(alpha) << 24) | 0x1ea0fau, WHITE);
+        EXPECT_EQ(wrong, 0) << "fill alpha " << int(alpha);
+        EXPECT_EQ(At(dst.get(), 42, 5), At(canvas.get(), 42, 5));
+    }
 }
 
 } // namespace
