@@ -155,6 +155,38 @@ TEST_F(GfxTest, ShapesAndNestedClips) {
     EXPECT_TRUE(Near(f->At(280, 1080), BG));
 }
 
+// A backdrop that covers the canvas makes the clear needless; anything less must not let the
+// previous frame show through.
+TEST_F(GfxTest, TheClearGivesWayOnlyToAnOpaqueBackdropOverTheWholeCanvas) {
+    Renderer& r = Make();
+    const RectF whole{-10.f, -10.f, float(CANVAS_WIDTH) + 20.f, float(CANVAS_HEIGHT) + 20.f};
+    r.BeginFrame(BG);
+    r.DrawImage("shapes/red", whole);
+    r.EndFrame();
+    EXPECT_TRUE(Near(Shot()->At(5, 5), RED));
+
+    struct Case {
+        const char* name;
+        RectF rect;
+        Color tint;
+        int x, y;
+        Color expected;
+    } cases[] = {
+        {"a smaller image", {0.f, 0.f, 200.f, 200.f}, WHITE, 600, 1000, BG},
+        {"a see-through backdrop", whole, Color{255, 255, 255, 128}, 5, 5, {137, 10, 20, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.BeginFrame(BG);
+        r.DrawImage("shapes/red", whole); // last frame's picture
+        r.EndFrame();
+        r.BeginFrame(BG);
+        r.DrawImage("shapes/red", c.rect, 0.f, {0.5f, 0.5f}, c.tint);
+        r.EndFrame();
+        EXPECT_TRUE(Near(Shot()->At(c.x, c.y), c.expected));
+    }
+}
+
 TEST_F(GfxTest, SvgIsRasterisedOncePerSizeBucket) {
     Renderer& r = Make();
     auto rasterisations = [&](float size) {
