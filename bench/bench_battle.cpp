@@ -32,6 +32,7 @@
 #include "shop/ShopUtilManager.h"
 #include "stage/RunStats.h"
 #include "ui/DamageText.h"
+#include "ui/DamageTextGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,8 +87,10 @@ class BusyBattle {
         ++m_Frame;
         if (m_Fever) m_Fever->SetValue(1.f);
         if (m_Drops && m_Dropper && m_Frame % 20 == 0) m_Dropper->DropItems(BigInteger(900), BigInteger(0));
-        if (m_Drops && m_Flights && m_Frame % 15 == 0)
+        if (m_Drops && m_Flights && m_Frame % 13 == 0)
             m_Flights->SpreadGold(4, Vec3{0.f, 0.f, 0.f}, BigInteger(10));
+        // The swords' own hits keep about 35 numbers up; these bring it to about 50.
+        if (m_Drops && m_Frame % EXTRA_TEXT_EVERY == 0) ExtraDamageNumber();
         if (m_Frame % 120 == 0) KeepAlive();
         m_Engine->Step(STEP);
     }
@@ -128,6 +131,18 @@ class BusyBattle {
     }
 
   private:
+    static constexpr int EXTRA_TEXT_EVERY = 6;
+
+    void ExtraDamageNumber() {
+        if (!m_Enemies) return;
+        const auto& enemies = m_Enemies->enemies();
+        Enemy* e =
+            enemies.empty() ? nullptr : enemies[std::size_t(m_Frame / EXTRA_TEXT_EVERY) % enemies.size()];
+        if (e && e->m_DamageTextGenerator)
+            e->m_DamageTextGenerator->ShowDamage(BigInteger(1000 + m_Frame % 9000),
+                                                 DamageText::Type::ENEMY_DAMAGED, m_Frame % 4 == 0);
+    }
+
     void KeepAlive() {
         if (!m_Enemies) return;
         for (Enemy* e : m_Enemies->enemies())

@@ -86,11 +86,18 @@ const SdlTextCache::FontSlot* SdlTextCache::Font(int size, bool bold, int outlin
     return &m_Slots.back();
 }
 
-float SdlTextCache::TextWidth(TTF_Font* font, std::string_view text) {
+float SdlTextCache::TextWidth(const FontSlot& font, std::string_view text) {
     if (text.empty()) return 0.f;
+    if (auto it = m_Widths.find({&font, text}); it != m_Widths.end()) return it->second;
     m_Scratch.assign(text);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, m_Scratch.c_str(), &w, &h) != 0) return 0.f;
+    if (TTF_SizeUTF8(font.font, m_Scratch.c_str(), &w, &h) != 0) return 0.f;
+    if (m_Widths.size() >= MAX_WIDTHS) { // a long session of changing numbers: start over
+        m_Widths.clear();
+        m_WidthTexts.clear();
+    }
+    m_WidthTexts.emplace_back(text);
+    m_Widths.emplace(WidthKey{&font, m_WidthTexts.back()}, float(w));
     return float(w);
 }
 
@@ -137,7 +144,7 @@ bool SdlTextCache::Layout(std::string_view richText, const TextStyle& style, flo
         if (!f) return false;
         const std::string_view t = run.text;
         if (!wrapping) {
-            const float w = TextWidth(f->font, t);
+            const float w = TextWidth(*f, t);
             addPiece(ri, 0, std::uint32_t(t.size()), w, w, *f);
             continue;
         }
@@ -149,8 +156,8 @@ bool SdlTextCache::Layout(std::string_view richText, const TextStyle& style, flo
             size_t e = q;
             while (e < t.size() && t[e] == ' ')
                 ++e;
-            const float wt = TextWidth(f->font, t.substr(p, q - p));
-            const float wf = e > q ? TextWidth(f->font, t.substr(p, e - p)) : wt;
+            const float wt = TextWidth(*f, t.substr(p, q - p));
+            const float wf = e > q ? TextWidth(*f, t.substr(p, e - p)) : wt;
             if (lineX > 0.f && lineX + wt > wrapWidth) newLine();
             if (wt > wrapWidth && q > p) {
                 // A word longer than the box: break it between code points, at least one per line.
@@ -161,10 +168,10 @@ bool SdlTextCache::Layout(std::string_view richText, const TextStyle& style, flo
                 while (next < q) {
                     size_t probe = next;
                     NextCodepoint(t, probe);
-                    if (TextWidth(f->font, t.substr(p, probe - p)) > wrapWidth) break;
+                    if (TextWidth(*f, t.substr(p, probe - p)) > wrapWidth) break;
                     cut = next = probe;
                 }
-                const float w = TextWidth(f->font, t.substr(p, cut - p));
+                const float w = TextWidth(*f, t.substr(p, cut - p));
                 addPiece(ri, std::uint32_t(p), std::uint32_t(cut), w, w, *f);
                 if (cut < t.size()) newLine();
                 p = cut;

@@ -99,7 +99,7 @@ class SdlTextCache final {
     };
 
     const FontSlot* Font(int size, bool bold, int outline);
-    float TextWidth(TTF_Font* font, std::string_view text);
+    float TextWidth(const FontSlot& font, std::string_view text);
     bool Layout(std::string_view richText, const TextStyle& style, float wrapWidth, Vec2& size);
     const Entry* Texture(const KeyView& key);
     void Evict();
@@ -115,6 +115,21 @@ class SdlTextCache final {
     std::uint64_t m_Frame = 0;
     std::deque<FontSlot> m_Slots; // deque: slot pointers stay valid as fonts open
     std::unordered_map<Key, Entry, KeyHash, KeyEq> m_Entries;
+    // Measured widths by font and text: shaping a text costs more than drawing it, and most texts
+    // are laid out again every frame.
+    struct WidthKey {
+        const FontSlot* font;
+        std::string_view text;
+        bool operator==(const WidthKey&) const = default;
+    };
+    struct WidthHash {
+        std::size_t operator()(const WidthKey& k) const {
+            return std::hash<std::string_view>{}(k.text) ^ (std::hash<const void*>{}(k.font) << 1);
+        }
+    };
+    static constexpr std::size_t MAX_WIDTHS = 4096;
+    std::unordered_map<WidthKey, float, WidthHash> m_Widths; // keys view m_WidthTexts
+    std::deque<std::string> m_WidthTexts;
     // Scratch reused across calls so a steady frame allocates nothing.
     std::vector<TextRun> m_Runs;
     std::vector<Piece> m_Pieces;
