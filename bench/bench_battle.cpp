@@ -195,22 +195,37 @@ void BM_BusiestBattleFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestBattleFrameDrawn)->Unit(benchmark::kMillisecond);
 
-// Steady hits only: allocations over the timed frames, per frame and per hit.
+// Steady hits only: allocations over the timed frames, per frame and per hit. A level-up saves
+// the game, which allocates; the last counter leaves out the frames of a level-up and of its
+// two-second show.
 void BM_FeverHitsAllocations(benchmark::State& state) {
+    constexpr int LEVEL_UP_FRAMES = 120;
     BusyBattle battle(nullptr, false);
     const int64_t hitsBefore = RunStats::Current().hits;
-    const uint64_t allocsBefore = bench::AllocationCount();
-    int64_t frames = 0;
+    const int64_t levelUpsBefore = RunStats::Current().levelUps;
+    uint64_t allocs = 0, quietAllocs = 0;
+    int64_t frames = 0, quietHits = 0;
+    int sinceLevelUp = LEVEL_UP_FRAMES;
     for (auto _ : state) {
+        const int64_t levelUps = RunStats::Current().levelUps, hits = RunStats::Current().hits;
+        const uint64_t before = bench::AllocationCount();
         battle.Frame();
+        const uint64_t made = bench::AllocationCount() - before;
+        allocs += made;
         ++frames;
+        if (RunStats::Current().levelUps != levelUps) sinceLevelUp = 0;
+        if (sinceLevelUp++ < LEVEL_UP_FRAMES) continue;
+        quietAllocs += made;
+        quietHits += RunStats::Current().hits - hits;
     }
-    const double allocs = double(bench::AllocationCount() - allocsBefore);
     const double hits = double(RunStats::Current().hits - hitsBefore);
     state.counters["hits"] = hits;
-    state.counters["allocs"] = allocs;
-    state.counters["allocsPerFrame"] = frames ? allocs / double(frames) : 0.0;
-    state.counters["allocsPerHit"] = hits > 0 ? allocs / hits : 0.0;
+    state.counters["allocs"] = double(allocs);
+    state.counters["allocsPerFrame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["allocsPerHit"] = hits > 0 ? double(allocs) / hits : 0.0;
+    state.counters["levelUps"] = double(RunStats::Current().levelUps - levelUpsBefore);
+    state.counters["allocsPerHitAwayFromLevelUps"] =
+        quietHits > 0 ? double(quietAllocs) / double(quietHits) : 0.0;
     battle.Report(state);
 }
 BENCHMARK(BM_FeverHitsAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
