@@ -172,6 +172,7 @@ int Run(const Options& o) {
         std::cerr << "edgefall: cannot create the data folder " << dataDir << "\n";
         return 1;
     }
+    Log::SetDebugEnabled(o.debug);
     Log::SetFile(FileSystem::Join(dataDir, "edgefall.log"));
     Log::Info(fmt::format("Edgefall starting; data folder {}", dataDir));
 
@@ -265,7 +266,7 @@ int main(int argc, char** argv) {
     shot->needs(at);
     at->needs(shot);
     app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(CLI::Range(0.0, 1000.0));
-    app.add_flag("--debug", o.debug, "The debug panel");
+    app.add_flag("--debug", o.debug, "Debug lines in the log and on the console");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

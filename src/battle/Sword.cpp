@@ -244,7 +244,7 @@ void Sword::Fix() {
     if (m_FixGauge) m_FixGauge->AddValue(double(amount));
     char buffer[48];
     const auto out = fmt::format_to_n(buffer, sizeof buffer, "Sword::Fix +{}", amount);
-    Log::Info(std::string_view(buffer, out.size));
+    Log::Debug(std::string_view(buffer, out.size));
     if (m_FixGaugeFeedback) m_FixGaugeFeedback->PlayFeedbacks();
     BattleSound::Get().PlayPlayerEffect(BattleSound::Fix(Random::Range(1, 5)), BattleSound::NO_LIMIT, true);
 }

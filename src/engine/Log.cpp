@@ -13,13 +13,14 @@ struct Sinks {
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     bool consoleEnabled = true;
+    bool debugEnabled = false;
     Capture* capture = nullptr;
 
     Sinks() {
         console = std::make_shared<spdlog::logger>("edgefall",
                                                    std::make_shared<spdlog::sinks::stderr_color_sink_st>());
         console->set_pattern("%^[%l]%$ %v");
-        console->set_level(spdlog::level::info);
+        console->set_level(spdlog::level::debug);
     }
 };
 
@@ -30,6 +31,8 @@ Sinks& sinks() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
+    case Level::Debug:
+        return spdlog::level::debug;
     case Level::Info:
         return spdlog::level::info;
     case Level::Warning:
@@ -45,13 +48,17 @@ spdlog::level::level_enum ToSpd(Level level) {
 void Write(Level level, std::string_view text) {
     auto& s = sinks();
     if (s.capture) s.capture->m_Lines.push_back({level, std::string(text)});
+    if (level == Level::Debug && !s.debugEnabled) return;
     if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
     if (s.file) {
         s.file->log(ToSpd(level), "{}", text);
-        if (level != Level::Info) s.file->flush();
+        if (level > Level::Info) s.file->flush();
     }
 }
 
+void Debug(std::string_view text) {
+    Write(Level::Debug, text);
+}
 void Info(std::string_view text) {
     Write(Level::Info, text);
 }
@@ -60,6 +67,10 @@ void Warning(std::string_view text) {
 }
 void Error(std::string_view text) {
     Write(Level::Error, text);
+}
+
+void SetDebugEnabled(bool enabled) {
+    sinks().debugEnabled = enabled;
 }
 
 void SetConsoleEnabled(bool enabled) {
@@ -75,6 +86,7 @@ void SetFile(const std::string& path) {
         s.file = std::make_shared<spdlog::logger>(
             "edgefall-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false));
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        s.file->set_level(spdlog::level::debug);
     } catch (const spdlog::spdlog_ex& e) {
         // A log file we cannot open must not stop the game; say so on the console only.
         s.console->warn("log file {} could not be opened: {}", path, e.what());

@@ -1,5 +1,5 @@
 #pragma once
-// The engine log: info, warning and error lines for developers. The game never shows these to
+// The engine log: debug, info, warning and error lines for developers. The game never shows these to
 // the player. Tests capture lines with Log::Capture instead of reading stderr.
 #include <string>
 #include <string_view>
@@ -7,17 +7,21 @@
 
 namespace edgefall::Log {
 
-enum class Level { Info, Warning, Error };
+enum class Level { Debug, Info, Warning, Error };
 
 struct Line {
     Level level;
     std::string text;
 };
 
+// Chatter for a developer at work (a line per repair touch): kept off the console and the log
+// file unless debug lines are on; captures always see it.
+void Debug(std::string_view text);
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 
+void SetDebugEnabled(bool enabled);
 // Silences the console sink (headless runs that print a report on stdout keep stderr quiet).
 void SetConsoleEnabled(bool enabled);
 // Also appends every line to this file (the data folder's log); empty path stops it.

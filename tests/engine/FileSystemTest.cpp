@@ -73,7 +73,9 @@ TEST_F(FileSystemTest, EveryFailingStepLeavesTheOldFileAndIsReported) {
                 EXPECT_FALSE(ok);
                 EXPECT_EQ(now, "old");
             }
-            if (!ok) EXPECT_GE(cap.Count(Log::Level::Error), 1u);
+            if (!ok) {
+                EXPECT_GE(cap.Count(Log::Level::Error), 1u);
+            }
             EXPECT_FALSE(FileSystem::Exists(path + ".tmp"));
         }
     }

@@ -97,5 +97,24 @@ TEST(ApplicationTest, DataFolderIsCreatedOnDemand) {
     std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
 }
 
+// Debug chatter must not fill the player's log file; a debug run and the tests still see it.
+TEST_F(WorldTest, DebugLinesReachTheLogFileOnlyWhenEnabled) {
+    const std::string path = world.dataDir() + "/debug.log";
+    Log::Capture capture;
+    Log::SetConsoleEnabled(false);
+    Log::SetFile(path);
+    Log::Debug("quiet line");
+    Log::SetDebugEnabled(true);
+    Log::Debug("loud line");
+    Log::SetDebugEnabled(false);
+    Log::Warning("flush");
+    Log::SetFile("");
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("quiet line"), std::string::npos);
+    EXPECT_NE(text.find("loud line"), std::string::npos);
+    EXPECT_TRUE(capture.Contains(Log::Level::Debug, "quiet line"));
+}
+
 } // namespace
 } // namespace edgefall
