@@ -82,6 +82,9 @@ class SdlRenderer final : public Renderer {
                     SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
             }
             if (!m_Renderer) return Fail("cannot create a renderer");
+            SDL_RendererInfo info{};
+            if (SDL_GetRendererInfo(m_Renderer, &info) == 0)
+                Log::Info(fmt::format("gfx: drawing with SDL's '{}' renderer", info.name ? info.name : "?"));
             // The frame is drawn at canvas size and scaled into the window, so screenshots and
             // layout are the same in every window.
             m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
