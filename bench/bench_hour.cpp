@@ -1,12 +1,16 @@
 // One hour of game time headless, from the splash screen on, with the autoplayer tapping the
 // field six times a second: the whole game at fixed 1/60 s steps, as `--headless --seconds 3600
-// --autoplay 6` runs it. A single iteration; the counters say how far the player got.
+// --autoplay 6 --seed 1` runs it, to the same result. A single iteration, each from a fresh
+// game; the counters say how far the player got.
 #include "AllocCounter.h"
 
+#include "app/LocalizationManager.h"
+#include "battle/Sword.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "scenes/Autoplayer.h"
@@ -27,6 +31,10 @@ void BM_HourOfAutoplay(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         Application::SetPersistentDataPath(dir.string());
+        PlayerPrefs::Unload();
+        Application::ResetQuit();
+        LocalizationManager::ResetInstance();
+        Sword::s_FirstAttackDelay = 0.f;
         Log::SetConsoleEnabled(false);
         Random::Seed(1);
         DatabaseManager::Instance().ResetForTests();

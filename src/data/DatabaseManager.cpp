@@ -221,6 +221,7 @@ void DatabaseManager::ResetForTests() {
     m_MaxDamageDungeonData.reset();
     m_IsAlreadyLoaded = false;
     m_FileKnownGood = false;
+    Db().LoadContent(); // the player's state goes too: rows back to the authored content
 }
 
 // ---- queries -------------------------------------------------------------------------------

@@ -118,7 +118,8 @@ class DatabaseManager final {
 
     // The folder of the save file; empty means Application::persistentDataPath().
     void SetSaveFolder(std::string folder) { m_SaveFolder = std::move(folder); }
-    // Tests: forget the records and the loaded flag, as at process start.
+    // Tests: the store back to the authored content, the records and the loaded flag forgotten,
+    // as at process start.
     void ResetForTests();
 
     DatabaseManager(const DatabaseManager&) = delete;

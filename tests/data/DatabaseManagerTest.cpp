@@ -152,8 +152,8 @@ class SaveFiles : public DataTest {
     std::string Path() const { return db().SaveFilePath(); }
     // A new run: the authored content, nothing loaded yet.
     void Restart() {
-        ASSERT_TRUE(store().LoadFromTexts(FixtureTables()));
         db().ResetForTests();
+        ASSERT_TRUE(store().LoadFromTexts(FixtureTables()));
         db().SetSaveFolder(dir);
     }
     std::string Gold() { return E_User::GetEntity(0).f_gold(); }
@@ -184,6 +184,15 @@ TEST_F(SaveFiles, SaveThenLoadRestoresTheStateOnce) {
     EXPECT_EQ(Gold(), "1");
     db().Reset();
     EXPECT_FALSE(db().HasSaveFile());
+}
+
+// Benches and tests run several games in one process: each must start as a fresh process does.
+TEST_F(SaveFiles, ResetForTestsStartsOverFromTheAuthoredContent) {
+    const std::string authored = (db().ResetForTests(), Gold());
+    SaveGold("4242");
+    db().ResetForTests();
+    EXPECT_EQ(Gold(), authored);
+    EXPECT_NE(Gold(), "4242");
 }
 
 TEST_F(SaveFiles, NoFileIsANewGameWithoutMessages) {

@@ -80,8 +80,8 @@ class DataTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         FileSystem::Faults::Clear();
-        ASSERT_TRUE(store().LoadFromTexts(FixtureTables()));
         db().ResetForTests();
+        ASSERT_TRUE(store().LoadFromTexts(FixtureTables()));
         db().SetSaveFolder(dir);
     }
     void TearDown() override {
