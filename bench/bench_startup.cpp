@@ -1,5 +1,6 @@
-// Start-up of a headless run: from an empty engine through "0.Splash" (save read, background
-// load) to the first frame of "1.Main". Target: well under a second.
+// Start-up of a headless run: from an empty engine and the authored tables read afresh, through
+// "0.Splash" (save read, background load) to the first frame of "1.Main". Target: well under a
+// second.
 #include "app/LocalizationManager.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
