@@ -10,7 +10,10 @@
 #include "stage/RunStats.h"
 #include "ui/LevelProgressBar.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 namespace edgefall {
 
@@ -129,7 +132,11 @@ void UserDataController::OnEvent(std::string_view eventId, const EventParam& par
 }
 
 void UserDataController::AddExp(int exp) {
-    userData().exp(userData().exp() + exp); // the stored total grows even at the highest level
+    // The stored total grows even at the highest level, so hours there would carry it past what
+    // the field holds: it stops at the top instead of wrapping negative.
+    const auto total = std::int64_t(userData().exp()) + exp;
+    userData().exp(int(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                                std::numeric_limits<std::int32_t>::max())));
     LevelProgressBar* bar = m_UserDataArea ? m_UserDataArea->m_LevelProgressBar : nullptr;
     if (bar) bar->Add(exp, [this](int level) { OnLevelUp(level); });
 }

@@ -1,5 +1,7 @@
 #include "ProgressionFixture.h"
 
+#include <limits>
+
 namespace edgefall {
 namespace {
 
@@ -44,6 +46,12 @@ TEST_F(ProgressionTest, AtTheHighestLevelOnlyTheStoredTotalGrows) {
     EXPECT_EQ(user().level(), 100);
     EXPECT_EQ(bar->totalExp(), 12345);
     EXPECT_EQ(levelUp->lastLevel(), 0);
+
+    // Hours at the top level: the stored total stops at the largest value it can hold instead of
+    // wrapping to a negative number.
+    user().exp(std::numeric_limits<int32_t>::max() - 10);
+    Broadcast(EventId::ADD_EXP, int32_t(5000));
+    EXPECT_EQ(user().exp(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ProgressionTest, LevelUpShowsTheTableRewardsAndPaysThemDoubledWithAds) {
