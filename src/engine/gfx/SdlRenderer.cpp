@@ -51,6 +51,7 @@ class SdlRenderer final : public Renderer {
         DropDiscs();
         if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
         if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+        if (m_WindowRenderer) SDL_DestroyRenderer(m_WindowRenderer);
         if (m_Surface) SDL_FreeSurface(m_Surface);
         if (m_Window) SDL_DestroyWindow(m_Window);
         if (m_VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,11 +60,7 @@ class SdlRenderer final : public Renderer {
     bool Init(const SdlRendererOptions& o) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         if (o.offscreen) {
-            m_Surface =
-                SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!m_Surface) return Fail("cannot create the offscreen surface");
-            m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
-            if (!m_Renderer) return Fail("cannot create the software renderer");
+            if (!MakeCanvas()) return false;
         } else {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start SDL video");
             m_VideoInit = true;
@@ -83,18 +80,31 @@ class SdlRenderer final : public Renderer {
             }
             if (!m_Renderer) return Fail("cannot create a renderer");
             SDL_RendererInfo info{};
-            if (SDL_GetRendererInfo(m_Renderer, &info) == 0)
-                Log::Info(fmt::format("gfx: drawing with SDL's '{}' renderer", info.name ? info.name : "?"));
+            const bool software =
+                SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+            Log::Info(fmt::format("gfx: drawing with SDL's '{}' renderer", info.name ? info.name : "?"));
             // The frame is drawn at canvas size and scaled into the window, so screenshots and
             // layout are the same in every window.
-            m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
-            if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
-            SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+            if (software) {
+                // Without a GPU the frame is drawn into our own canvas, as offscreen (SDL's software
+                // drawing is several times slower), and the window's renderer only shows it.
+                m_WindowRenderer = m_Renderer;
+                m_Renderer = nullptr;
+                if (!MakeCanvas()) return false;
+                m_CanvasTexture = SDL_CreateTexture(m_WindowRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_STREAMING, CANVAS_WIDTH, CANVAS_HEIGHT);
+                if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
+            } else {
+                m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
+                if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
+                SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+            }
         }
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
         IMG_Init(IMG_INIT_PNG);
-        // The offscreen canvas is a plain surface: images can be drawn straight into it.
+        // A canvas of our own (offscreen, or a window without a GPU) is a plain surface: images are
+        // drawn straight into it.
         m_Direct =
             m_Surface && m_Surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(m_Surface);
         m_Images =
@@ -109,7 +119,7 @@ class SdlRenderer final : public Renderer {
         ++m_Frame;
         m_Images->SetFrame(m_Frame);
         m_Text->SetFrame(m_Frame);
-        if (m_CanvasTexture) SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+        if (m_CanvasTexture && !m_WindowRenderer) SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
         m_Clips.clear();
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         m_InFrame = true;
@@ -127,17 +137,28 @@ class SdlRenderer final : public Renderer {
             SDL_RenderFlush(m_Renderer);
             return;
         }
+        if (m_WindowRenderer) {
+            SDL_RenderFlush(m_Renderer);
+            SDL_UpdateTexture(m_CanvasTexture, nullptr, m_Surface->pixels, m_Surface->pitch);
+            Present(m_WindowRenderer);
+            return;
+        }
         SDL_SetRenderTarget(m_Renderer, nullptr);
-        SDL_RenderSetClipRect(m_Renderer, nullptr);
-        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_Renderer);
+        Present(m_Renderer);
+        SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+    }
+
+    // The canvas letterboxed into the window.
+    void Present(SDL_Renderer* to) {
+        SDL_RenderSetClipRect(to, nullptr);
+        SDL_SetRenderDrawColor(to, 0, 0, 0, 255);
+        SDL_RenderClear(to);
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+        SDL_GetRendererOutputSize(to, &w, &h);
         const RectF vp = LetterboxViewport(float(w), float(h));
         const SDL_FRect dst{vp.x, vp.y, vp.w, vp.h};
-        SDL_RenderCopyF(m_Renderer, m_CanvasTexture, nullptr, &dst);
-        SDL_RenderPresent(m_Renderer);
-        SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+        SDL_RenderCopyF(to, m_CanvasTexture, nullptr, &dst);
+        SDL_RenderPresent(to);
     }
 
     void DrawImage(std::string_view key, const RectF& drawn, float rotationDeg, Vec2 pivot, Color tint,
@@ -347,7 +368,7 @@ class SdlRenderer final : public Renderer {
     bool SavePng(const std::string& path) override {
         if (m_InFrame) Log::Warning("gfx: SavePng called inside a frame; the picture is unfinished");
         SDL_Surface* shot = m_Surface;
-        if (m_Window) {
+        if (!shot) {
             shot =
                 SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!shot) return Fail("cannot create the screenshot surface");
@@ -377,6 +398,16 @@ class SdlRenderer final : public Renderer {
         SDL_Surface* pixels = nullptr;
     };
     static constexpr std::size_t MAX_DISCS = 48;
+
+    // The ARGB8888 canvas and a software renderer over it.
+    bool MakeCanvas() {
+        m_Surface =
+            SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!m_Surface) return Fail("cannot create the canvas surface");
+        m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
+        if (!m_Renderer) return Fail("cannot create the software renderer");
+        return true;
+    }
 
     bool Fail(std::string_view what) {
         Log::Error(fmt::format("gfx: {}: {}", what, SDL_GetError()));
@@ -685,7 +716,8 @@ class SdlRenderer final : public Renderer {
 
     SDL_Window* m_Window = nullptr;
     SDL_Surface* m_Surface = nullptr;
-    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;       // draws the frame
+    SDL_Renderer* m_WindowRenderer = nullptr; // only shows it, when the window has no GPU
     SDL_Texture* m_CanvasTexture = nullptr;
     bool m_VideoInit = false;
     bool m_Direct = false;

@@ -1,6 +1,8 @@
 #include "GfxFixture.h"
+#include "engine/Log.h"
 #include "engine/gfx/EventSink.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,33 @@ TEST_F(WindowTest, ScreenshotIsTheFullCanvasWhateverTheWindow) {
     ASSERT_EQ(f->h(), CANVAS_HEIGHT);
     EXPECT_TRUE(Near(f->At(710, 1270), {0, 200, 0, 255}));
     EXPECT_TRUE(Near(f->At(690, 1250), {20, 20, 40, 255}));
+}
+
+// A window without a GPU draws into the game's own canvas and shows it letterboxed.
+TEST_F(WindowTest, SoftwareWindowShowsTheCanvasDrawnByTheGame) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Log::Capture log;
+    Renderer& r = OpenWindow(600, 960); // wider than 9:16: bars at the sides
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_TRUE(log.Contains(Log::Level::Info, "'software' renderer"));
+    r.BeginFrame({20, 20, 40, 255});
+    r.DrawRect({0.f, 0.f, 360.f, 1280.f}, {0, 200, 0, 255}, 24.f);
+    r.EndFrame();
+    EXPECT_TRUE(Near(Shot()->At(180, 640), {0, 200, 0, 255}));
+
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(m_WindowId));
+    ASSERT_NE(shown, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_NE(argb, nullptr);
+    auto at = [&](int x, int y) {
+        const std::uint32_t p = static_cast<const std::uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+        return Color{std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255};
+    };
+    // The canvas is 540 wide in the window, from x = 30.
+    EXPECT_TRUE(Near(at(10, 480), {0, 0, 0, 255})) << "the bar";
+    EXPECT_TRUE(Near(at(150, 480), {0, 200, 0, 255}));
+    EXPECT_TRUE(Near(at(450, 480), {20, 20, 40, 255}));
+    SDL_FreeSurface(argb);
 }
 
 } // namespace
