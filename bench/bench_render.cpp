@@ -1,4 +1,7 @@
 // One offscreen frame of a busy screen: ~60 images and 50 short texts on the software renderer.
+// A steady frame draws what the last one drew: no text is rendered again and nothing allocated.
+#include "AllocCounter.h"
+
 #include "engine/gfx/SdlRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -67,17 +70,23 @@ void BM_RenderFrame(benchmark::State& state) {
         }
         r->EndFrame();
     };
-    frame(); // warm the caches: steady play draws what it drew last frame
+    for (int i = 0; i < 3; ++i)
+        frame(); // warm the caches and buffers: steady play draws what it drew last frame
     r->ResetStats();
-    for (auto _ : state)
+    // Counted inside the frames only: the benchmark's own loop allocates now and then.
+    uint64_t allocs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const uint64_t before = edgefall::bench::AllocationCount();
         frame();
+        allocs += edgefall::bench::AllocationCount() - before;
+        ++frames;
+    }
     state.counters["textRendersAfterWarmUp"] = double(r->stats().textRenders);
+    state.counters["allocsPerFrame"] = frames ? double(allocs) / double(frames) : 0.0;
     r.reset();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-
-
-
