@@ -13,6 +13,8 @@
 #include <cmath>
 #include <numbers>
 #include <spdlog/fmt/fmt.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace edgefall::gfx {
@@ -43,6 +45,23 @@ float OriginAngle(int origin) {
     }
 }
 
+// The GL driver's own name when it rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast), else
+// empty. Such a driver spends more, on more cores, than drawing the canvas ourselves.
+std::string CpuGlDriver(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (std::string_view(info.name).substr(0, 6) != "opengl") return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* raw = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!raw) return {};
+    const std::string name(reinterpret_cast<const char*>(raw));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(cpu) != std::string::npos) return name;
+    return {};
+}
+
 class SdlRenderer final : public Renderer {
   public:
     ~SdlRenderer() override {
@@ -69,15 +88,24 @@ class SdlRenderer final : public Renderer {
                                         std::max(1, o.windowWidth), std::max(1, o.windowHeight),
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!m_Window) return Fail("cannot open the window");
+            // Shown in software, the canvas goes to the window's plain framebuffer, not through GL.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             m_Renderer = SDL_CreateRenderer(m_Window, -1,
                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                                                 SDL_RENDERER_PRESENTVSYNC);
-            if (!m_Renderer) {
+            // A player's own choice of SDL_RENDER_DRIVER stands.
+            const std::string cpuGl =
+                SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !m_Renderer ? "" : CpuGlDriver(m_Renderer);
+            if (!cpuGl.empty()) {
+                Log::Info(
+                    fmt::format("gfx: the GL driver '{}' draws on the CPU; drawing in software", cpuGl));
+                SDL_DestroyRenderer(m_Renderer);
+                m_Renderer = nullptr;
+            } else if (!m_Renderer) {
                 Log::Warning(
                     fmt::format("gfx: no accelerated renderer ({}); drawing in software", SDL_GetError()));
-                m_Renderer =
-                    SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
             }
+            if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
             if (!m_Renderer) return Fail("cannot create a renderer");
             SDL_RendererInfo info{};
             const bool software =

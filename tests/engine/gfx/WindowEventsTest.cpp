@@ -144,6 +144,26 @@ TEST_F(WindowTest, ScreenshotIsTheFullCanvasWhateverTheWindow) {
     EXPECT_TRUE(Near(f->At(690, 1250), {20, 20, 40, 255}));
 }
 
+// Chosen by the player, a GL renderer draws the frame itself, even one that runs on the CPU.
+TEST_F(WindowTest, ChosenGlRendererDrawsIntoItsCanvasTexture) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SdlRendererOptions o;
+    o.assetsRoot = m_Dir.string();
+    o.windowWidth = 540;
+    o.windowHeight = 960;
+    m_Renderer = CreateSdlRenderer(o);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!m_Renderer) GTEST_SKIP() << "no GL on this machine";
+    m_Renderer->BeginFrame({20, 20, 40, 255});
+    m_Renderer->DrawRect({0.f, 0.f, 360.f, 1280.f}, {0, 200, 0, 255}, 24.f);
+    m_Renderer->DrawImage("shapes/red", {400.f, 100.f, 200.f, 200.f}, 30.f);
+    m_Renderer->EndFrame();
+    const auto f = Shot();
+    EXPECT_TRUE(Near(f->At(180, 640), {0, 200, 0, 255}));
+    EXPECT_TRUE(Near(f->At(500, 200), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(f->At(600, 1000), {20, 20, 40, 255}));
+}
+
 // A window without a GPU draws into the game's own canvas and shows it letterboxed.
 TEST_F(WindowTest, SoftwareWindowShowsTheCanvasDrawnByTheGame) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
