@@ -14,10 +14,10 @@
 #include "progression/CurrencyManager.h"
 #include "progression/LevelUpController.h"
 #include "progression/LevelUpView.h"
+#include "progression/Localize.h"
 #include "progression/UnlockView.h"
 #include "progression/UnlockViewController.h"
 #include "progression/UserDataArea.h"
-#include "progression/Localize.h"
 #include "progression/UserDataController.h"
 #include "scenes/MainSceneRefs.h"
 #include "scenes/SceneBuild.h"
@@ -61,9 +61,8 @@ GameObject* MakePopup(Transform* canvas, const char* name, Vec2 panelSize, GameO
     root = scenes::MakeStretched(name, canvas);
     auto* dim = root->AddComponent<Image>();
     dim->color = DIM; // swallows taps on what lies beneath
-    GameObject* panel =
-        scenes::MakeRect("Panel", &root->transform(),
-                         {float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) * 0.5f}, panelSize);
+    // At the stretched root's pivot: the middle of the canvas.
+    GameObject* panel = scenes::MakeRect("Panel", &root->transform(), {0.f, 0.f}, panelSize);
     auto* back = panel->AddComponent<Image>();
     back->color = PANEL;
     back->cornerRadius = 28.f;
@@ -119,7 +118,8 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
 
     // Level-up popup.
     GameObject* levelRoot = nullptr;
-    GameObject* levelPanel = MakePopup(canvas, "LevelUpView", {560.f, 520.f}, levelRoot);
+    Transform* windows = refs.windowCanvas ? refs.windowCanvas : canvas;
+    GameObject* levelPanel = MakePopup(windows, "LevelUpView", {560.f, 520.f}, levelRoot);
     Transform* lp = &levelPanel->transform();
     LocalizedLabel(lp, "Title", {0.f, -200.f}, {500.f, 60.f}, 40.f, "LEVELUP_TITLE");
     Image* levelIcon =
@@ -153,7 +153,7 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
 
     // Unlock notice.
     GameObject* unlockRoot = nullptr;
-    GameObject* unlockPanel = MakePopup(canvas, "UnlockView", {560.f, 600.f}, unlockRoot);
+    GameObject* unlockPanel = MakePopup(windows, "UnlockView", {560.f, 600.f}, unlockRoot);
     Transform* up = &unlockPanel->transform();
     auto* unlockView = unlockRoot->AddComponent<UnlockView>();
     unlockView->m_View = unlockRoot;
@@ -195,7 +195,7 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
 
     // The toast sits above the bottom panel, over everything but the fade.
     GameObject* toastGO =
-        scenes::MakeRect("Toast", canvas, {width * 0.5f, scenes::FIELD_BOTTOM - 90.f}, {620.f, 70.f});
+        scenes::MakeRect("Toast", windows, {width * 0.5f, scenes::FIELD_BOTTOM - 90.f}, {620.f, 70.f});
     auto* toastBack = toastGO->AddComponent<Image>();
     toastBack->color = {10, 10, 16, 220};
     toastBack->cornerRadius = 35.f;

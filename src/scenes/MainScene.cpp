@@ -125,6 +125,10 @@ void BuildCanvas(MainSceneRefs& refs) {
     go->SetTag("RootUI");
     go->AddComponent<Canvas>();
     refs.canvas = &go->transform();
+    // Texts and icons made during play land last on the main canvas; windows must stay above them.
+    GameObject* windows = GameObject::Create("WindowCanvas");
+    windows->AddComponent<Canvas>()->sortingOrder = 1;
+    refs.windowCanvas = &windows->transform();
 }
 
 void BuildStatusBar(MainSceneRefs& refs) {
@@ -251,8 +255,11 @@ void BuildMainScene(Scene&) {
     BuildBattle(refs);
     BuildTutorial(refs);
     BuildSceneController(refs);
-    // The fade darkens everything, the tutorial included.
-    if (refs.fadeImage) refs.fadeImage->transform().SetAsLastSibling();
+    // The fade darkens everything, the windows and the tutorial included.
+    if (refs.fadeImage) {
+        refs.fadeImage->transform().SetParent(refs.windowCanvas, false);
+        refs.fadeImage->transform().SetAsLastSibling();
+    }
 }
 
 } // namespace edgefall::scenes

@@ -39,7 +39,8 @@ struct MainSceneRefs {
     SpriteRenderer* background = nullptr; // the current stage's background
     Vec2 fieldSize;                       // world units
     // Interface.
-    Transform* canvas = nullptr; // tagged "RootUI"
+    Transform* canvas = nullptr;       // tagged "RootUI"
+    Transform* windowCanvas = nullptr; // over it, and over what plays on it: windows, notices, the fade
     Transform* statusBar = nullptr;
     Text* goldText = nullptr;
     Text* rubyText = nullptr;

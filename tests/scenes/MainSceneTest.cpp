@@ -13,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
 #include "scenes/MainSceneRefs.h"
 #include "stage/RunStats.h"
 #include "stage/StageController.h"
@@ -101,6 +102,21 @@ TEST_F(MainSceneTest, StatusBarShowsTheRecordAbbreviatedWithLocalizedLabels) {
     EXPECT_EQ(TextAt("Canvas", "StatusBar/Gold/Label")->text, loc.Text("UI_GOLD"));
     EXPECT_EQ(TextAt("Canvas", "StatusBar/Ruby/Label")->text, loc.Text("UI_RUBY"));
     EXPECT_EQ(loc.Language(), SystemLanguage::Korean);
+}
+
+// The level-up window and the unlock notice open in the middle of the canvas, wholly on it.
+TEST_F(MainSceneTest, PopupPanelsSitInTheMiddleOfTheCanvas) {
+    world.Load("1.Main");
+    for (const char* path : {"LevelUpView/Panel", "UnlockView/Panel"}) {
+        SCOPED_TRACE(path);
+        Transform* panel = Find("WindowCanvas")->transform().Find(path);
+        ASSERT_NE(panel, nullptr);
+        const RectF r = panel->gameObject().GetComponent<UIRect>()->canvasBounds();
+        EXPECT_NEAR(r.center().x, 360.f, 1.f);
+        EXPECT_NEAR(r.center().y, 640.f, 1.f);
+        EXPECT_GE(r.x, 0.f);
+        EXPECT_LE(r.right(), 720.f);
+    }
 }
 
 TEST_F(MainSceneTest, SplashHasItsBarTextAndController) {
