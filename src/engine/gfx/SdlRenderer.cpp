@@ -88,24 +88,7 @@ class SdlRenderer final : public Renderer {
                                         std::max(1, o.windowWidth), std::max(1, o.windowHeight),
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!m_Window) return Fail("cannot open the window");
-            // Shown in software, the canvas goes to the window's plain framebuffer, not through GL.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            m_Renderer = SDL_CreateRenderer(m_Window, -1,
-                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                                                SDL_RENDERER_PRESENTVSYNC);
-            // A player's own choice of SDL_RENDER_DRIVER stands.
-            const std::string cpuGl =
-                SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !m_Renderer ? "" : CpuGlDriver(m_Renderer);
-            if (!cpuGl.empty()) {
-                Log::Info(
-                    fmt::format("gfx: the GL driver '{}' draws on the CPU; drawing in software", cpuGl));
-                SDL_DestroyRenderer(m_Renderer);
-                m_Renderer = nullptr;
-            } else if (!m_Renderer) {
-                Log::Warning(
-                    fmt::format("gfx: no accelerated renderer ({}); drawing in software", SDL_GetError()));
-            }
-            if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+            m_Renderer = MakeWindowRenderer();
             if (!m_Renderer) return Fail("cannot create a renderer");
             SDL_RendererInfo info{};
             const bool software =
@@ -426,6 +409,34 @@ class SdlRenderer final : public Renderer {
         SDL_Surface* pixels = nullptr;
     };
     static constexpr std::size_t MAX_DISCS = 48;
+
+    // The window's renderer: the GPU's where there is one, else SDL's software renderer, which then
+    // only shows the canvas we draw.
+    SDL_Renderer* MakeWindowRenderer() {
+        const char* video = SDL_GetCurrentVideoDriver();
+        const std::string_view system = video ? video : "";
+        // Where windows have a plain framebuffer, a software window shows through it rather than
+        // through a GL texture (which, on a GL that runs on the CPU, costs more than our drawing).
+        if (system == "x11" || system == "offscreen" || system == "windows" || system == "cocoa")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        constexpr Uint32 GPU =
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
+        SDL_Renderer* gpu = SDL_CreateRenderer(m_Window, -1, GPU);
+        if (!gpu) {
+            Log::Warning(
+                fmt::format("gfx: no accelerated renderer ({}); drawing in software", SDL_GetError()));
+            return SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return gpu; // the player's choice stands
+        const std::string cpuGl = CpuGlDriver(gpu);
+        if (cpuGl.empty()) return gpu;
+        SDL_DestroyRenderer(gpu);
+        if (SDL_Renderer* software = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE)) {
+            Log::Info(fmt::format("gfx: the GL driver '{}' draws on the CPU; drawing in software", cpuGl));
+            return software;
+        }
+        return SDL_CreateRenderer(m_Window, -1, GPU); // no software window on this system
+    }
 
     // The ARGB8888 canvas and a software renderer over it.
     bool MakeCanvas() {
