@@ -1,8 +1,9 @@
 #pragma once
-// Direct pixel work on the offscreen ARGB8888 canvas, for what SDL's software renderer does
-// slowly: blended solid fills (it blends pixel by pixel through a generic routine) and scaled,
-// turned or tinted image copies (temporary surfaces, rotated surfaces, generic blitters).
-// Nearest sampling, straight alpha, the same blend as SDL_BLENDMODE_BLEND.
+// Direct pixel work on our own ARGB8888 canvas (offscreen, or a window without a GPU), for what
+// SDL's software renderer does slowly: blended solid fills (it blends pixel by pixel through a
+// generic routine) and scaled, turned or tinted image copies (temporary surfaces, rotated
+// surfaces, generic blitters). Nearest sampling, straight alpha, the same blend as
+// SDL_BLENDMODE_BLEND; rows go four pixels at a time where the CPU has SSE2.
 #include "engine/gfx/Types.h"
 
 #include <SDL.h>
