@@ -4,6 +4,7 @@
 // the software renderer at 720 x 1280. A third run leaves out the drops and flights and counts
 // heap allocations over steady hits.
 #include "AllocCounter.h"
+#include "support/FreshGame.h"
 
 #include "battle/EnemyController.h"
 #include "battle/FeverGauge.h"
@@ -57,10 +58,9 @@ class BusyBattle {
         Application::SetPersistentDataPath(m_Dir.string());
         Log::SetConsoleEnabled(false);
         Random::Seed(3);
-        DatabaseManager::Instance().ResetForTests();
+        testing::ResetGameState();
         for (ArmoryData& slot : DatabaseManager::Instance().armoryData())
             slot.isUnlocked(true);
-        RunStats::Current().Reset();
         m_Engine = std::make_unique<Engine>(renderer);
         scenes::RegisterGameScenes();
         SceneManager::LoadScene(scenes::MAIN_SCENE);

@@ -3,9 +3,8 @@
 // --autoplay 6 --seed 1` runs it, to the same result. A single iteration, each from a fresh
 // game; the counters say how far the player got.
 #include "AllocCounter.h"
+#include "support/FreshGame.h"
 
-#include "app/LocalizationManager.h"
-#include "battle/Sword.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -33,12 +32,9 @@ void BM_HourOfAutoplay(benchmark::State& state) {
         Application::SetPersistentDataPath(dir.string());
         PlayerPrefs::Unload();
         Application::ResetQuit();
-        LocalizationManager::ResetInstance();
-        Sword::s_FirstAttackDelay = 0.f;
+        testing::ResetGameState();
         Log::SetConsoleEnabled(false);
         Random::Seed(1);
-        DatabaseManager::Instance().ResetForTests();
-        RunStats::Current().Reset();
         state.ResumeTiming();
         const uint64_t allocsBefore = bench::AllocationCount();
         {

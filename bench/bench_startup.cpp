@@ -1,7 +1,6 @@
 // Start-up of a headless run: from an empty engine and the authored tables read afresh, through
 // "0.Splash" (save read, background load) to the first frame of "1.Main". Target: well under a
 // second.
-#include "app/LocalizationManager.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -10,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "scenes/Scenes.h"
+#include "support/FreshGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +30,7 @@ void BM_StartupToMainScene(benchmark::State& state) {
     DatabaseManager::Instance().Save();
     int frames = 0;
     for (auto _ : state) {
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
+        testing::ResetGameState();
         Engine engine(nullptr);
         scenes::RegisterGameScenes();
         SceneManager::LoadScene(scenes::SPLASH_SCENE);

@@ -15,6 +15,7 @@
 #include "engine/ProgressBar.h"
 #include "engine/Text.h"
 #include "scenes/Scenes.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 #include "ui/View.h"
 
@@ -61,8 +62,7 @@ class LateProbe final : public Component {
 class SceneFlowTest : public ::testing::Test {
   protected:
     SceneFlowTest() {
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
+        testing::ResetGameState();
         Application::SetSystemLanguage(SystemLanguage::English);
         auto cloud = std::make_unique<CountingCloud>();
         m_Cloud = cloud.get();
@@ -70,8 +70,7 @@ class SceneFlowTest : public ::testing::Test {
     }
     ~SceneFlowTest() override {
         CloudServiceManager::Instance().SetService(nullptr);
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
+        testing::ResetGameState();
         Application::ResetSystemLanguage();
         Application::SetTargetFrameRate(60);
     }

@@ -17,6 +17,7 @@
 #include "scenes/MainSceneRefs.h"
 #include "stage/RunStats.h"
 #include "stage/StageController.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +32,10 @@ constexpr Vec2 FIELD_CENTRE{360.f, (scenes::FIELD_TOP + scenes::FIELD_BOTTOM) * 
 class MainSceneTest : public ::testing::Test {
   protected:
     MainSceneTest() {
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
-        RunStats::Current().Reset();
+        testing::ResetGameState();
         scenes::RegisterGameScenes();
     }
-    ~MainSceneTest() override {
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
-        RunStats::Current().Reset();
-    }
+    ~MainSceneTest() override { testing::ResetGameState(); }
     GameObject* Find(const char* path) {
         for (Transform* root : world.scene().rootObjects())
             if (root->gameObject().name() == path) return &root->gameObject();

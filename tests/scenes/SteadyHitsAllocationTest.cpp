@@ -17,6 +17,7 @@
 #include "shop/ShopUtilManager.h"
 #include "stage/RunStats.h"
 #include "support/CountingNew.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,7 @@ using testing::World;
 class SteadyHitsAllocationTest : public ::testing::Test {
   protected:
     SteadyHitsAllocationTest() {
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
-        RunStats::Current().Reset();
+        testing::ResetGameState();
         for (ArmoryData& slot : DatabaseManager::Instance().armoryData())
             slot.isUnlocked(true);
         scenes::RegisterGameScenes();
@@ -51,9 +50,7 @@ class SteadyHitsAllocationTest : public ::testing::Test {
     }
     ~SteadyHitsAllocationTest() override {
         g_Counting = false;
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
-        RunStats::Current().Reset();
+        testing::ResetGameState();
     }
 
     int EnemyCount() const {
