@@ -278,21 +278,23 @@ class SdlRenderer final : public Renderer {
         FillRect(float(x1 - rad), float(y0 + rad), float(rad), float(y1 - y0 - 2 * rad), c);
         const Disc* disc = DiscFor(rad);
         if (!disc) return;
-        SDL_SetTextureColorMod(disc->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(disc->texture, c.a);
         const int corners[4][4] = {
             {0, 0, x0, y0}, {rad, 0, x1 - rad, y0}, {0, rad, x0, y1 - rad}, {rad, rad, x1 - rad, y1 - rad}};
-        if (m_Direct) SDL_RenderFlush(m_Renderer);
+        if (m_Direct) {
+            // SDL's own tinted copy goes through its slowest generic blitter.
+            SDL_RenderFlush(m_Renderer);
+            for (const auto& k : corners)
+                SoftDrawImage(m_Surface, ClipRect(), disc->pixels, {k[0], k[1], rad, rad},
+                              {float(k[2]), float(k[3]), float(rad), float(rad)}, 0.f, {}, false, false, c,
+                              false);
+            return;
+        }
+        SDL_SetTextureColorMod(disc->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(disc->texture, c.a);
         for (const auto& k : corners) {
             const SDL_Rect src{k[0], k[1], rad, rad};
             const SDL_Rect out{k[2], k[3], rad, rad};
-            // SDL's own tinted copy goes through its slowest generic blitter.
-            if (m_Direct)
-                SoftDrawImage(m_Surface, ClipRect(), disc->pixels, src,
-                              {float(out.x), float(out.y), float(rad), float(rad)}, 0.f, {}, false, false, c,
-                              false);
-            else
-                SDL_RenderCopy(m_Renderer, disc->texture, &src, &out);
+            SDL_RenderCopy(m_Renderer, disc->texture, &src, &out);
         }
     }
 
