@@ -12,10 +12,10 @@
 #include "battle/NormalEnemy.h"
 #include "battle/Sword.h"
 #include "battle/SwordController.h"
-#include "battle/SwordSetup.h"
 #include "battle/TouchableItem.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "core/RunStats.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
@@ -29,11 +29,11 @@
 #include "engine/SceneManager.h"
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/Scenes.h"
-#include "shop/PointIcon.h"
-#include "shop/ShopUtilManager.h"
-#include "stage/RunStats.h"
+#include "scenes/SwordSetup.h"
 #include "ui/DamageText.h"
 #include "ui/DamageTextGenerator.h"
+#include "ui/PointIcon.h"
+#include "ui/ShopUtilManager.h"
 
 #include <benchmark/benchmark.h>
 

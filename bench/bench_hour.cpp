@@ -5,6 +5,7 @@
 #include "AllocCounter.h"
 #include "support/FreshGame.h"
 
+#include "core/RunStats.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -14,7 +15,6 @@
 #include "engine/SceneManager.h"
 #include "scenes/Autoplayer.h"
 #include "scenes/Scenes.h"
-#include "stage/RunStats.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 // Edgefall: command line, backend choice and the frame loop.
 #include "app/AnalyticsManager.h"
+#include "core/RunStats.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
 #include "data/DungeonData.h"
@@ -18,7 +19,6 @@
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/Autoplayer.h"
 #include "scenes/Scenes.h"
-#include "stage/RunStats.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "app/AnalyticsManager.h"
 
+#include "core/TimeUtil.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "ui/TimeUtil.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>

@@ -2,6 +2,7 @@
 
 #include "app/AnalyticsManager.h"
 #include "battle/EnemyController.h"
+#include "battle/IStageFlow.h"
 #include "battle/SwordController.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
@@ -9,9 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "progression/CurrencyManager.h"
-#include "shop/SkillButton.h"
-#include "stage/StageController.h"
+#include "ui/SkillButton.h"
 
 namespace edgefall {
 
@@ -36,7 +35,6 @@ void BattleController::OnEvent(std::string_view id, const EventParam&) {
 
 void BattleController::Start() {
     AnalyticsManager::Instance().EventStartGame();
-    CurrencyManager::Instance();
     if (m_SwordController)
         m_SwordController->CreateSword();
     else

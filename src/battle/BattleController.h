@@ -14,7 +14,7 @@ class EventParam;
 class ForgeData;
 class ShopData;
 class SkillButton;
-class StageController;
+class IStageFlow;
 class SwordController;
 class UserData;
 
@@ -26,7 +26,7 @@ class BattleController final : public Component {
 
     // ---- Inspector fields, set by the builder. ----
     SwordController* m_SwordController = nullptr;
-    StageController* m_StageController = nullptr;
+    IStageFlow* m_StageController = nullptr;
     EnemyController* m_EnemyController = nullptr;
     SkillButton* m_FastAttackButton = nullptr;
     SkillButton* m_MonsterIncButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "battle/Enemy.h"
 #include "battle/EnemyBuilder.h"
+#include "battle/ICollectionBook.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "core/Utility.h"
@@ -11,7 +12,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
-#include "progression/BookController.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@ namespace edgefall {
 
 class Enemy;
 class EnemyBuilder;
-class BookController;
+class ICollectionBook;
 class EventParam;
 class StageData;
 
@@ -33,7 +33,7 @@ class EnemyController final : public Component {
 
     // ---- Inspector fields ----
     EnemyBuilder* m_Builder = nullptr;
-    BookController* m_BookController = nullptr;
+    ICollectionBook* m_BookController = nullptr;
     // The permanent monster increase (switched on when the battle starts).
     bool m_MonsterIncMode = false;
     int debugIndex = 0;

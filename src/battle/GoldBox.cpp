@@ -6,9 +6,9 @@
 #include "data/DatabaseManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "shop/ShopUtil.h"
 #include "ui/ItemText.h"
 #include "ui/ObjectPool.h"
+#include "ui/ShopUtil.h"
 
 #include <algorithm>
 

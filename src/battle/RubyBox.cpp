@@ -4,7 +4,7 @@
 #include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "shop/ShopUtil.h"
+#include "ui/ShopUtil.h"
 
 namespace edgefall {
 

@@ -11,6 +11,7 @@
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "core/IntegerUtil.h"
+#include "core/RunStats.h"
 #include "core/StaticParams.h"
 #include "core/Utility.h"
 #include "data/DatabaseManager.h"
@@ -18,7 +19,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
-#include "stage/RunStats.h"
 #include "ui/CameraShake.h"
 
 #include <spdlog/fmt/fmt.h>

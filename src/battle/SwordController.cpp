@@ -1,6 +1,7 @@
 #include "battle/SwordController.h"
 
 #include "battle/BattleSound.h"
+#include "battle/ICollectionBook.h"
 #include "battle/Sword.h"
 #include "battle/SwordBuilder.h"
 #include "battle/SwordPropCalculator.h"
@@ -13,8 +14,6 @@
 #include "data/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "progression/BookController.h"
-#include "progression/UnlockViewController.h"
 
 #include <spdlog/fmt/fmt.h>
 

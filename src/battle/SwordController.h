@@ -12,13 +12,13 @@
 
 namespace edgefall {
 
-class BookController;
+class ICollectionBook;
+class ISwordUnlockNotice;
 class Enemy;
 class EventParam;
 class ForgeData;
 class Sword;
 class SwordBuilder;
-class UnlockViewController;
 
 class SwordController final : public Component {
   public:
@@ -30,8 +30,8 @@ class SwordController final : public Component {
     std::vector<Sword*> m_SubSwords; // at least two
     Sword* m_TouchSword = nullptr;
     SwordBuilder* m_Builder = nullptr;
-    UnlockViewController* m_UnlockViewController = nullptr;
-    BookController* m_BookController = nullptr;
+    ISwordUnlockNotice* m_UnlockViewController = nullptr;
+    ICollectionBook* m_BookController = nullptr;
 
     bool m_IsChangingScene = false;
     int m_CurrSwordIdx = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The collection book: every sword grade and enemy kind, locked until met. For now the entries
 // and their unlocking; the book screen's lists arrive with the screen.
+#include "battle/ICollectionBook.h"
 #include "engine/Component.h"
 
 #include <string>
@@ -16,15 +17,15 @@ struct BookEntry {
     bool locked = true;
 };
 
-class BookController final : public Component {
+class BookController final : public Component, public ICollectionBook {
   public:
     View* m_View = nullptr; // the book screen; set by the builder
 
     void Start() override; // before its first frame: builds both entry lists
 
     void ShowBookView(bool value);
-    void UnlockWeapon(int idx);
-    void UnlockMonster(int idx);
+    void UnlockWeapon(int idx) override;
+    void UnlockMonster(int idx) override;
 
     const std::vector<BookEntry>& weaponEntries();
     const std::vector<BookEntry>& monsterEntries();

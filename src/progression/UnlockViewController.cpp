@@ -6,8 +6,8 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
-#include "progression/Localize.h"
 #include "progression/UnlockView.h"
+#include "ui/Localize.h"
 
 #include <fmt/format.h>
 

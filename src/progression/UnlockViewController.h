@@ -1,5 +1,6 @@
 #pragma once
 // Opens the unlock notice for a newly met sword grade.
+#include "battle/ICollectionBook.h"
 #include "core/BigInteger.h"
 #include "engine/Component.h"
 
@@ -10,11 +11,11 @@ namespace edgefall {
 class UnlockView;
 struct SwordInfo;
 
-class UnlockViewController final : public Component {
+class UnlockViewController final : public Component, public ISwordUnlockNotice {
   public:
     UnlockView* m_View = nullptr; // set by the builder
 
-    void ShowSwordUnlock(const SwordInfo& info);
+    void ShowSwordUnlock(const SwordInfo& info) override;
     void Show(bool value);
 
     int shownCount() const { return m_ShownCount; }

@@ -3,8 +3,8 @@
 #include "core/IntegerUtil.h"
 #include "data/DatabaseManager.h"
 #include "engine/Text.h"
-#include "progression/CounterFeedback.h"
-#include "shop/ShopUtil.h"
+#include "ui/CounterFeedback.h"
+#include "ui/ShopUtil.h"
 
 namespace edgefall {
 

@@ -2,12 +2,12 @@
 
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "core/RunStats.h"
 #include "data/DatabaseManager.h"
 #include "engine/Log.h"
 #include "progression/ArmoryController.h"
 #include "progression/LevelUpController.h"
 #include "progression/UserDataArea.h"
-#include "stage/RunStats.h"
 #include "ui/LevelProgressBar.h"
 
 #include <algorithm>

@@ -5,13 +5,13 @@
 #include "battle/BattleController.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "engine/GameObject.h"
 #include "progression/CurrencyManager.h"
 #include "shop/ShopView.h"
 #include "stage/StageController.h"
 #include "ui/TimeText.h"
-#include "ui/TimeUtil.h"
 
 namespace edgefall {
 

@@ -2,7 +2,7 @@
 
 #include "core/EventIds.h"
 #include "core/EventManager.h"
-#include "stage/RunStats.h"
+#include "core/RunStats.h"
 
 namespace edgefall {
 

@@ -2,6 +2,7 @@
 // Runs the progression through stages: nine normal minor stages and a 30-second boss stage per
 // major stage, the endless "CHAOS" stage past the last one, rebirth, and the fades to and from
 // the dungeon with the save in the dark middle.
+#include "battle/IStageFlow.h"
 #include "core/EventParam.h"
 #include "data/StageData.h"
 #include "engine/Component.h"
@@ -26,7 +27,7 @@ class Text;
 class Timer;
 class Transform;
 
-class StageController final : public Component {
+class StageController final : public Component, public IStageFlow {
   public:
     static constexpr int32_t m_BossStageIdx = 9;
     static constexpr float BOSS_TIME = 30.f;
@@ -63,7 +64,7 @@ class StageController final : public Component {
     void Start() override;     // before its first frame: idle boss timer, fever gauge shown
     void OnDestroy() override; // UnlistenAll
 
-    void LoadStage();
+    void LoadStage() override;
     int LoadEnemiesAtStageImmediately(int major, int minor);
     int LoadMajorStage(int major);
     int LoadEnemiesAtStageWithFade(int major, int minor);
@@ -81,7 +82,7 @@ class StageController final : public Component {
     void LoadMainFieldWithFade();
     void RestoreStage();
 
-    const std::vector<Enemy*>& GetCurrStageEnemies();
+    const std::vector<Enemy*>& GetCurrStageEnemies() override;
     // Replaces the current background (the first child of the root) with a picture of the key.
     void SetBackground(std::string_view backgroundKey);
 

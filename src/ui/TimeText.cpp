@@ -1,9 +1,9 @@
 #include "ui/TimeText.h"
 
+#include "core/TimeUtil.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
-#include "ui/TimeUtil.h"
 
 #include <spdlog/fmt/fmt.h>
 

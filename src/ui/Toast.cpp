@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
-#include "progression/Localize.h"
+#include "ui/Localize.h"
 
 namespace edgefall {
 

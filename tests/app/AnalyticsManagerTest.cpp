@@ -1,7 +1,7 @@
 #include "app/AnalyticsManager.h"
 
+#include "core/TimeUtil.h"
 #include "engine/Log.h"
-#include "ui/TimeUtil.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,9 +3,9 @@
 #include "app/LocalizationManager.h"
 #include "app/LocalizedText.h"
 #include "app/LoginController.h"
-#include "app/MainSceneController.h"
 #include "app/SplashController.h"
-#include "app/TutorialController.h"
+#include "scenes/MainSceneController.h"
+#include "scenes/TutorialController.h"
 
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"

@@ -2,7 +2,6 @@
 // and the fever bar. Set EDGEFALL_SHOT to a .png path to keep the frame for a look.
 #include "battle/Enemy.h"
 #include "battle/EnemyController.h"
-#include "battle/EnemySetup.h"
 #include "battle/FeverGauge.h"
 #include "battle/Gauge.h"
 #include "battle/ItemDropper.h"
@@ -14,6 +13,7 @@
 #include "engine/Canvas.h"
 #include "engine/Resources.h"
 #include "engine/gfx/SdlRenderer.h"
+#include "scenes/EnemySetup.h"
 #include "support/World.h"
 
 #include <cstdlib>

@@ -5,7 +5,6 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyBuilder.h"
 #include "battle/EnemyController.h"
-#include "battle/EnemySetup.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "data/DatabaseManager.h"
@@ -15,6 +14,7 @@
 #include "engine/Prefab.h"
 #include "engine/UIRect.h"
 #include "engine/audio/NullAudio.h"
+#include "scenes/EnemySetup.h"
 #include "support/World.h"
 
 #include <string>

@@ -4,12 +4,12 @@
 #include "battle/BattleSound.h"
 #include "battle/NormalEnemy.h"
 #include "battle/Sword.h"
-#include "battle/SwordSetup.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "data/DatabaseManager.h"
 #include "data/GameDatabase.h"
 #include "engine/Canvas.h"
+#include "scenes/SwordSetup.h"
 #include "support/World.h"
 
 #include <string>

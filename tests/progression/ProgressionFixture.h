@@ -11,12 +11,12 @@
 #include "engine/Text.h"
 #include "engine/audio/NullAudio.h"
 #include "progression/ArmoryController.h"
-#include "progression/CounterFeedback.h"
 #include "progression/CurrencyManager.h"
 #include "progression/LevelUpController.h"
 #include "progression/UserDataArea.h"
 #include "progression/UserDataController.h"
 #include "support/World.h"
+#include "ui/CounterFeedback.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/Toast.h"
 

@@ -11,14 +11,14 @@
 #include "battle/SwordController.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "core/RunStats.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
 #include "scenes/Scenes.h"
-#include "shop/ShopUtilManager.h"
-#include "stage/RunStats.h"
 #include "support/CountingNew.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
+#include "ui/ShopUtilManager.h"
 
 #include <gtest/gtest.h>
 

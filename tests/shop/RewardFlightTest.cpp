@@ -5,12 +5,12 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Text.h"
-#include "shop/PointIcon.h"
-#include "shop/ShopSetup.h"
-#include "shop/ShopUtil.h"
-#include "shop/ShopUtilManager.h"
+#include "scenes/ShopSetup.h"
 #include "support/World.h"
 #include "ui/ObjectPool.h"
+#include "ui/PointIcon.h"
+#include "ui/ShopUtil.h"
+#include "ui/ShopUtilManager.h"
 #include "ui/Toast.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "core/EventManager.h"
+#include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "data/GameDatabase.h"
 #include "engine/Button.h"
@@ -7,10 +8,9 @@
 #include "progression/CurrencyManager.h"
 #include "shop/ShopController.h"
 #include "shop/ShopView.h"
-#include "shop/SkillButton.h"
 #include "support/World.h"
+#include "ui/SkillButton.h"
 #include "ui/TimeText.h"
-#include "ui/TimeUtil.h"
 
 #include <gtest/gtest.h>
 

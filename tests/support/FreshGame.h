@@ -4,8 +4,8 @@
 // tests that play several games in one process start each from here.
 #include "app/LocalizationManager.h"
 #include "battle/Sword.h"
+#include "core/RunStats.h"
 #include "data/DatabaseManager.h"
-#include "stage/RunStats.h"
 
 namespace edgefall::testing {
 

@@ -1,4 +1,4 @@
-#include "shop/PointIcon.h"
+#include "ui/PointIcon.h"
 
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"

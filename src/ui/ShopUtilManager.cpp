@@ -1,10 +1,10 @@
-#include "shop/ShopUtilManager.h"
+#include "ui/ShopUtilManager.h"
 
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "shop/ShopUtil.h"
+#include "ui/ShopUtil.h"
 
 namespace edgefall {
 

@@ -1,4 +1,4 @@
-#include "shop/ShopSetup.h"
+#include "scenes/ShopSetup.h"
 
 #include "app/SoundManager.h"
 #include "engine/Button.h"
@@ -11,12 +11,12 @@
 #include "scenes/MainSceneRefs.h"
 #include "scenes/SceneBuild.h"
 #include "scenes/Scenes.h"
-#include "shop/PointIcon.h"
 #include "shop/ShopController.h"
-#include "shop/ShopUtilManager.h"
 #include "shop/ShopView.h"
-#include "shop/SkillButton.h"
 #include "ui/ObjectPool.h"
+#include "ui/PointIcon.h"
+#include "ui/ShopUtilManager.h"
+#include "ui/SkillButton.h"
 #include "ui/TimeText.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "shop/SkillButton.h"
+#include "ui/SkillButton.h"
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"

@@ -1,4 +1,6 @@
-#include "battle/SwordSetup.h"
+#include "scenes/SwordSetup.h"
+#include "progression/BookController.h"
+#include "progression/UnlockViewController.h"
 
 #include "battle/BattleController.h"
 #include "battle/Gauge.h"

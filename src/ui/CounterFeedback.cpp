@@ -1,4 +1,4 @@
-#include "progression/CounterFeedback.h"
+#include "ui/CounterFeedback.h"
 
 #include "engine/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "app/TutorialController.h"
+#include "scenes/TutorialController.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

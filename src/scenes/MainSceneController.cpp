@@ -1,10 +1,10 @@
-#include "app/MainSceneController.h"
+#include "scenes/MainSceneController.h"
 
 #include "app/LoginController.h"
-#include "app/TutorialController.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
+#include "scenes/TutorialController.h"
 
 namespace edgefall {
 

@@ -1,4 +1,4 @@
-#include "stage/StageSetup.h"
+#include "scenes/StageSetup.h"
 
 #include "app/LocalizedText.h"
 #include "engine/Button.h"

@@ -1,4 +1,4 @@
-#include "shop/ShopUtil.h"
+#include "ui/ShopUtil.h"
 
 #include "core/EventIds.h"
 #include "core/EventManager.h"
@@ -9,8 +9,8 @@
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
-#include "shop/PointIcon.h"
 #include "ui/ObjectPool.h"
+#include "ui/PointIcon.h"
 
 #include <cmath>
 #include <vector>

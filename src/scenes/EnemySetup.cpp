@@ -1,4 +1,6 @@
-#include "battle/EnemySetup.h"
+#include "scenes/EnemySetup.h"
+#include "progression/BookController.h"
+#include "scenes/ShopSetup.h"
 
 #include "battle/BattleFeedback.h"
 #include "battle/BossEnemy.h"
@@ -23,7 +25,6 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/UIRect.h"
-#include "shop/ShopSetup.h"
 #include "ui/DamageText.h"
 #include "ui/DamageTextGenerator.h"
 #include "ui/DamageTextPool.h"

@@ -1,4 +1,4 @@
-#include "progression/Localize.h"
+#include "ui/Localize.h"
 
 #include "app/LocalizationManager.h"
 

@@ -1,4 +1,4 @@
-#include "stage/RunStats.h"
+#include "core/RunStats.h"
 
 namespace edgefall {
 

@@ -1,4 +1,4 @@
-#include "ui/TimeUtil.h"
+#include "core/TimeUtil.h"
 
 #include <cmath>
 #include <ctime>
