@@ -25,6 +25,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/UIRect.h"
+#include "scenes/SceneBuild.h"
 #include "ui/DamageText.h"
 #include "ui/DamageTextGenerator.h"
 #include "ui/DamageTextPool.h"
@@ -65,29 +66,12 @@ class EnemyFieldAssets final : public Component {
     }
 };
 
-GameObject* MakeUI(std::string name, Transform* parent, Vec2 position, Vec2 size) {
-    GameObject* go = GameObject::Create(std::move(name), parent);
-    auto* rect = go->AddComponent<UIRect>();
-    rect->SetSize(size);
-    go->transform().SetLocalPosition({position.x, position.y, 0.f});
-    return go;
-}
-
-Image* MakeImage(std::string name, Transform* parent, Vec2 position, Vec2 size, Color color,
-                 std::string sprite = {}) {
-    GameObject* go = MakeUI(std::move(name), parent, position, size);
-    auto* img = go->AddComponent<Image>();
-    img->color = color;
-    img->sprite = std::move(sprite);
-    img->raycastTarget = false; // the field under the overlay keeps its touches
-    return img;
-}
-
 // A bar: back, horizontal fill and the ProgressBar that drives it.
 ProgressBar* MakeBar(Transform* holder, Vec2 size, Color back, Color fill) {
-    Image* b = MakeImage("Back", holder, {0.f, 0.f}, size, back);
+    // Unlike scenes::MakeProgressBar, the parts are children of a holder the caller placed.
+    Image* b = scenes::MakeImage("Back", holder, {0.f, 0.f}, size, {}, back);
     b->cornerRadius = size.y * 0.5f;
-    Image* f = MakeImage("Fill", holder, {0.f, 0.f}, {size.x - 4.f, size.y - 4.f}, fill);
+    Image* f = scenes::MakeImage("Fill", holder, {0.f, 0.f}, {size.x - 4.f, size.y - 4.f}, {}, fill);
     f->fillMethod = gfx::FillMethod::Horizontal;
     f->fillOrigin = 0;
     auto* bar = holder->gameObject().AddComponent<ProgressBar>();
@@ -137,10 +121,10 @@ template <class T> void BuildEnemyTree(GameObject& go, Transform* overlay, bool 
     // The interface part: the health gauge and the damage-number spot, on the overlay canvas.
     GameObject* ui = GameObject::Create(std::string(go.name()) + " UI", overlay);
     const Vec2 barSize = boss ? Vec2{170.f, 16.f} : Vec2{120.f, 14.f};
-    GameObject* holder = MakeUI("Gauge", &ui->transform(), {0.f, 0.f}, barSize);
+    GameObject* holder = scenes::MakeRect("Gauge", &ui->transform(), {0.f, 0.f}, barSize);
     ProgressBar* bar = MakeBar(&holder->transform(), barSize, GAUGE_BACK, boss ? BOSS_FILL : HEALTH_FILL);
     GameObject* valueGo =
-        MakeUI("Value", &holder->transform(), {0.f, -barSize.y - 4.f}, {barSize.x + 60.f, 24.f});
+        scenes::MakeRect("Value", &holder->transform(), {0.f, -barSize.y - 4.f}, {barSize.x + 60.f, 24.f});
     auto* value = valueGo->AddComponent<Text>();
     value->fontSize = boss ? 22.f : 19.f;
     value->bold = true;
@@ -149,7 +133,7 @@ template <class T> void BuildEnemyTree(GameObject& go, Transform* overlay, bool 
     auto* gauge = holder->AddComponent<Gauge>();
     gauge->m_Bar = bar;
     gauge->m_Text = value;
-    GameObject* texts = MakeUI("DamageTexts", &ui->transform(), {0.f, 0.f}, {0.f, 0.f});
+    GameObject* texts = scenes::MakeRect("DamageTexts", &ui->transform(), {0.f, 0.f}, {0.f, 0.f});
     auto* generator = texts->AddComponent<DamageTextGenerator>();
 
     auto* enemy = go.AddComponent<T>();
@@ -243,8 +227,9 @@ EnemyFieldRefs BuildEnemyField(const EnemyFieldSetup& setup) {
     refs.damageTextPool->m_DamageText = refs.damageText;
 
     // The critical flash: the whole screen blinks white for a moment.
-    Image* flash = MakeImage("CriticalFeedback", overlay, {360.f, 640.f},
-                             {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {255, 255, 255, 0});
+    Image* flash =
+        scenes::MakeImage("CriticalFeedback", overlay, {360.f, 640.f},
+                          {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {}, {255, 255, 255, 0});
     flash->gameObject().SetTag("CriticalFeedback");
     refs.criticalFeedback = flash->gameObject().AddComponent<BattleFeedback>();
     refs.criticalFeedback->m_FlashImage = flash;
@@ -278,11 +263,12 @@ EnemyFieldRefs BuildEnemyField(const EnemyFieldSetup& setup) {
     // The fever gauge along the bottom of the field.
     if (setup.canvas) {
         const Vec2 size{540.f, 24.f};
-        GameObject* holder = MakeUI("FeverGauge", setup.canvas,
-                                    {float(gfx::CANVAS_WIDTH) * 0.5f + 24.f, setup.feverGaugeCanvasY}, size);
+        GameObject* holder =
+            scenes::MakeRect("FeverGauge", setup.canvas,
+                             {float(gfx::CANVAS_WIDTH) * 0.5f + 24.f, setup.feverGaugeCanvasY}, size);
         ProgressBar* bar = MakeBar(&holder->transform(), size, FEVER_BACK, FEVER_FILL);
-        Image* icon = MakeImage("Icon", &holder->transform(), {-size.x * 0.5f - 30.f, 0.f}, {56.f, 56.f},
-                                gfx::WHITE, SPARK_ART);
+        Image* icon = scenes::MakeImage("Icon", &holder->transform(), {-size.x * 0.5f - 30.f, 0.f},
+                                        {56.f, 56.f}, SPARK_ART);
         auto* fever = holder->AddComponent<FeverGauge>();
         fever->m_ProgressBar = bar;
         fever->m_Icon = icon;

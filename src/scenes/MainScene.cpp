@@ -50,13 +50,6 @@ float CanvasToWorldY(float canvasY) {
     return (float(gfx::CANVAS_HEIGHT) * 0.5f - canvasY) / PIXELS_PER_UNIT;
 }
 
-LocalizedText* Localize(Text* text, const char* key) {
-    auto* localized = text->gameObject().AddComponent<LocalizedText>();
-    localized->m_LocalizationKey = key;
-    localized->m_Text = text;
-    return localized;
-}
-
 // One currency group of the status bar: an icon, a small label and the value.
 Text* MakeCurrency(Transform* bar, const char* name, float x, const char* icon, Color iconTint,
                    const char* labelKey) {
@@ -73,13 +66,8 @@ Text* MakeCurrency(Transform* bar, const char* name, float x, const char* icon, 
 }
 
 GameObject* MakeButton(Transform* parent, const char* name, Vec2 position, const char* key) {
-    GameObject* go = MakeRect(name, parent, position, {260.f, 76.f});
-    auto* image = go->AddComponent<Image>();
-    image->color = BUTTON;
-    image->cornerRadius = 18.f;
-    go->AddComponent<Button>()->targetGraphic = image;
-    Localize(MakeText("Label", &go->transform(), {0.f, 0.f}, {240.f, 60.f}, "", 30.f, TEXT), key);
-    return go;
+    return &MakeLabelButton(name, parent, position, {260.f, 76.f}, BUTTON, key, 30.f, 18.f, TEXT)
+                ->gameObject();
 }
 
 } // namespace
@@ -216,7 +204,11 @@ void BuildBattle(MainSceneRefs& refs) {
                                               .fieldSize = refs.fieldSize,
                                               .feverGaugeCanvasY = FIELD_BOTTOM - 18.f});
     StageFlowRefs stage = BuildStageFlow(refs);
-    ShopRefs shop = BuildShop(refs, progression.goldDestination, progression.rubyDestination);
+    ShopRefs shop = BuildShop({.canvas = refs.canvas,
+                               .bottomPanel = refs.bottomPanel,
+                               .objectPool = refs.objectPool,
+                               .goldDestination = progression.goldDestination,
+                               .rubyDestination = progression.rubyDestination});
 
     StageController* sc = stage.stageController;
     sc->m_SwordController = swords.swordController;

@@ -1,5 +1,7 @@
 #include "scenes/SceneBuild.h"
 
+#include "app/LocalizedText.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/ProgressBar.h"
@@ -63,6 +65,27 @@ ProgressBar* MakeProgressBar(std::string name, Transform* parent, Vec2 position,
     bar->SetMaxValue(maxValue);
     bar->SetValue(0);
     return bar;
+}
+
+LocalizedText* Localize(Text* text, std::string_view key) {
+    auto* localized = text->gameObject().AddComponent<LocalizedText>();
+    localized->m_LocalizationKey = std::string(key);
+    localized->m_Text = text;
+    return localized;
+}
+
+Button* MakeLabelButton(std::string name, Transform* parent, Vec2 position, Vec2 size, Color color,
+                        std::string_view key, float fontSize, float cornerRadius, Color labelColor) {
+    GameObject* go = MakeRect(std::move(name), parent, position, size);
+    auto* image = go->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    auto* button = go->AddComponent<Button>();
+    button->targetGraphic = image;
+    Localize(MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 20.f, size.y - 16.f}, "", fontSize,
+                      labelColor),
+             key);
+    return button;
 }
 
 } // namespace edgefall::scenes

@@ -14,6 +14,8 @@ class Image;
 class Text;
 class Transform;
 class ProgressBar;
+class Button;
+class LocalizedText;
 
 namespace scenes {
 
@@ -29,6 +31,13 @@ Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, st
 // A bar of a rounded back and a horizontal fill image, 0..maxValue.
 ProgressBar* MakeProgressBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
                              Color fill, int maxValue);
+
+// Makes `text` show the localized text of `key`, in the current language and on every change.
+LocalizedText* Localize(Text* text, std::string_view key);
+// A rounded button of `color` with a localized label filling it.
+Button* MakeLabelButton(std::string name, Transform* parent, Vec2 position, Vec2 size, Color color,
+                        std::string_view key, float fontSize, float cornerRadius,
+                        Color labelColor = gfx::WHITE);
 
 } // namespace scenes
 } // namespace edgefall

@@ -95,30 +95,30 @@ const Prefab& RubyIconPrefab() {
     return prefab;
 }
 
-ShopRefs BuildShop(scenes::MainSceneRefs& refs, Transform* goldDestination, Transform* rubyDestination) {
+ShopRefs BuildShop(const ShopSetup& setup) {
     ShopRefs out;
-    Transform* canvas = refs.canvas;
+    Transform* canvas = setup.canvas;
 
     GameObject* soundGO = GameObject::Create("SoundManager");
     out.soundManager = soundGO->AddComponent<SoundManager>();
     out.soundManager->m_Device = scenes::GetAudioDevice();
     out.soundManager->LoadClips((std::filesystem::path(Resources::AssetsRoot()) / "sound").string());
 
-    if (refs.objectPool) {
-        refs.objectPool->m_ObjectPoolInfo.emplace_back(&GoldIconPrefab(), POOLED_ICONS);
-        refs.objectPool->m_ObjectPoolInfo.emplace_back(&RubyIconPrefab(), POOLED_ICONS);
+    if (setup.objectPool) {
+        setup.objectPool->m_ObjectPoolInfo.emplace_back(&GoldIconPrefab(), POOLED_ICONS);
+        setup.objectPool->m_ObjectPoolInfo.emplace_back(&RubyIconPrefab(), POOLED_ICONS);
     }
     GameObject* utilGO = GameObject::Create("ShopUtilManager");
     out.shopUtilManager = utilGO->AddComponent<ShopUtilManager>();
     out.shopUtilManager->m_GoldIconTemplate = &GoldIconPrefab();
     out.shopUtilManager->m_RubyIconTemplate = &RubyIconPrefab();
-    out.shopUtilManager->m_GoldEnd = goldDestination;
-    out.shopUtilManager->m_RubyEnd = rubyDestination;
+    out.shopUtilManager->m_GoldEnd = setup.goldDestination;
+    out.shopUtilManager->m_RubyEnd = setup.rubyDestination;
     out.shopUtilManager->m_Root = canvas;
 
     // Skill buttons in a row at the top of the bottom panel.
-    Transform* panel = refs.bottomPanel ? refs.bottomPanel : canvas;
-    const float y = refs.bottomPanel ? 80.f : scenes::FIELD_BOTTOM + 80.f;
+    Transform* panel = setup.bottomPanel ? setup.bottomPanel : canvas;
+    const float y = setup.bottomPanel ? 80.f : scenes::FIELD_BOTTOM + 80.f;
     const float x0 = float(gfx::CANVAS_WIDTH) * 0.5f - 225.f;
     out.fastAttackButton = MakeSkill(panel, "FastAttackButton", {x0, y}, "sword/grade_03");
     out.monsterIncButton = MakeSkill(panel, "MonsterIncButton", {x0 + 150.f, y}, "enemy/slime_green");

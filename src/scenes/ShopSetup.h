@@ -12,9 +12,16 @@ class SoundManager;
 class Transform;
 struct Prefab;
 
-namespace scenes {
-struct MainSceneRefs;
-}
+class ObjectPool;
+
+struct ShopSetup {
+    Transform* canvas = nullptr;
+    Transform* bottomPanel = nullptr; // the skill buttons' row; the canvas when absent
+    ObjectPool* objectPool = nullptr; // pools the flights' icons when present
+    // The status-bar points the icons fly to.
+    Transform* goldDestination = nullptr;
+    Transform* rubyDestination = nullptr;
+};
 
 struct ShopRefs {
     SoundManager* soundManager = nullptr;
@@ -30,9 +37,8 @@ struct ShopRefs {
 const Prefab& GoldIconPrefab();
 const Prefab& RubyIconPrefab();
 
-// goldDestination / rubyDestination: the status-bar points the icons fly to. The battle
-// controller (m_BattleController), stage controller and currency controller are set on
+// The battle controller (m_BattleController), stage controller and currency controller are set on
 // shopController by the caller; the skill buttons go to the battle controller's four fields.
-ShopRefs BuildShop(scenes::MainSceneRefs& refs, Transform* goldDestination, Transform* rubyDestination);
+ShopRefs BuildShop(const ShopSetup& setup);
 
 } // namespace edgefall
