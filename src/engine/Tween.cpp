@@ -65,7 +65,6 @@ struct TweenCore {
     bool isChild = false;
     bool fromSet = false; // From(): start and end were given
     double total = 0.0;   // seconds since the tween began, delay included
-    double lastLoopTime = 0.0;
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
 
@@ -190,11 +189,14 @@ void Apply(TweenCore& c, float t, int loopIndex) {
     }
 }
 
+// Plays of a tween. Inside a sequence an endless tween plays once: the sequence gives each part a
+// slot of fixed length, so loop the sequence itself for endless play.
 int TotalLoops(const TweenCore& c) {
-    return c.loops < 0 ? -1 : std::max(c.loops, 1);
+    if (c.loops < 0) return c.isChild ? 1 : -1;
+    return std::max(c.loops, 1);
 }
 
-// Length of a child on its sequence's timeline (endless children count once).
+// Length of a child on its sequence's timeline.
 float Span(const TweenCore& c) {
     const int loops = TotalLoops(c) < 0 ? 1 : TotalLoops(c);
     const float one = c.kind == Kind::Sequence ? c.seqDuration : c.duration;
@@ -205,27 +207,46 @@ TweenManager& M() {
     return TweenManager::Instance();
 }
 
-void SeqGoto(TweenCore& seq, float from, float to, bool backward);
+// The top-level tween being stepped. A callback that kills it stops the step at once, however
+// deep in nested sequences the callback sits.
+const TweenCore* s_Stepping = nullptr;
+
+// A sequence stops where it is when it was killed during this pass (killedBefore: it was already
+// killed when the pass began, as when Kill(true) jumps it to its end).
+bool Halted(const TweenCore& seq, bool killedBefore) {
+    return (seq.killed && !killedBefore) || (s_Stepping && s_Stepping->killed);
+}
+
+// Where a sequence's own ease puts its playhead at time x of a loop of length d. Eases that
+// overshoot stop at the loop's ends (a timeline has nothing beyond them).
+float SeqPosition(const TweenCore& c, float x, float d) {
+    if (c.ease == Ease::Linear) return x;
+    return d * std::clamp(EaseValue(c.ease, x / d), 0.f, 1.f);
+}
+
+void SeqGoto(TweenCore& seq, float to, bool backward);
+bool SeqPlay(TweenCore& c, double before, double now);
+void SeqPlace(TweenCore& c, double local);
 
 // Places a plain tween (or nested sequence) at local time `local` (delay included). Returns true
-// once it has reached its end.
-bool GotoLocal(TweenCore& c, double local) {
+// once it has reached its end. backward: its sequence plays in reverse (fires nothing).
+bool GotoLocal(TweenCore& c, double local, bool backward) {
     if (c.killed) return true;
     if (local < c.delay) return false;
     Capture(c);
+    if (c.kind == Kind::Sequence) {
+        // A parent in reverse, or a parent ease that turns back, moves it without firing.
+        if (backward || local < c.total) {
+            SeqPlace(c, local);
+            c.total = local;
+            return false;
+        }
+        const double before = c.total;
+        c.total = local;
+        return SeqPlay(c, before, local);
+    }
     const double t = local - c.delay;
     const int loops = TotalLoops(c);
-    if (c.kind == Kind::Sequence) {
-        const float d = c.seqDuration;
-        if (d <= 0.f || (loops > 0 && t >= double(d) * loops)) {
-            SeqGoto(c, float(c.lastLoopTime), d, false);
-            return true;
-        }
-        const float lt = float(std::fmod(t, double(d)));
-        SeqGoto(c, float(c.lastLoopTime), lt, false);
-        c.lastLoopTime = lt;
-        return false;
-    }
     if (c.duration <= 0.f) {
         Apply(c, 1.f, std::max(loops, 1) - 1);
         return true;
@@ -251,7 +272,9 @@ void FireComplete(TweenCore& c) {
     }
 }
 
-void SeqGoto(TweenCore& seq, float from, float to, bool backward) {
+// Brings every item of one loop up to playhead position `to`.
+void SeqGoto(TweenCore& seq, float to, bool backward) {
+    const bool killedBefore = seq.killed;
     for (size_t i = 0; i < seq.items.size(); ++i) {
         detail::SeqItem& item = seq.items[i];
         if (item.tween == 0) {
@@ -264,9 +287,10 @@ void SeqGoto(TweenCore& seq, float from, float to, bool backward) {
                 auto cb = std::move(item.callback);
                 item.callback = nullptr;
                 cb();
-                if (seq.inUse && seq.generation == gen && i < seq.items.size() && seq.items[i].tween == 0 &&
-                    !seq.items[i].callback)
+                if (!seq.inUse || seq.generation != gen) return;
+                if (i < seq.items.size() && seq.items[i].tween == 0 && !seq.items[i].callback)
                     seq.items[i].callback = std::move(cb);
+                if (Halted(seq, killedBefore)) return;
             }
             continue;
         }
@@ -274,45 +298,45 @@ void SeqGoto(TweenCore& seq, float from, float to, bool backward) {
         if (!child || child->killed) continue;
         if (backward) {
             if (!child->started) continue;
-            GotoLocal(*child, std::clamp(double(to) - item.at, 0.0, double(Span(*child))));
+            GotoLocal(*child, std::clamp(double(to) - item.at, 0.0, double(Span(*child))), true);
             continue;
         }
         if (item.fired || to < item.at) continue;
-        if (GotoLocal(*child, std::min(double(to) - item.at, double(Span(*child))))) {
+        if (GotoLocal(*child, std::min(double(to) - item.at, double(Span(*child))), false)) {
             seq.items[i].fired = true;
             FireComplete(*child);
         }
+        if (Halted(seq, killedBefore)) return;
     }
 }
 
+// Back to the start of a loop: every item fires again and nested sequences start over.
 void ResetLoop(TweenCore& seq) {
     for (auto& item : seq.items) {
         item.fired = false;
         if (item.tween)
-            if (TweenCore* child = M().Get(item.tween, 0)) child->lastLoopTime = 0.0;
+            if (TweenCore* child = M().Get(item.tween, 0); child && child->kind == Kind::Sequence) {
+                child->total = 0.0;
+                ResetLoop(*child);
+            }
     }
-    seq.lastLoopTime = 0.0;
 }
 
-// Top-level step; returns true when the tween has finished.
-bool Step(TweenCore& c, float dt) {
-    const double before = c.total;
-    c.total += dt;
-    if (c.kind != Kind::Sequence) {
-        const bool done = GotoLocal(c, c.total);
-        if (c.started && c.onUpdate) c.onUpdate();
-        return done;
-    }
-    if (c.total < c.delay) return false;
+// Moves a sequence's playhead from `before` to `now` (its own seconds, delay included), firing
+// what it passes loop by loop. True once it has reached its end; false, at once, when a callback
+// kills it.
+bool SeqPlay(TweenCore& c, double before, double now) {
+    if (now < c.delay) return false;
     Capture(c);
+    const bool killedBefore = c.killed;
     const double d = c.seqDuration;
+    if (d <= 0.0) {
+        SeqGoto(c, 0.f, false);
+        return !Halted(c, killedBefore);
+    }
     const int loops = TotalLoops(c);
     const double t0 = std::max(before - c.delay, 0.0);
-    const double t1 = c.total - c.delay;
-    if (d <= 0.0) {
-        SeqGoto(c, 0.f, 0.f, false);
-        return true;
-    }
+    const double t1 = now - c.delay;
     long long l0 = (long long)std::floor(t0 / d);
     long long l1 = (long long)std::floor(t1 / d);
     bool end = false;
@@ -325,14 +349,51 @@ bool Step(TweenCore& c, float dt) {
     for (long long l = l0; l <= l1 && guard < 10000; ++l, ++guard) {
         if (l != l0) ResetLoop(c);
         const bool lastOfStep = l == l1;
-        const float from = float(l == l0 ? t0 - double(l) * d : 0.0);
         const float to = float(lastOfStep && !end ? t1 - double(l) * d : d);
         const bool backward = c.loopType == LoopType::Yoyo && (l % 2 == 1);
         if (backward)
-            SeqGoto(c, float(d) - from, float(d) - to, true);
+            SeqGoto(c, SeqPosition(c, float(d) - to, float(d)), true);
         else
-            SeqGoto(c, from, to, false);
+            SeqGoto(c, SeqPosition(c, to, float(d)), false);
+        if (Halted(c, killedBefore)) return false;
     }
+    return end;
+}
+
+// Puts a nested sequence's children where its time `local` has them, firing nothing.
+void SeqPlace(TweenCore& c, double local) {
+    const double d = c.seqDuration;
+    if (d <= 0.0 || local < c.delay) return;
+    const int loops = TotalLoops(c);
+    const double t = local - c.delay;
+    long long l = (long long)std::floor(t / d);
+    bool atEnd = false;
+    if (loops > 0 && l >= loops) {
+        l = loops - 1;
+        atEnd = true;
+    }
+    const float x = atEnd ? float(d) : float(t - double(l) * d);
+    const bool mirrored = c.loopType == LoopType::Yoyo && (l % 2 == 1);
+    SeqGoto(c, SeqPosition(c, mirrored ? float(d) - x : x, float(d)), true);
+}
+
+// Top-level step; returns true when the tween has finished (false when a callback killed it).
+bool Step(TweenCore& c, float dt) {
+    const double before = c.total;
+    c.total += dt;
+    if (c.kind != Kind::Sequence) {
+        const bool done = GotoLocal(c, c.total, false);
+        if (c.started && c.onUpdate) c.onUpdate();
+        return done;
+    }
+    if (c.total < c.delay) return false;
+    Capture(c);
+    if (c.seqDuration <= 0.f) {
+        SeqGoto(c, 0.f, false);
+        return !c.killed;
+    }
+    const bool end = SeqPlay(c, before, c.total);
+    if (c.killed) return false;
     if (c.onUpdate) c.onUpdate();
     return end;
 }
@@ -341,7 +402,7 @@ bool Step(TweenCore& c, float dt) {
 void GotoEnd(TweenCore& c) {
     if (c.kind == Kind::Sequence) {
         Capture(c);
-        SeqGoto(c, 0.f, c.seqDuration, false);
+        SeqGoto(c, c.seqDuration, false);
         return;
     }
     Capture(c);
@@ -349,6 +410,16 @@ void GotoEnd(TweenCore& c) {
     const int last = loops > 0 ? loops - 1 : int(c.total / std::max(c.duration, 1e-6f));
     const bool mirrored = c.loopType == LoopType::Yoyo && (last % 2 == 1);
     Apply(c, mirrored ? 0.f : 1.f, last);
+}
+
+// Kill(true) and its kin: jump to the end and report completion. Runs even when called from one
+// of the tween's own callbacks mid-step, so the halt of that step waits until it is done.
+void CompleteNow(TweenCore& c) {
+    const TweenCore* stepping = s_Stepping;
+    s_Stepping = nullptr;
+    GotoEnd(c);
+    FireComplete(c);
+    s_Stepping = stepping;
 }
 
 TweenCore* CoreOf(const Tween& t, std::uint32_t gen) {
@@ -433,7 +504,10 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
             c.killed = true;
             continue;
         }
-        if (Step(c, c.unscaled ? unscaledDt : scaledDt)) {
+        s_Stepping = &c;
+        const bool done = Step(c, c.unscaled ? unscaledDt : scaledDt);
+        s_Stepping = nullptr;
+        if (done) {
             c.killed = true;
             FireComplete(c);
         }
@@ -460,8 +534,7 @@ void TweenManager::KillAll(bool complete) {
         if (!c.inUse || c.killed || c.isChild) continue;
         c.killed = true;
         if (complete && TargetAlive(c)) {
-            GotoEnd(c);
-            FireComplete(c);
+            CompleteNow(c);
         }
     }
     if (m_Updating) return;
@@ -479,8 +552,7 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
         c.killed = true;
         ++n;
         if (complete && TargetAlive(c)) {
-            GotoEnd(c);
-            FireComplete(c);
+            CompleteNow(c);
         }
     }
     return n;
@@ -577,8 +649,7 @@ void Tween::Kill(bool complete) {
     if (!c || c->killed) return;
     c->killed = true;
     if (complete && !c->isChild && TargetAlive(*c)) {
-        GotoEnd(*c);
-        FireComplete(*c);
+        CompleteNow(*c);
     }
 }
 

@@ -66,6 +66,12 @@ class Tween {
 };
 
 // A timeline of tweens, intervals and callbacks. Tweens added to a sequence are owned by it.
+// - Its own ease (Linear unless set) shapes the time of each of its loops, as a tween's shapes
+//   its value; eases that overshoot stop at the loop's ends.
+// - An endless tween (or sequence) inside it plays one loop in its slot and then counts as ended;
+//   loop the outer sequence for endless play.
+// - A callback that kills the sequence stops it at once: nothing after it runs that frame, and
+//   OnComplete does not follow (Kill(true) from a callback still jumps to the end).
 class Sequence final : public Tween {
   public:
     Sequence() = default;                    // empty handle

@@ -173,6 +173,124 @@ TEST_F(TweenTest, LoopingSequenceFiresItsCallbacksEveryLoop) {
     EXPECT_EQ(ticks, 7);
 }
 
+TEST_F(TweenTest, ASequencesOwnEaseShapesItsWholeTime) {
+    // Two linear halves, 0 -> 10 -> 20 over 2 s: the value shows where the playhead stands.
+    float v = 0.f;
+    struct Case {
+        Ease ease;
+        float after, expected;
+    };
+    const Case cases[] = {
+        {Ease::Linear, 0.5f, 5.f},       // the default: plain time
+        {Ease::InQuad, 1.f, 5.f},        // playhead 2 * 0.5^2 = 0.5 s
+        {Ease::OutQuad, 0.5f, 8.75f},    // 2 * (1 - 0.75^2) = 0.875 s
+        {Ease::InOutCubic, 0.5f, 1.25f}, // the fever pulse's ease: 2 * 4 * 0.25^3 = 0.125 s
+        {Ease::OutBack, 1.9f, 20.f},     // overshoot stops at the end
+    };
+    for (const Case& c : cases) {
+        v = 0.f;
+        Sequence seq =
+            Sequence(go)
+                .Append(
+                    FloatTo([&] { return v; }, [&](float x) { v = x; }, 10.f, 1.f, go).SetEase(Ease::Linear))
+                .Append(
+                    FloatTo([&] { return v; }, [&](float x) { v = x; }, 20.f, 1.f, go).SetEase(Ease::Linear))
+                .SetEase(c.ease);
+        world.StepSeconds(c.after);
+        EXPECT_NEAR(v, c.expected, 1e-2f) << EaseName(c.ease);
+        seq.Kill();
+    }
+}
+
+TEST_F(TweenTest, NestedSequencesFireTheirCallbacksOnEveryLoop) {
+    // The inner sequence's callback sits at the very end of its 0.5 s loop.
+    struct Case {
+        const char* name;
+        int innerLoops, outerLoops;
+        LoopType outerType;
+        float dt;
+        int expected;
+    };
+    const Case cases[] = {
+        {"inner loops, small frames", 3, 1, LoopType::Restart, 1.f / 60.f, 3},
+        {"inner loops, one long frame", 3, 1, LoopType::Restart, 4.f, 3},
+        {"outer loops restart the inner", 1, 3, LoopType::Restart, 1.f / 60.f, 3},
+        {"both loop", 2, 2, LoopType::Restart, 0.1f, 4},
+        {"a yoyo outer fires going forward only", 1, 3, LoopType::Yoyo, 1.f / 60.f, 2},
+    };
+    for (const Case& c : cases) {
+        int ticks = 0;
+        Sequence inner =
+            Sequence(go).AppendInterval(0.5f).AppendCallback([&] { ++ticks; }).SetLoops(c.innerLoops);
+        Sequence outer = Sequence(go).Append(inner).SetLoops(c.outerLoops, c.outerType);
+        world.StepSeconds(4.f, c.dt);
+        EXPECT_EQ(ticks, c.expected) << c.name;
+        EXPECT_FALSE(outer.IsActive()) << c.name;
+        outer.Kill();
+    }
+}
+
+TEST_F(TweenTest, AnEndlessTweenInASequencePlaysOneLoopInItsSlot) {
+    int ended = 0, ticks = 0;
+    bool after = false;
+    Sequence seq =
+        Sequence(go)
+            .Append(
+                LocalMoveXTo(*t, 10.f, 1.f).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] { ++ended; }))
+            .Append(Sequence(go).AppendInterval(0.5f).AppendCallback([&] { ++ticks; }).SetLoops(-1))
+            .AppendCallback([&] { after = true; });
+    EXPECT_FLOAT_EQ(seq.Duration(), 1.5f);
+    world.StepSeconds(0.5f);
+    EXPECT_NEAR(t->localPosition().x, 5.f, 1e-3f);
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(t->localPosition().x, 10.f) << "left at its end, not back at its start";
+    EXPECT_EQ(ended, 1);
+    world.StepSeconds(1.f);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(after);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(TweenTest, ACallbackThatKillsItsSequenceStopsItThere) {
+    struct Case {
+        const char* name;
+        bool nested;   // the killing callback sits in a sequence inside the killed one
+        bool complete; // Kill(true): jumps to the end instead
+        float dt;
+        std::vector<std::string> expected;
+        float x;
+    };
+    const std::vector<Case> cases = {
+        {"one long frame", false, false, 2.f, {"kill"}, 0.f},
+        {"small frames", false, false, 1.f / 60.f, {"kill"}, 0.f},
+        {"from a nested sequence", true, false, 2.f, {"kill"}, 0.f},
+        {"complete from a callback", false, true, 2.f, {"kill", "later", "complete"}, 10.f},
+    };
+    for (const Case& c : cases) {
+        t->SetLocalPosition({0.f, 0.f, 0.f});
+        std::vector<std::string> calls;
+        Sequence seq;
+        auto kill = [&] {
+            calls.push_back("kill");
+            seq.Kill(c.complete);
+        };
+        Sequence inner = Sequence(go).AppendInterval(0.25f).AppendCallback(kill);
+        seq = Sequence(go);
+        if (c.nested)
+            seq.Append(inner);
+        else
+            seq.AppendInterval(0.25f).AppendCallback(kill);
+        seq.AppendCallback([&] { calls.push_back("later"); })
+            .Append(LocalMoveXTo(*t, 10.f, 0.5f))
+            .OnComplete([&] { calls.push_back("complete"); });
+        if (!c.nested) inner.Kill();
+        world.StepSeconds(2.f, c.dt);
+        EXPECT_EQ(calls, c.expected) << c.name;
+        EXPECT_EQ(t->localPosition().x, c.x) << c.name;
+        EXPECT_FALSE(seq.IsActive()) << c.name;
+    }
+}
+
 TEST_F(TweenTest, FadeAndColourOfGraphics) {
     auto* img = go->AddComponent<Image>();
     img->color = {255, 0, 0, 255};
