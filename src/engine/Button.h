@@ -1,7 +1,8 @@
 #pragma once
 // A pressable UI element. Needs a raycast target on its object or below (usually its Image).
-// onPress on the down, onRelease on the up, onClick when the up lands on the button again.
-// The colour block tints the target graphic.
+// onPress on the down, onRelease on the up, onClick when the up lands on the button again; a
+// down the button refused (not interactable then) brings neither release nor click. Switched-off
+// opacity groups above count for nothing. The colour block tints the target graphic.
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
@@ -29,7 +30,7 @@ class Button final : public Component,
     ColorBlock colors;
     Graphic* targetGraphic = nullptr; // default: the Graphic on this object
 
-    // interactable and every CanvasGroup above interactable.
+    // interactable and every enabled CanvasGroup above interactable.
     bool IsInteractable() const;
     bool pressed() const { return m_Pressed; }
 
@@ -43,6 +44,7 @@ class Button final : public Component,
   private:
     void ApplyTint();
     bool m_Pressed = false;
+    bool m_ClickArmed = false; // the up just seen ended a press this button took
 };
 
 } // namespace edgefall

@@ -13,7 +13,7 @@ class Graphic : public Component {
     Color stateTint = gfx::WHITE; // set by a Button
     // colour x state tint, alpha also multiplied by the opacity groups above.
     Color effectiveColor() const;
-    // The product of the CanvasGroup alphas from here up.
+    // The product of the enabled CanvasGroup alphas from here up.
     float groupAlpha() const;
 };
 

@@ -110,7 +110,8 @@ void Canvas::Awake() {
 float Graphic::groupAlpha() const {
     float a = 1.f;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* g = t->gameObject().GetComponent<CanvasGroup>()) a *= std::clamp(g->alpha, 0.f, 1.f);
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->enabled())
+            a *= std::clamp(g->alpha, 0.f, 1.f);
     return a;
 }
 
@@ -136,7 +137,8 @@ gfx::TextStyle Text::style() const {
 bool Button::IsInteractable() const {
     if (!interactable) return false;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+            return false;
     return true;
 }
 
@@ -147,6 +149,7 @@ void Button::Awake() {
 
 void Button::OnDisable() {
     m_Pressed = false;
+    m_ClickArmed = false;
     ApplyTint();
 }
 
@@ -168,6 +171,8 @@ void Button::OnPointerDown(const PointerEvent&) {
 }
 
 void Button::OnPointerUp(const PointerEvent&) {
+    // The click that follows this up counts only if the down was taken.
+    m_ClickArmed = m_Pressed;
     if (!m_Pressed) return;
     m_Pressed = false;
     ApplyTint();
@@ -175,7 +180,9 @@ void Button::OnPointerUp(const PointerEvent&) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable()) onClick.Invoke();
+    const bool armed = m_ClickArmed;
+    m_ClickArmed = false;
+    if (armed && IsInteractable()) onClick.Invoke();
 }
 
 // ---------------------------------------------------------------- ProgressBar

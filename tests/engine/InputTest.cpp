@@ -128,6 +128,48 @@ TEST_F(InputTest, GroupsAndRaycastTargetsDecideWhatBlocks) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputTest, ASwitchedOffGroupNeitherDimsNorBlocksItsButtons) {
+    Button* button = MakeButton({360.f, 640.f});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    group->interactable = false;
+    group->SetEnabled(false);
+    world.Step();
+    Tap({360.f, 640.f});
+    EXPECT_EQ(clicks, 1);
+    auto* image = button->GetComponent<Image>();
+    EXPECT_EQ(image->stateTint, button->colors.normal);
+    EXPECT_EQ(image->groupAlpha(), 1.f);
+
+    group->SetEnabled(true);
+    world.Step();
+    Tap({360.f, 640.f});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image->stateTint, button->colors.disabled);
+    EXPECT_EQ(image->groupAlpha(), 0.5f);
+}
+
+TEST_F(InputTest, AClickNeedsAPressTheButtonTook) {
+    Button* button = MakeButton({360.f, 640.f});
+    std::vector<std::string> got;
+    button->onPress.AddListener([&] { got.push_back("press"); });
+    button->onRelease.AddListener([&] { got.push_back("release"); });
+    button->onClick.AddListener([&] { got.push_back("click"); });
+    button->interactable = false;
+    world.Step();
+    Input::PointerDown({360.f, 640.f});
+    world.Step();
+    button->interactable = true; // wakes up while the finger is down
+    Input::PointerUp({360.f, 640.f});
+    world.Step();
+    EXPECT_TRUE(got.empty());
+
+    Tap({360.f, 640.f}); // the next whole tap counts
+    EXPECT_EQ(got, (std::vector<std::string>{"press", "release", "click"}));
+}
+
 TEST_F(InputTest, TopmostElementWinsAcrossCanvasesAndSiblings) {
     Button* under = MakeButton({360.f, 640.f});
     Button* over = MakeButton({360.f, 640.f}); // later sibling: drawn on top
