@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "engine/UIRect.h"
 #include "ui/ObjectPool.h"
 #include "ui/PointIcon.h"
 
@@ -26,10 +27,20 @@ Vec3 WorldToCanvas(Vec3 world) {
 
 namespace {
 
+// The scatter is laid out around the middle of the root: our canvas's own origin is its top-left
+// corner, and a ring around that would throw every burst into the corner of the screen.
+Vec3 ScatterCentre(const Transform* root) {
+    const UIRect* rect = root ? root->uiRect() : nullptr;
+    if (!rect) return {};
+    const RectF r = rect->localRect();
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0.f};
+}
+
 // Scatters the icons and flies them to end; each goes back to the pool (or away) after landing.
 void FlyIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end) {
     ObjectPool* pool = ObjectPool::Instance();
     const Vec3 from = WorldToCanvas(start);
+    const Vec3 centre = ScatterCentre(root);
     for (int32_t i = 0; i < count && iconTemplate; ++i) {
         GameObject* icon = pool ? pool->Get(iconTemplate) : nullptr;
         if (!icon) icon = Instantiate(*iconTemplate, root);
@@ -50,7 +61,8 @@ void FlyIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 s
         // The handle alone fits the callback's small buffer; the copy's template names its pool.
         Handle<GameObject> handle = icon;
         Sequence(icon)
-            .Append(LocalMoveTo(t, {r * std::cos(a), r * std::sin(a), 0.f}, SCATTER).SetEase(Ease::OutCirc))
+            .Append(LocalMoveTo(t, centre + Vec3{r * std::cos(a), r * std::sin(a), 0.f}, SCATTER)
+                        .SetEase(Ease::OutCirc))
             .AppendInterval(Random::Range(WAIT_MIN, WAIT_MAX))
             .Append(MoveTo(t, end, FLY).SetEase(Ease::InBack))
             .AppendInterval(LINGER)
