@@ -102,9 +102,16 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
         auto* fb = refs.rubyText->gameObject().AddComponent<CounterFeedback>();
         out.userDataArea->m_RubyUpFeedback = fb;
     }
-    ProgressBar* expBar =
-        scenes::MakeProgressBar("ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 5.f},
-                                {width - 20.f, 8.f}, EXP_BACK, EXP_FILL, 1);
+    // A thin bar along the status bar's lower edge. The kit's inset of 4 px would leave a bar
+    // this low no fill at all, so the fill is laid in with a narrower rim.
+    constexpr float EXP_BAR_HEIGHT = 12.f, EXP_RIM = 2.f;
+    ProgressBar* expBar = scenes::MakeProgressBar(
+        "ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 2.f - EXP_BAR_HEIGHT * 0.5f},
+        {width - 20.f, EXP_BAR_HEIGHT}, EXP_BACK, EXP_FILL, 1);
+    if (UIRect* fillRect = expBar->fill ? expBar->fill->transform().uiRect() : nullptr) {
+        fillRect->SetSize({width - 20.f - 2.f * EXP_RIM, EXP_BAR_HEIGHT - 2.f * EXP_RIM});
+        expBar->fill->cornerRadius = EXP_BAR_HEIGHT * 0.5f - EXP_RIM;
+    }
     out.levelProgressBar = expBar->gameObject().AddComponent<LevelProgressBar>();
     out.levelProgressBar->m_ProgressBar = expBar;
     out.levelProgressBar->m_LevelText = refs.levelText;
