@@ -77,6 +77,8 @@ TEXTS = [
     ("TOAST_LEADERBOARD_LOGIN", "Sign in to see the ranking.", "랭킹을 보려면 로그인하세요."),
     ("TOAST_LEADERBOARD_STAGE5", "Set a record in the Max Damage dungeon first.",
      "먼저 최대 피해 던전에서 기록을 세워 보세요."),
+    ("TOAST_BOSS_FAILED", "Time's up! The boss got away.", "시간 초과! 보스가 달아났습니다."),
+    ("TOAST_BOSS_GIVE_UP", "You gave up the boss fight.", "보스전을 포기했습니다."),
 
     # Level-up window
     ("LEVELUP_TITLE", "Level Up!", "레벨 업!"),
