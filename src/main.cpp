@@ -24,7 +24,6 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -34,7 +33,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -95,26 +93,13 @@ void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& aut
     }
 }
 
-// The window: real frame time, paced to the target frame rate.
-void RunWindow(Engine& engine, gfx::Renderer& renderer, scenes::Autoplayer& autoplay) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!StopRequested()) {
-        renderer.PollEvents(engine);
-        if (StopRequested()) break;
-        const auto now = Clock::now();
-        // A stall (a dragged window, a debugger) counts as one long frame, capped.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
-        last = now;
+// The window: real frame time, frames on the engine's fixed schedule.
+void RunWindow(Engine& engine, scenes::Autoplayer& autoplay) {
+    engine.Run([&autoplay](float dt) {
+        if (StopRequested()) return false;
         autoplay.BeforeStep(dt);
-        engine.Step(dt);
-        const int fps = Application::targetFrameRate();
-        if (fps > 0) {
-            const auto next =
-                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
-    }
+        return true;
+    });
 }
 
 nlohmann::json ForgeReport(const ForgeData& f) {
@@ -231,7 +216,7 @@ int Run(const Options& o) {
         } else if (o.headless) {
             RunFixed(engine, o.seconds ? std::optional<int>(FramesFor(*o.seconds)) : std::nullopt, autoplay);
         } else {
-            RunWindow(engine, *renderer, autoplay);
+            RunWindow(engine, autoplay);
         }
 
         // Every way out pauses first, as going to the background does: that is when the game saves.

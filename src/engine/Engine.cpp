@@ -9,6 +9,7 @@
 #include "engine/SceneRenderer.h"
 #include "engine/Time.h"
 #include "engine/TweenManager.h"
+#include "engine/gfx/FramePacer.h"
 #include "engine/gfx/Renderer.h"
 
 #include <algorithm>
@@ -67,8 +68,9 @@ void Engine::Step(float dt) {
     SceneManager::SetInFrame(false);
 }
 
-void Engine::Run() {
-    using Clock = std::chrono::steady_clock;
+void Engine::Run(const std::function<bool(float dt)>& beforeStep) {
+    using Clock = gfx::FramePacer::Clock;
+    gfx::FramePacer pacer;
     auto last = Clock::now();
     while (!Application::quitRequested()) {
         if (m_Renderer) m_Renderer->PollEvents(*this);
@@ -77,14 +79,10 @@ void Engine::Run() {
         // A stall (debugger, window drag) must not become one giant step.
         const float dt = std::min(std::chrono::duration<float>(frameStart - last).count(), 0.25f);
         last = frameStart;
+        if (beforeStep && !beforeStep(dt)) break;
         Step(dt);
-        const int fps = Application::targetFrameRate();
-        if (fps > 0) {
-            const auto budget =
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            const auto used = Clock::now() - frameStart;
-            if (used < budget) std::this_thread::sleep_for(budget - used);
-        }
+        const auto next = pacer.Next(Clock::now(), Application::targetFrameRate());
+        if (next > Clock::now()) std::this_thread::sleep_until(next);
     }
 }
 

@@ -3,11 +3,12 @@
 //   time advance -> input dispatch -> Start of new components -> Update -> routines waiting a
 //   frame / seconds / a condition -> Invoke timers -> tweens -> LateUpdate -> draw (if a
 //   renderer) -> end-of-frame routines -> delayed and deferred destroys, scene switch.
-// Headless runs and tests call Step(1/60.f); Run() is the windowed loop (real clock, sleeps to
-// the target frame rate; the only place that reads real time).
+// Headless runs and tests call Step(1/60.f); Run() is the windowed loop (real clock, frames on
+// a fixed schedule of the target frame rate; the only place that reads real time).
 #include "engine/Math.h"
 #include "engine/gfx/EventSink.h"
 
+#include <functional>
 #include <memory>
 
 namespace edgefall {
@@ -28,8 +29,9 @@ class Engine final : public gfx::EventSink {
     static Engine* instance();
 
     void Step(float dt);
-    // Steps until Application::quitRequested(), polling the renderer's window events.
-    void Run();
+    // Steps until Application::quitRequested() or beforeStep (given each frame's time, run just
+    // before the frame) returns false, polling the renderer's window events.
+    void Run(const std::function<bool(float dt)>& beforeStep = {});
 
     gfx::Renderer* renderer() const { return m_Renderer; }
     Color clearColor{0, 0, 0, 255};
