@@ -23,9 +23,49 @@ struct Coroutine {
     bool operator==(const Coroutine&) const = default;
 };
 
+class Graphic;
+class Image;
+class Text;
+class CanvasGroup;
+class Canvas;
+class RectMask;
+class Button;
+class IPointerDownHandler;
+class IPointerUpHandler;
+class IPointerClickHandler;
+class IDragHandler;
+
 namespace detail {
 struct Lifecycle;
-}
+
+// Kinds the engine asks for on every frame (the interface raycast, tints, opacity). Found once
+// when a component is attached, so those look-ups need no dynamic_cast.
+enum Trait : std::uint16_t {
+    TRAIT_GRAPHIC = 1 << 0,
+    TRAIT_IMAGE = 1 << 1,
+    TRAIT_TEXT = 1 << 2,
+    TRAIT_CANVAS_GROUP = 1 << 3,
+    TRAIT_CANVAS = 1 << 4,
+    TRAIT_RECT_MASK = 1 << 5,
+    TRAIT_BUTTON = 1 << 6,
+    TRAIT_POINTER_DOWN = 1 << 7,
+    TRAIT_POINTER_UP = 1 << 8,
+    TRAIT_POINTER_CLICK = 1 << 9,
+    TRAIT_DRAG = 1 << 10,
+};
+template <class T> inline constexpr std::uint16_t TRAIT_OF = 0;
+template <> inline constexpr std::uint16_t TRAIT_OF<Graphic> = TRAIT_GRAPHIC;
+template <> inline constexpr std::uint16_t TRAIT_OF<Image> = TRAIT_IMAGE;
+template <> inline constexpr std::uint16_t TRAIT_OF<Text> = TRAIT_TEXT;
+template <> inline constexpr std::uint16_t TRAIT_OF<CanvasGroup> = TRAIT_CANVAS_GROUP;
+template <> inline constexpr std::uint16_t TRAIT_OF<Canvas> = TRAIT_CANVAS;
+template <> inline constexpr std::uint16_t TRAIT_OF<RectMask> = TRAIT_RECT_MASK;
+template <> inline constexpr std::uint16_t TRAIT_OF<Button> = TRAIT_BUTTON;
+template <> inline constexpr std::uint16_t TRAIT_OF<IPointerDownHandler> = TRAIT_POINTER_DOWN;
+template <> inline constexpr std::uint16_t TRAIT_OF<IPointerUpHandler> = TRAIT_POINTER_UP;
+template <> inline constexpr std::uint16_t TRAIT_OF<IPointerClickHandler> = TRAIT_POINTER_CLICK;
+template <> inline constexpr std::uint16_t TRAIT_OF<IDragHandler> = TRAIT_DRAG;
+} // namespace detail
 
 class Component : public Object {
   public:
@@ -45,6 +85,9 @@ class Component : public Object {
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+
+    // The detail::Trait bits of this component (engine use).
+    std::uint16_t traits() const { return m_Traits; }
 
     // ---- Hooks: each runs on the main thread at the point named. ----
     // Once, when the component is created (a scene or template build runs it after the whole
@@ -90,7 +133,8 @@ class Component : public Object {
     bool m_Started = false;
     bool m_EnableCalled = false; // OnEnable ran without a matching OnDisable
     bool m_Freed = false;        // OnDestroy ran; no hook runs again
-    bool m_Updatable = true;     // in the scene's update list (Transform is not)
+    bool m_Updatable = true;     // takes the frame hooks (Transform does not)
+    std::uint16_t m_Traits = 0;
 };
 
 } // namespace edgefall

@@ -1,8 +1,15 @@
 #include "engine/GameObject.h"
 
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/Internal.h"
 #include "engine/Log.h"
+#include "engine/RectMask.h"
 #include "engine/SceneManager.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/UIRect.h"
 
@@ -41,6 +48,16 @@ Component* AsComponent(ObjectId id) {
 
 template <class T> void AddUnique(std::vector<T*>& v, T* p) {
     if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
+}
+
+template <class T> std::uint16_t TraitIf(Component* c) {
+    return dynamic_cast<T*>(c) ? TRAIT_OF<T> : 0;
+}
+
+std::uint16_t TraitsOf(Component* c) {
+    return TraitIf<Graphic>(c) | TraitIf<Image>(c) | TraitIf<Text>(c) | TraitIf<CanvasGroup>(c) |
+           TraitIf<Canvas>(c) | TraitIf<RectMask>(c) | TraitIf<Button>(c) | TraitIf<IPointerDownHandler>(c) |
+           TraitIf<IPointerUpHandler>(c) | TraitIf<IPointerClickHandler>(c) | TraitIf<IDragHandler>(c);
 }
 
 } // namespace
@@ -134,20 +151,20 @@ void Lifecycle::RunStarts(Scene& scene) {
     pending.clear();
 }
 
-void Lifecycle::RunUpdates(Scene& scene) {
-    const size_t n = scene.m_Components.size();
+void Lifecycle::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
+    const size_t n = list.size(); // components attached meanwhile wait for their Start
     for (size_t i = 0; i < n; ++i) {
-        Component* c = scene.m_Components[i];
-        if (c->m_Started && c->m_EnableCalled && !c->m_Freed && !c->isDestroying()) c->Update();
+        Component* c = list[i];
+        if (c->m_Started && c->m_EnableCalled && !c->m_Freed && !c->isDestroying()) (c->*hook)();
     }
 }
 
+void Lifecycle::RunUpdates(Scene& scene) {
+    RunHook(scene.m_Updaters, &Component::Update);
+}
+
 void Lifecycle::RunLateUpdates(Scene& scene) {
-    const size_t n = scene.m_Components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = scene.m_Components[i];
-        if (c->m_Started && c->m_EnableCalled && !c->m_Freed && !c->isDestroying()) c->LateUpdate();
-    }
+    RunHook(scene.m_LateUpdaters, &Component::LateUpdate);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -228,15 +245,17 @@ void Lifecycle::ReleaseObject(GameObject& go) {
 
 void Lifecycle::DeleteReleased() {
     auto& s = state();
-    for (Scene* scene : s.touchedScenes) {
-        auto& comps = scene->m_Components;
-        comps.erase(std::remove_if(comps.begin(), comps.end(), [](Component* c) { return c->m_Freed; }),
-                    comps.end());
-    }
+    for (Scene* scene : s.touchedScenes)
+        for (auto* list : {&scene->m_Updaters, &scene->m_LateUpdaters})
+            list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->m_Freed; }),
+                        list->end());
     for (GameObject* go : s.lostComponents) {
         if (go->m_Freed) continue;
         auto& v = go->m_Components;
         v.erase(std::remove_if(v.begin(), v.end(), [](const auto& c) { return c->m_Freed; }), v.end());
+        go->m_Traits = 0;
+        for (const auto& c : v)
+            go->m_Traits |= c->m_Traits;
     }
     s.lostComponents.clear();
     for (Scene* scene : s.touchedScenes) {
@@ -292,7 +311,8 @@ void Lifecycle::FreeScene(Scene& scene) {
     s.released.erase(std::remove_if(s.released.begin(), s.released.end(),
                                     [&scene](GameObject* g) { return g->m_Scene == &scene; }),
                      s.released.end());
-    scene.m_Components.clear();
+    scene.m_Updaters.clear();
+    scene.m_LateUpdaters.clear();
     scene.m_PendingStart.clear();
     scene.m_Roots.clear();
     scene.m_Objects.clear();
@@ -376,16 +396,19 @@ void GameObject::SetActive(bool active) {
     if (was != now && !m_Freed && !isDestroying()) detail::Lifecycle::ActivationChanged(*this, now);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates) {
     Component* c = component.get();
     c->m_GameObject = this;
     if (auto* rect = dynamic_cast<UIRect*>(c)) m_Transform->m_Rect = rect;
+    c->m_Traits = detail::TraitsOf(c);
+    m_Traits |= c->m_Traits;
     m_Components.push_back(std::move(component));
     if (m_Freed || isDestroying()) {
         c->m_Destroying = true; // joins its dying object
         return;
     }
-    m_Scene->m_Components.push_back(c);
+    if (updates) m_Scene->m_Updaters.push_back(c);
+    if (lateUpdates) m_Scene->m_LateUpdaters.push_back(c);
     if (detail::Lifecycle::building())
         detail::state().pendingAwake.push_back(c->id());
     else

@@ -50,17 +50,29 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        // Only components that override a frame hook join that hook's list, so a frame does not
+        // call the empty ones (most components have no Update at all).
+        Attach(std::move(owned), OverridesUpdate<T>(), OverridesLateUpdate<T>());
         return raw;
     }
 
     // First component of kind T (a live one: a component asked to be destroyed is skipped).
     template <class T> T* GetComponent() const {
-        for (const auto& c : m_Components)
-            if (!c->isDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        constexpr std::uint16_t trait = detail::TRAIT_OF<T>;
+        if constexpr (trait != 0) {
+            if (!(m_Traits & trait)) return nullptr;
+            for (const auto& c : m_Components)
+                if (!c->isDestroying() && (c->m_Traits & trait)) return Cast<T>(c.get());
+        } else {
+            for (const auto& c : m_Components)
+                if (!c->isDestroying())
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
+    // The union of its components' detail::Trait bits (engine use; may keep the bit of a
+    // component being destroyed until the end of the frame).
+    std::uint16_t traits() const { return m_Traits; }
     // Depth first, this object included; inactive objects are skipped unless includeInactive.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -80,12 +92,33 @@ class GameObject final : public Object {
     friend GameObject* Instantiate(const Prefab&, Transform*, Vec3, float);
     friend GameObject* Instantiate(const Prefab&, Transform*);
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates);
     // Out of line so these templates need no complete Transform.
     const std::vector<Transform*>& childTransforms() const;
     static GameObject& ObjectOf(const Transform* t);
     static const Transform* ParentOf(const Transform* t);
     template <class T, class F> void Walk(bool includeInactive, F&& f) const;
+    // A hook named from outside that is still Component's own is not overridden; a hook kept
+    // private counts as overridden.
+    template <class T> static constexpr bool OverridesUpdate() {
+        if constexpr (requires { &T::Update; })
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool OverridesLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; })
+            return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+    // A component known (by its trait) to be a T.
+    template <class T> static T* Cast(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     Scene* m_Scene;
     std::string m_Name;
@@ -94,6 +127,7 @@ class GameObject final : public Object {
     Transform* m_Transform = nullptr;
     const Prefab* m_Prefab = nullptr;
     bool m_Freed = false; // hooks done, memory goes at the end of the flush
+    std::uint16_t m_Traits = 0;
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
@@ -123,10 +157,17 @@ namespace edgefall {
 
 template <class T, class F> void GameObject::Walk(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (const auto& c : m_Components)
-        if (!c->isDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                if (!f(t)) return;
+    constexpr std::uint16_t trait = detail::TRAIT_OF<T>;
+    if (trait == 0 || (m_Traits & trait))
+        for (const auto& c : m_Components) {
+            if (c->isDestroying()) continue;
+            T* t = nullptr;
+            if constexpr (trait != 0)
+                t = (c->m_Traits & trait) ? Cast<T>(c.get()) : nullptr;
+            else
+                t = dynamic_cast<T*>(c.get());
+            if (t && !f(t)) return;
+        }
     for (Transform* child : childTransforms())
         ObjectOf(child).Walk<T>(includeInactive, f);
 }

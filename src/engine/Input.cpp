@@ -49,10 +49,11 @@ GameObject* HitIn(Transform& t, Vec2 p) {
         mask && mask->isActiveAndEnabled() && rect && !rect->ContainsCanvasPoint(p))
         return nullptr;
     GameObject* hit = nullptr;
-    if (rect) {
+    if (rect && (go.traits() & detail::TRAIT_GRAPHIC)) {
         for (const auto& c : go.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->raycastTarget && g->isActiveAndEnabled() && rect->ContainsCanvasPoint(p)) {
+            if (!(c->traits() & detail::TRAIT_GRAPHIC)) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (g->raycastTarget && g->isActiveAndEnabled() && rect->ContainsCanvasPoint(p)) {
                 hit = &go;
                 break;
             }
@@ -64,9 +65,12 @@ GameObject* HitIn(Transform& t, Vec2 p) {
 }
 
 template <class H> H* Bubble(GameObject* from) {
-    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
+    constexpr std::uint16_t trait = detail::TRAIT_OF<H>;
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
+        if (!(t->gameObject().traits() & trait)) continue;
         for (const auto& c : t->gameObject().components())
-            if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled()) return h;
+            if ((c->traits() & trait) && c->isActiveAndEnabled()) return dynamic_cast<H*>(c.get());
+    }
     return nullptr;
 }
 

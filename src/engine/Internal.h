@@ -33,6 +33,7 @@ struct Lifecycle {
     static void RunStarts(Scene& scene);
     static void RunUpdates(Scene& scene);
     static void RunLateUpdates(Scene& scene);
+    static void RunHook(std::vector<Component*>& list, void (Component::*hook)());
 
     // Destruction.
     static void MarkDestroy(Object* o);

@@ -51,7 +51,9 @@ class Scene final {
     std::string m_Name;
     std::vector<std::unique_ptr<GameObject>> m_Objects; // creation order; null slots until compaction
     std::vector<Transform*> m_Roots;
-    std::vector<Component*> m_Components; // update order; null slots until compaction
+    // Components that override Update / LateUpdate, in the order they were attached.
+    std::vector<Component*> m_Updaters;
+    std::vector<Component*> m_LateUpdaters;
     std::vector<ObjectId> m_PendingStart;
     bool m_Freed = false;
 };
