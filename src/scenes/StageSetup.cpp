@@ -31,8 +31,8 @@ GameObject* MakeTextButton(Transform* parent, const char* name, Vec2 at, Vec2 si
     image->color = color;
     image->cornerRadius = 14.f;
     go->AddComponent<Button>()->targetGraphic = image;
-    Text* label = scenes::MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 12.f, size.y - 8.f}, "",
-                                   24.f, TITLE);
+    Text* label = scenes::MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 12.f, size.y - 6.f}, "",
+                                   22.f, TITLE);
     auto* localized = label->gameObject().AddComponent<LocalizedText>();
     localized->m_LocalizationKey = key;
     localized->m_Text = label;
@@ -65,33 +65,41 @@ StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
     out.feverCoinParticle->m_Count = 16;
     out.feverCoinParticle->m_Speed = 2.2f;
 
+    // One row along the top edge of the field: the title at the left, then on boss stages the
+    // boss icon, the timer bar and the give-up button. The enemies' top row (its health gauges and
+    // their numbers) begins about 40 px below the field's edge, so nothing here may hang lower.
     Transform* canvas = refs.canvas;
-    const float top = scenes::FIELD_TOP;
-    out.stageText =
-        scenes::MakeText("StageText", canvas, {width * 0.5f, top + 34.f}, {420.f, 48.f}, "", 36.f, TITLE);
+    const float rowY = scenes::FIELD_TOP + 18.f;
+    constexpr float ROW_HEIGHT = 34.f;
+    out.stageText = scenes::MakeText("StageText", canvas, {126.f, rowY}, {220.f, ROW_HEIGHT}, "", 28.f, TITLE,
+                                     gfx::HAlign::Left);
     out.stageText->bold = true;
     out.stageText->outlineColor = gfx::BLACK;
     out.stageText->outlineWidth = 2.f;
 
-    // Boss timer bar with the boss icon at its left and the give-up button at its right.
-    ProgressBar* bar = scenes::MakeProgressBar("BossTimer", canvas, {width * 0.5f, top + 80.f}, {420.f, 20.f},
-                                               TIMER_BACK, TIMER_FILL, Timer::BAR_SCALE);
-    out.bossTimer = bar->gameObject().AddComponent<Timer>();
-    out.bossTimer->m_ProgressBar = bar;
-    bar->gameObject().SetActive(false);
-
-    Image* icon =
-        scenes::MakeImage("BossIcon", canvas, {width * 0.5f - 240.f, top + 80.f}, {40.f, 40.f}, "", BOSS);
-    icon->cornerRadius = 20.f;
+    Image* icon = scenes::MakeImage("BossIcon", canvas, {252.f, rowY}, {26.f, 26.f}, "", BOSS);
+    icon->cornerRadius = 13.f;
     icon->raycastTarget = false;
     out.bossIcon = &icon->gameObject();
     out.bossIcon->SetActive(false);
 
-    out.giveUpButton = MakeTextButton(canvas, "GiveUpButton", {width - 90.f, top + 80.f}, {150.f, 52.f},
-                                      GIVE_UP, "UI_GIVE_UP");
+    ProgressBar* bar = scenes::MakeProgressBar("BossTimer", canvas, {412.f, rowY}, {280.f, 24.f}, TIMER_BACK,
+                                               TIMER_FILL, Timer::BAR_SCALE);
+    out.bossTimer = bar->gameObject().AddComponent<Timer>();
+    out.bossTimer->m_ProgressBar = bar;
+    Text* seconds =
+        scenes::MakeText("TimeLeft", &bar->transform(), {0.f, 0.f}, {120.f, 24.f}, "", 19.f, TITLE);
+    seconds->bold = true;
+    seconds->outlineColor = gfx::BLACK;
+    seconds->outlineWidth = 2.f;
+    out.bossTimer->m_TimeText = seconds;
+    bar->gameObject().SetActive(false);
+
+    const Vec2 giveUpAt{width - 84.f, rowY}, giveUpSize{148.f, ROW_HEIGHT};
+    out.giveUpButton = MakeTextButton(canvas, "GiveUpButton", giveUpAt, giveUpSize, GIVE_UP, "UI_GIVE_UP");
     out.giveUpButton->SetActive(false);
-    out.giveUpDungeonButton = MakeTextButton(canvas, "GiveUpDungeonButton", {width - 90.f, top + 80.f},
-                                             {150.f, 52.f}, GIVE_UP, "DUNGEON_GIVE_UP");
+    out.giveUpDungeonButton =
+        MakeTextButton(canvas, "GiveUpDungeonButton", giveUpAt, giveUpSize, GIVE_UP, "DUNGEON_GIVE_UP");
     out.giveUpDungeonButton->SetActive(false);
 
     // The fade covers everything, so it is the canvas's last child; it never takes pointers.

@@ -69,11 +69,14 @@ void TimeText::TickTimer() {
     AssignTimeText(m_CurrTime / 10);
 }
 
-void TimeText::AssignTimeText(int32_t totalSeconds) {
-    if (!m_Text) return;
+std::string TimeText::Format(int32_t totalSeconds) {
     int32_t m = 0, s = 0;
     TimeUtil::FromSecond(totalSeconds, m, s);
-    m_Text->SetText(fmt::format("{:02}:{:02}", m, s));
+    return fmt::format("{:02}:{:02}", m, s);
+}
+
+void TimeText::AssignTimeText(int32_t totalSeconds) {
+    if (m_Text) m_Text->SetText(Format(totalSeconds));
 }
 
 void TimeText::SetVisible(bool visible) {

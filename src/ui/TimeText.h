@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace edgefall {
 
@@ -29,6 +30,9 @@ class TimeText final : public Component {
 
     // Creation: falls back to the Text on this object.
     void Awake() override;
+
+    // "mm:ss" of a span, hours dropped (3,725 s shows 02:05); the boss timer shows its seconds so.
+    static std::string Format(int32_t totalSeconds);
 
   private:
     void InitializeTenths(int32_t tenths);

@@ -1,7 +1,12 @@
 #include "ui/Timer.h"
 
 #include "engine/ProgressBar.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
+#include "ui/TimeText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace edgefall {
 
@@ -47,9 +52,19 @@ Routine Timer::PlayInternal(std::function<void()> finishCallback) {
 }
 
 void Timer::SetBar(int value) {
+    ShowTimeLeft();
     if (!m_ProgressBar) return;
     m_ProgressBar->SetMaxValue(BAR_SCALE);
     m_ProgressBar->SetValue(value);
+}
+
+void Timer::ShowTimeLeft() {
+    if (!m_TimeText) return;
+    // Whole seconds rounded down, as every time text of the game counts.
+    const int seconds = int(std::floor(std::max(m_CurrValue, 0.f)));
+    if (seconds == m_ShownSeconds && !m_TimeText->text.empty()) return;
+    m_ShownSeconds = seconds;
+    m_TimeText->SetText(TimeText::Format(seconds));
 }
 
 } // namespace edgefall
