@@ -138,12 +138,15 @@ TEST(TimeTextTest, DeactivatedObjectDoesNotTick) {
 struct BossTimer {
     ProgressBar* bar;
     Timer* timer;
+    Text* secondsLeft;
     int finished = 0;
     explicit BossTimer(World& w) {
         GameObject* go = w.Create("Timer");
         bar = go->AddComponent<ProgressBar>();
         timer = go->AddComponent<Timer>();
         timer->m_ProgressBar = bar;
+        secondsLeft = w.Create("TimeLeft", &go->transform())->AddComponent<Text>();
+        timer->m_TimeText = secondsLeft;
     }
 };
 
@@ -200,6 +203,24 @@ TEST(TimerTest, StopKeepsTheBarAndPlayRestartsFull) {
     EXPECT_EQ(t.finished, 0);
     world.StepSeconds(0.2f);
     EXPECT_EQ(t.finished, 1);
+}
+
+TEST(TimerTest, SecondsLeftFollowTheCountdownStopAndRestart) {
+    World world;
+    BossTimer t(world);
+    t.timer->Initialize(30.f, 0.1f);
+    EXPECT_EQ(t.secondsLeft->text, "00:30");
+    t.timer->Play([&] { ++t.finished; });
+    world.StepSeconds(2.5f);
+    EXPECT_EQ(t.secondsLeft->text, "00:27"); // whole seconds, rounded down like every time text
+    t.timer->Stop();
+    world.StepSeconds(2.f);
+    EXPECT_EQ(t.secondsLeft->text, "00:27");
+    t.timer->Play([&] { ++t.finished; });
+    EXPECT_EQ(t.secondsLeft->text, "00:30");
+    world.StepSeconds(30.1f);
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_EQ(t.secondsLeft->text, "00:00"); // never below zero on the last frame
 }
 
 TEST(TimerTest, ZeroDurationFinishesAtOnceWithAnEmptyBar) {
