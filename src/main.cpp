@@ -24,11 +24,15 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -64,6 +68,44 @@ struct Options {
     double autoplay = 0.0;
     bool debug = false;
 };
+
+// CLI11's range check calls a word "not in range"; say first whether it is a number at all.
+CLI::Validator NumberIn(double lo, double hi) {
+    auto check = [lo, hi](std::string& text) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || std::isnan(v))
+            return fmt::format("Value {} is not a number", text);
+        if (errno == ERANGE || v < lo || v > hi)
+            return fmt::format("Value {} is not in range {} to {}", text, lo, hi);
+        return {};
+    };
+    return CLI::Validator(check, fmt::format("NUMBER in [{} - {}]", lo, hi));
+}
+
+// A seed is a whole number from 0 up; CLI11 would wrap "-1" round to the largest one.
+std::string CheckSeed(std::string& text) {
+    if (!text.empty() && text[0] == '-')
+        return fmt::format("Value {} is negative: a seed is 0 or more", text);
+    uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || end != text.data() + text.size())
+        return fmt::format("Value {} is not a whole number", text);
+    if (ec == std::errc::result_out_of_range)
+        return fmt::format("Value {} is not in range 0 to {}", text, std::numeric_limits<uint64_t>::max());
+    return {};
+}
+
+std::string CheckPngName(std::string& text) {
+    const bool png = text.size() > 4 && [&] {
+        std::string ext = text.substr(text.size() - 4);
+        for (char& c : ext)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return ext == ".png";
+    }();
+    return png ? std::string() : fmt::format("{} is not a .png file name (screenshots are PNG)", text);
+}
 
 int DumpSave(const std::string& path) {
     const auto bytes = FileSystem::ReadWholeFile(path);
@@ -238,19 +280,21 @@ int main(int argc, char** argv) {
     CLI::App app{"Edgefall: an idle sword-fighting game for a portrait screen"};
     app.add_flag("--headless", o.headless, "No window and no sound; fixed 1/60 s steps, as fast as possible");
     app.add_option("--seconds", o.seconds, "Game seconds to run (headless; a screenshot stops at --at)")
-        ->check(CLI::Range(0.0, 1.0e7));
-    app.add_option("--seed", o.seed, "Seed of the game's random generator");
+        ->check(NumberIn(0.0, 1.0e7));
+    app.add_option("--seed", o.seed, "Seed of the game's random generator")
+        ->check(CLI::Validator(CheckSeed, "UINT64"));
     app.add_option("--data-dir", o.dataDir, "Folder of the save, settings and log");
     app.add_flag("--report", o.report, "Print the player's state as JSON on exit");
     app.add_option("--dump-save", o.dumpSave, "Print a save file as JSON and exit");
     app.add_option("--lang", o.lang, "Store the language setting before start-up")
-        ->check(CLI::IsMember({"ENGLISH", "KOREAN"}));
-    auto* shot = app.add_option("--screenshot", o.screenshot, "Draw offscreen and save the frame at --at");
+        ->transform(CLI::IsMember({"ENGLISH", "KOREAN"}, CLI::ignore_case)); // stored as spelt here
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Draw offscreen and save the frame at --at")
+                     ->check(CLI::Validator(CheckPngName, "FILE.png"));
     auto* at =
-        app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(CLI::Range(0.0, 1.0e7));
+        app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(NumberIn(0.0, 1.0e7));
     shot->needs(at);
     at->needs(shot);
-    app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(CLI::Range(0.0, 1000.0));
+    app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(NumberIn(0.0, 1000.0));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console");
     try {
         app.parse(argc, argv);
