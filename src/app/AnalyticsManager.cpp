@@ -31,6 +31,9 @@ AnalyticsManager& AnalyticsManager::Instance() {
 
 void AnalyticsManager::SetFolder(std::string folder) {
     m_Folder = std::move(folder);
+    // A failure belonged to the old folder; the first one in the new folder is news.
+    m_Analytics.failing = false;
+    m_Crash.failing = false;
 }
 
 std::string AnalyticsManager::folder() const {

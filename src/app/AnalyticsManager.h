@@ -14,7 +14,7 @@ class AnalyticsManager final {
     static AnalyticsManager& Instance();
 
     // Where the two files go. Until set (or when set to empty) the persistent-data folder of
-    // the Application is used.
+    // the Application is used. A new folder's first failed write is reported afresh.
     void SetFolder(std::string folder);
     std::string analyticsPath() const;
     std::string crashPath() const;

@@ -119,5 +119,18 @@ TEST_F(AnalyticsManagerTest, UnwritableFolderIsReportedOnceAndDropped) {
     EXPECT_EQ(capture.Count(Log::Level::Warning), 2u);
 }
 
+TEST_F(AnalyticsManagerTest, AnotherUnwritableFolderIsReportedAfresh) {
+    // Also what makes the test above pass when the suite is repeated in one process.
+    auto& a = AnalyticsManager::Instance();
+    Log::Capture capture;
+    a.SetFolder((m_Dir / "first" / "missing").string());
+    a.EventEnterStage(1);
+    a.CrashLog("lost");
+    a.SetFolder((m_Dir / "second" / "missing").string());
+    a.EventEnterStage(2);
+    a.CrashLog("lost again");
+    EXPECT_EQ(capture.Count(Log::Level::Warning), 4u);
+}
+
 } // namespace
 } // namespace edgefall
