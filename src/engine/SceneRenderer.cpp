@@ -145,7 +145,16 @@ void SceneRenderer::DrawUI(Transform& t, const Affine2& parent, float alpha) {
             if (local.w == 0.f || local.h == 0.f) continue;
             const Color color = MultiplyColor(img->color, img->stateTint).Faded(alpha);
             if (color.a == 0) continue;
-            if (img->sprite.empty()) {
+            if (img->sprite.empty() && img->fillMethod == gfx::FillMethod::Radial360 &&
+                img->fillAmount < 1.f) {
+                // Cooldown and hold rings: the sector an image's fill would leave.
+                gfx::Fill fill;
+                fill.method = img->fillMethod;
+                fill.origin = img->fillOrigin;
+                fill.amount = Mathf::Clamp01(img->fillAmount);
+                fill.clockwise = img->fillClockwise;
+                m_Renderer.DrawFilledRect(dst, color, fill, rot, pivot);
+            } else if (img->sprite.empty()) {
                 if (img->fillMethod != gfx::FillMethod::None && img->fillAmount <= 0.f) continue;
                 const RectF part = LinearFill(local, *img);
                 if (upright) {

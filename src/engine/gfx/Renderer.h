@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace edgefall::gfx {
 
@@ -66,6 +67,10 @@ class Renderer {
     virtual void DrawImage(std::string_view key, const RectF& dst, float rotationDeg = 0.f,
                            Vec2 pivot = {0.5f, 0.5f}, Color tint = WHITE, const Fill& fill = {}) = 0;
     virtual void DrawRect(const RectF& rect, Color color, float cornerRadius = 0.f) = 0;
+    // A solid rectangle partly drawn by a fill, as DrawImage fills an image (a radial fill sweeps
+    // the same sector), turned rotationDeg about pivot. Goes through DrawRect and DrawPolygon.
+    void DrawFilledRect(const RectF& rect, Color color, const Fill& fill, float rotationDeg = 0.f,
+                        Vec2 pivot = {0.5f, 0.5f});
     virtual void DrawLine(Vec2 from, Vec2 to, float width, Color color) = 0;
     // Triangle list; indices may be empty (then every three vertices make a triangle).
     virtual void DrawPolygon(std::span<const Vertex> vertices, std::span<const int> indices = {}) = 0;
@@ -100,6 +105,12 @@ class Renderer {
   protected:
     RenderStats m_Stats;
     bool m_Suspended = false;
+
+  private:
+    // Scratch of DrawFilledRect, kept so a steady frame allocates nothing.
+    std::vector<Vertex> m_FillVerts;
+    std::vector<int> m_FillIndices;
+    std::vector<Vec2> m_FillOutline;
 };
 
 // Draws nothing; measures text approximately without SDL. For headless runs.

@@ -2,8 +2,8 @@
 // Image textures by key for SdlRenderer. SVGs are rasterised at the size they are drawn, rounded
 // up to a bucket so that a scale tween does not rasterise every frame; textures are dropped
 // least recently used first once past the byte budget.
+#include "engine/StringHash.h"
 #include "engine/gfx/Renderer.h"
-#include "engine/gfx/StringHash.h"
 
 #include <SDL.h>
 #include <cstdint>

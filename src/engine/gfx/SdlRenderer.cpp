@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/gfx/FontLocator.h"
 #include "engine/gfx/Letterbox.h"
+#include "engine/gfx/RadialFill.h"
 #include "engine/gfx/SdlImageCache.h"
 #include "engine/gfx/SdlTextCache.h"
 #include "engine/gfx/SoftBlit.h"
@@ -24,25 +25,6 @@ constexpr int ROUND_CORNER_SEGMENTS = 6;
 
 SDL_Color ToSdl(Color c) {
     return {c.r, c.g, c.b, c.a};
-}
-
-// Angles of the radial fill are clockwise on screen from twelve o'clock.
-Vec2 Direction(float degrees) {
-    const float r = degrees * std::numbers::pi_v<float> / 180.f;
-    return {std::sin(r), -std::cos(r)};
-}
-
-float OriginAngle(int origin) {
-    switch (origin) {
-    case 1:
-        return 90.f; // right
-    case 2:
-        return 0.f; // top
-    case 3:
-        return 270.f; // left
-    default:
-        return 180.f; // bottom
-    }
 }
 
 // The GL driver's own name when it rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast), else
@@ -70,7 +52,6 @@ class SdlRenderer final : public Renderer {
         DropDiscs();
         if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
         if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
-        if (m_WindowRenderer) SDL_DestroyRenderer(m_WindowRenderer);
         if (m_Surface) SDL_FreeSurface(m_Surface);
         if (m_Window) SDL_DestroyWindow(m_Window);
         if (m_VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -98,13 +79,13 @@ class SdlRenderer final : public Renderer {
             // layout are the same in every window.
             if (software) {
                 // Without a GPU the frame is drawn into our own canvas, as offscreen (SDL's software
-                // drawing is several times slower), and the window's renderer only shows it.
-                m_WindowRenderer = m_Renderer;
+                // drawing is several times slower), and scaled by our own kernel straight into the
+                // window's surface: no texture upload, no second copy.
+                SDL_DestroyRenderer(m_Renderer);
                 m_Renderer = nullptr;
                 if (!MakeCanvas()) return false;
-                m_CanvasTexture = SDL_CreateTexture(m_WindowRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                                    SDL_TEXTUREACCESS_STREAMING, CANVAS_WIDTH, CANVAS_HEIGHT);
-                if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
+                if (!SDL_GetWindowSurface(m_Window)) return Fail("cannot get the window's surface");
+                m_ShowOnSurface = true;
             } else {
                 m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
                                                     SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
@@ -130,7 +111,7 @@ class SdlRenderer final : public Renderer {
         ++m_Frame;
         m_Images->SetFrame(m_Frame);
         m_Text->SetFrame(m_Frame);
-        if (m_CanvasTexture && !m_WindowRenderer) SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+        if (m_CanvasTexture) SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
         m_Clips.clear();
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         m_InFrame = true;
@@ -148,15 +129,47 @@ class SdlRenderer final : public Renderer {
             SDL_RenderFlush(m_Renderer);
             return;
         }
-        if (m_WindowRenderer) {
+        if (m_ShowOnSurface) {
             SDL_RenderFlush(m_Renderer);
-            SDL_UpdateTexture(m_CanvasTexture, nullptr, m_Surface->pixels, m_Surface->pitch);
-            Present(m_WindowRenderer);
+            ShowOnSurface();
             return;
         }
         SDL_SetRenderTarget(m_Renderer, nullptr);
         Present(m_Renderer);
         SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+    }
+
+    // The canvas letterboxed into the window's own surface.
+    void ShowOnSurface() {
+        SDL_Surface* ws = SDL_GetWindowSurface(m_Window);
+        if (!ws) {
+            if (!m_SurfaceLost)
+                Log::Error(fmt::format("gfx: the window's surface is gone: {}", SDL_GetError()));
+            m_SurfaceLost = true;
+            return;
+        }
+        m_SurfaceLost = false;
+        const RectF vp = LetterboxViewport(float(ws->w), float(ws->h));
+        const int x0 = int(std::lround(vp.x)), y0 = int(std::lround(vp.y));
+        const int x1 = int(std::lround(vp.right())), y1 = int(std::lround(vp.bottom()));
+        const SDL_Rect out{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Rect bars[4] = {{0, 0, ws->w, y0},
+                                  {0, y1, ws->w, ws->h - y1},
+                                  {0, y0, x0, y1 - y0},
+                                  {x1, y0, ws->w - x1, y1 - y0}};
+        const Uint32 black = SDL_MapRGB(ws->format, 0, 0, 0);
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(ws, &bar, black);
+        const SDL_PixelFormat* f = ws->format;
+        const bool xrgb =
+            f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0x00ff00u && f->Bmask == 0x0000ffu;
+        if (xrgb && !SDL_MUSTLOCK(ws)) {
+            m_Scaler.Scale(m_Surface, ws, out);
+        } else {
+            SDL_Rect to = out; // another layout of pixels: SDL converts as it scales
+            SDL_BlitScaled(m_Surface, nullptr, ws, &to);
+        }
+        SDL_UpdateWindowSurface(m_Window);
     }
 
     // The canvas letterboxed into the window.
@@ -610,32 +623,7 @@ class SdlRenderer final : public Renderer {
     // The part of the image swept from the origin direction, as a fan around the image centre.
     void DrawRadial(SDL_Texture* tex, const RectF& dst, float rotationDeg, Vec2 pivot, Color tint,
                     const Fill& fill, float amount) {
-        const float hw = dst.w * 0.5f, hh = dst.h * 0.5f;
-        const float start = OriginAngle(fill.origin);
-        const float sweep = amount * 360.f;
-        const float sign = fill.clockwise ? 1.f : -1.f;
-        auto edgePoint = [&](float deg) {
-            const Vec2 d = Direction(deg);
-            const float tx = d.x != 0.f ? hw / std::fabs(d.x) : 1e30f;
-            const float ty = d.y != 0.f ? hh / std::fabs(d.y) : 1e30f;
-            const float t = std::min(tx, ty);
-            // Clamped: rounding may step a hair outside, and SDL refuses texture coordinates
-            // outside 0..1.
-            return Vec2{std::clamp(d.x * t, -hw, hw), std::clamp(d.y * t, -hh, hh)}; // from the centre
-        };
-        const float cornerDeg = std::atan2(hw, hh) * 180.f / std::numbers::pi_v<float>;
-        const float corners[4] = {cornerDeg, 180.f - cornerDeg, 180.f + cornerDeg, 360.f - cornerDeg};
-        float rel[4];
-        int order[4] = {0, 1, 2, 3};
-        for (int i = 0; i < 4; ++i)
-            rel[i] = std::fmod((corners[i] - start) * sign + 720.f, 360.f);
-        std::sort(order, order + 4, [&](int a, int b) { return rel[a] < rel[b]; });
-
-        m_Outline.clear();
-        m_Outline.push_back(edgePoint(start));
-        for (int i : order)
-            if (rel[i] > 0.f && rel[i] < sweep) m_Outline.push_back(edgePoint(corners[i]));
-        m_Outline.push_back(edgePoint(start + sign * sweep));
+        RadialOutline(dst.w, dst.h, fill, amount, m_Outline);
 
         const Vec2 centre = dst.center();
         const Vec2 about{dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h};
@@ -757,8 +745,10 @@ class SdlRenderer final : public Renderer {
 
     SDL_Window* m_Window = nullptr;
     SDL_Surface* m_Surface = nullptr;
-    SDL_Renderer* m_Renderer = nullptr;       // draws the frame
-    SDL_Renderer* m_WindowRenderer = nullptr; // only shows it, when the window has no GPU
+    SDL_Renderer* m_Renderer = nullptr; // draws the frame
+    bool m_ShowOnSurface = false;       // a window without a GPU shows the canvas through its surface
+    bool m_SurfaceLost = false;
+    SoftScaler m_Scaler;
     SDL_Texture* m_CanvasTexture = nullptr;
     bool m_VideoInit = false;
     bool m_Direct = false;

@@ -365,3 +365,133 @@ void SoftDrawImage(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* sr
 }
 
 } // namespace edgefall::gfx
+
+namespace edgefall::gfx {
+namespace {
+
+// Weights are seven bits: a pixel times one fits a 16-bit lane with room for the sum.
+constexpr int WEIGHT_BITS = 7;
+constexpr unsigned ONE = 1u << WEIGHT_BITS;
+
+// The source position (16.16) whose centre maps to out's pixel i, as index and weight of the next.
+inline void SourceTap(int i, int srcSize, int outSize, int& at, unsigned& w1) {
+    const std::int64_t pos =
+        ((2 * std::int64_t(i) + 1) * srcSize * 65536) / (2 * std::int64_t(outSize)) - 32768;
+    if (pos <= 0 || srcSize < 2) {
+        at = 0;
+        w1 = 0;
+        return;
+    }
+    at = int(pos >> 16);
+    w1 = unsigned((pos & 0xffff) >> (16 - WEIGHT_BITS));
+    if (at >= srcSize - 1) { // the last pixel, read as all of the pair that ends there
+        at = srcSize - 2;
+        w1 = ONE;
+    }
+}
+
+// Two rows mixed, w1 of 128 towards b.
+void MixRows(Uint32* out, const Uint32* a, const Uint32* b, int n, unsigned w1) {
+    int x = 0;
+#if EDGEFALL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wb = _mm_set1_epi16(short(w1)), wa = _mm_set1_epi16(short(ONE - w1));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
+                                          WEIGHT_BITS);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
+                                          WEIGHT_BITS);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    const unsigned w0 = ONE - w1;
+    for (; x < n; ++x) {
+        const Uint32 p = a[x], q = b[x];
+        const Uint32 rb = (((p & 0xff00ffu) * w0 + (q & 0xff00ffu) * w1) >> WEIGHT_BITS) & 0xff00ffu;
+        const Uint32 g =
+            ((((p >> 8) & 0xff00ffu) * w0 + ((q >> 8) & 0xff00ffu) * w1) >> WEIGHT_BITS) & 0xff00ffu;
+        out[x] = rb | (g << 8);
+    }
+}
+
+// Each output pixel mixes two neighbouring pixels of row, as its column's tap says; written opaque.
+void MixColumns(Uint32* d, const Uint32* row, const SoftScaler::Tap* taps, int n) {
+    int i = 0;
+#if EDGEFALL_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    // One pixel pair as (p, q) per channel, times (w0, w1): four 32-bit channel sums.
+    auto mix = [&](const SoftScaler::Tap& t) {
+        const __m128i pq =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + t.x0)), zero);
+        const __m128i pairs = _mm_unpacklo_epi16(pq, _mm_srli_si128(pq, 8));
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(int(t.weights))), WEIGHT_BITS);
+    };
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_packs_epi32(mix(taps[i]), mix(taps[i + 1]));
+        const __m128i b = _mm_packs_epi32(mix(taps[i + 2]), mix(taps[i + 3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(a, b), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        const SoftScaler::Tap& t = taps[i];
+        const Uint32 p = row[t.x0], q = row[t.x0 + 1];
+        const unsigned w0 = t.weights & 0xffffu, w1 = t.weights >> 16;
+        const Uint32 rb = (((p & 0xff00ffu) * w0 + (q & 0xff00ffu) * w1) >> WEIGHT_BITS) & 0xff00ffu;
+        const Uint32 g =
+            ((((p >> 8) & 0xff00ffu) * w0 + ((q >> 8) & 0xff00ffu) * w1) >> WEIGHT_BITS) & 0xff00ffu;
+        d[i] = 0xff000000u | rb | (g << 8);
+    }
+}
+
+} // namespace
+
+void SoftScaler::Scale(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& out) {
+    if (!src || !dst || out.w <= 0 || out.h <= 0 || src->w <= 0 || src->h <= 0) return;
+    // Only the part of out inside dst is written.
+    const int xa = std::max(out.x, 0), xb = std::min(out.x + out.w, dst->w);
+    const int ya = std::max(out.y, 0), yb = std::min(out.y + out.h, dst->h);
+    if (xa >= xb || ya >= yb) return;
+    if (out.w == src->w && out.h == src->h) {
+        for (int y = ya; y < yb; ++y)
+            std::copy_n(Row(src, y - out.y) + (xa - out.x), xb - xa, Row(dst, y) + xa);
+        return;
+    }
+    if (m_SrcW != src->w || m_OutW != out.w || m_OutX != out.x || m_DstW != dst->w) {
+        m_SrcW = src->w;
+        m_OutW = out.w;
+        m_OutX = out.x;
+        m_DstW = dst->w;
+        m_Columns.resize(std::size_t(out.w));
+        for (int i = 0; i < out.w; ++i) {
+            int x0 = 0;
+            unsigned w1 = 0;
+            SourceTap(i, src->w, out.w, x0, w1);
+            // Two pixels are always read, both inside the row.
+            m_Columns[std::size_t(i)] = {x0, (ONE - w1) | (w1 << 16)};
+        }
+        m_Row.resize(std::size_t(src->w) + 1);
+    }
+    Uint32* mixed = m_Row.data();
+    mixed[src->w] = 0; // read with weight 0 past the last column
+    for (int y = ya; y < yb; ++y) {
+        int sy = 0;
+        unsigned wy = 0;
+        SourceTap(y - out.y, src->h, out.h, sy, wy);
+        const Uint32* row = Row(src, sy);
+        if (wy != 0) {
+            MixRows(mixed, row, Row(src, sy + 1), src->w, wy);
+            row = mixed;
+        } else if (src->w < 2) {
+            mixed[0] = row[0];
+            row = mixed;
+        }
+        MixColumns(Row(dst, y) + xa, row, m_Columns.data() + (xa - out.x), xb - xa);
+    }
+}
+
+} // namespace edgefall::gfx

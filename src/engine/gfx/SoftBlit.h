@@ -7,6 +7,7 @@
 #include "engine/gfx/Types.h"
 
 #include <SDL.h>
+#include <vector>
 
 namespace edgefall::gfx {
 
@@ -19,5 +20,23 @@ void SoftBlendFill(SDL_Surface* dst, const SDL_Rect& clip, int x0, int y0, int x
 void SoftDrawImage(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* src, const SDL_Rect& srcRect,
                    const RectF& out, float rotationDeg, Vec2 about, bool flipH, bool flipV, Color tint,
                    bool opaque);
+
+// Scales a whole 32-bit xRGB surface into the rectangle out of another (bilinear, alpha ignored,
+// written opaque), as the window shows the canvas. Keeps its column tables and row between
+// calls, so a steady size allocates nothing.
+class SoftScaler {
+  public:
+    void Scale(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& out);
+
+    struct Tap {
+        int x0;
+        unsigned weights; // of x0 (low half) and x0 + 1 (high half), summing to 128
+    };
+
+  private:
+    std::vector<Tap> m_Columns;
+    std::vector<Uint32> m_Row;
+    int m_SrcW = 0, m_OutW = 0, m_OutX = 0, m_DstW = 0;
+};
 
 } // namespace edgefall::gfx

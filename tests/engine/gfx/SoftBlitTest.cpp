@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -152,6 +153,53 @@ TEST(SoftBlitTest, BlendsMatchThePerPixelRuleAtEveryAlignment) {
         EXPECT_EQ(wrong, 0) << "fill alpha " << int(alpha);
         EXPECT_EQ(At(dst.get(), 42, 5), At(canvas.get(), 42, 5));
     }
+}
+
+// The window's scaler: smooth and in range whatever the size, exact at 1:1, only inside the
+// target rectangle and the surface.
+TEST(SoftScalerTest, ScalesTheWholeSourceIntoTheRectangle) {
+    // A horizontal ramp 0..255 in every channel, 256 x 64.
+    Surface src = Make(256, 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            At(src.get(), x, y) = 0xff000000u | std::uint32_t(x) * 0x010101u;
+    SoftScaler scaler;
+    for (const SDL_Rect out : {SDL_Rect{10, 5, 192, 48}, SDL_Rect{0, 0, 256, 64}, SDL_Rect{3, 2, 333, 91}}) {
+        SCOPED_TRACE(out.w);
+        Surface dst = Make(360, 100, 0xff123456u);
+        scaler.Scale(src.get(), dst.get(), out);
+        int last = -1;
+        for (int x = out.x; x < out.x + out.w; ++x) {
+            const std::uint32_t p = At(dst.get(), x, out.y + out.h / 2);
+            const int v = int(p & 0xff);
+            EXPECT_EQ(p >> 24, 0xffu);
+            EXPECT_EQ(int((p >> 8) & 0xff), v); // channels stay apart
+            EXPECT_GE(v, last) << "the ramp stays a ramp at " << x;
+            // Each pixel shows the source where its centre falls, within a step of the weights.
+            const float centre = (float(x - out.x) + 0.5f) * 256.f / float(out.w) - 0.5f;
+            EXPECT_NEAR(float(v), std::clamp(centre, 0.f, 255.f), 2.5f) << x;
+            last = v;
+        }
+        if (out.x > 0) EXPECT_EQ(At(dst.get(), out.x - 1, out.y), 0xff123456u) << "left of it untouched";
+        if (out.y > 0) EXPECT_EQ(At(dst.get(), out.x, out.y - 1), 0xff123456u) << "above it untouched";
+        EXPECT_EQ(At(dst.get(), out.x + out.w, out.y + out.h), 0xff123456u) << "past it untouched";
+        if (out.w == 256) EXPECT_EQ(At(dst.get(), 77, 30), At(src.get(), 77, 30)) << "1:1 is a copy";
+    }
+
+    // Rows blend too: black over white halves, shrunk to half height, meet in grey.
+    Surface halves = Make(8, 8, 0xffffffffu);
+    const SDL_Rect top{0, 0, 8, 4};
+    SDL_FillRect(halves.get(), &top, 0xff000000u);
+    Surface small = Make(8, 4, 0);
+    scaler.Scale(halves.get(), small.get(), {0, 0, 8, 4});
+    EXPECT_EQ(At(small.get(), 4, 0) & 0xff, 0u);
+    EXPECT_EQ(At(small.get(), 4, 3) & 0xff, 0xffu);
+    EXPECT_GT(At(small.get(), 4, 2) & 0xff, 40u);
+
+    // A rectangle hanging off the surface writes only what lies on it.
+    Surface tiny = Make(20, 20, 0xff000000u);
+    scaler.Scale(src.get(), tiny.get(), {-100, -10, 400, 100});
+    EXPECT_NE(At(tiny.get(), 19, 19), 0xff000000u);
 }
 
 } // namespace
