@@ -3,6 +3,7 @@
 // stored "LANGUAGE" setting or else the device language; a change in the settings applies from
 // the next launch.
 #include "engine/Application.h"
+#include "engine/StringHash.h"
 
 #include <memory>
 #include <string>
@@ -34,10 +35,6 @@ class LocalizationManager final {
     void Initialize();
     std::string LanguageStringToFilename(std::string_view lan);
 
-    struct StringHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> m_LocalizedText;
     bool m_Loaded = false;
     SystemLanguage m_Language = SystemLanguage::English;

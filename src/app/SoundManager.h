@@ -4,6 +4,7 @@
 // share a budget of voices and each throttled id has a cap on its own copies, so a burst of hits
 // stays a few voices; interface sounds and the sword's swing and fix bypass the throttle.
 #include "engine/Component.h"
+#include "engine/StringHash.h"
 #include "engine/audio/AudioDevice.h"
 
 #include <array>
@@ -16,10 +17,6 @@
 
 namespace edgefall {
 
-struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 template <class V> using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 // A clip known to the audio device, with its length (the throttle gives its voice back then).

@@ -1,7 +1,7 @@
 #include "engine/Log.h"
+#include "engine/StringHash.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudio.h"
-#include "engine/gfx/StringHash.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -153,7 +153,7 @@ class SdlAudio final : public AudioDevice {
     std::array<Group, MAX_GROUPS> m_Groups{};
     int m_NextChannel = 0;
     std::vector<float> m_ClipVolume;
-    std::unordered_map<std::string, Mix_Chunk*, gfx::StringHash, std::equal_to<>> m_Clips;
+    std::unordered_map<std::string, Mix_Chunk*, StringHash, std::equal_to<>> m_Clips;
     std::set<std::string, std::less<>> m_Reported;
 };
 
