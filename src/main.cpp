@@ -31,6 +31,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -41,6 +42,7 @@
 namespace {
 
 using namespace edgefall;
+namespace fs = std::filesystem;
 
 constexpr float FIXED_STEP = 1.f / 60.f;
 constexpr int SCREENSHOT_DRAWN_FRAMES = 30;
@@ -192,18 +194,75 @@ void PrintReport() {
     std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
 }
 
-int Run(const Options& o) {
-    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
-    const std::string& dataDir = Application::persistentDataPath();
-    if (!FileSystem::CreateDirectories(dataDir)) {
-        std::cerr << "edgefall: cannot create the data folder " << dataDir << "\n";
-        return 1;
+// The data folder, made if missing. When it cannot be, one line says why: the engine logs each
+// attempt on its way, and the player needs only the one.
+std::optional<std::string> PrepareDataFolder(const std::string& wanted) {
+    if (!wanted.empty()) Application::SetPersistentDataPath(wanted);
+    Log::SetConsoleEnabled(false);
+    std::string dir = Application::persistentDataPath();
+    Log::SetConsoleEnabled(true);
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return dir;
+    if (fs::exists(dir, ec)) {
+        std::cerr << "edgefall: the data folder " << dir << " is a file, not a folder\n";
+    } else {
+        fs::create_directories(dir, ec);
+        std::cerr << "edgefall: cannot create the data folder " << dir << ": " << ec.message() << "\n";
     }
+    return std::nullopt;
+}
+
+// A screenshot plays the game, and the game saves as it plays: it plays on a copy of the data
+// folder, removed at the end, so the player's save never moves. The log and the two report files
+// (only ever appended to, and long) stay behind.
+class ScratchFolder {
+  public:
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!m_Path.empty()) fs::remove_all(m_Path, ec);
+    }
+
+    bool CopyFrom(const std::string& dir) {
+        std::string name = (fs::temp_directory_path() / "edgefall-shot-XXXXXX").string();
+        if (!::mkdtemp(name.data())) return false;
+        m_Path = name;
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file(ec) || ext == ".log" || ext == ".jsonl") continue;
+            if (!fs::copy_file(e.path(), m_Path / e.path().filename(), ec)) return false;
+        }
+        return !ec;
+    }
+    std::string path() const { return m_Path.string(); }
+
+  private:
+    fs::path m_Path;
+};
+
+int Run(const Options& o) {
+    const std::optional<std::string> folder = PrepareDataFolder(o.dataDir);
+    if (!folder) return 1;
+    const std::string& dataDir = *folder;
     Log::SetDebugEnabled(o.debug);
     Log::SetFile(FileSystem::Join(dataDir, "edgefall.log"));
     Log::Info(fmt::format("Edgefall starting; data folder {}", dataDir));
 
+    // Asked for by name, so stored in the player's own settings even for a screenshot.
     if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);
+    ScratchFolder scratch;
+    if (!o.screenshot.empty()) {
+        if (!scratch.CopyFrom(dataDir)) {
+            std::cerr << "edgefall: cannot copy the data folder " << dataDir << " for the screenshot\n";
+            return 1;
+        }
+        Application::SetPersistentDataPath(scratch.path());
+        PlayerPrefs::Unload();
+        Log::Info(fmt::format("Screenshot: playing on a copy of the data folder, {}", scratch.path()));
+    }
     Random::Seed(o.seed ? *o.seed : std::random_device{}());
     if (o.autoplay > 0.0) Log::Info(fmt::format("Autoplay: {} taps a second on the field", o.autoplay));
     scenes::Autoplayer autoplay(o.autoplay);
@@ -221,11 +280,21 @@ int Run(const Options& o) {
             return 1;
         }
     } else if (!o.headless) {
+        // Without a display SDL falls back to its offscreen driver: a window nobody sees that runs
+        // until killed. Offer only the drivers that show one, unless the player names a driver.
+        if (const char* named = std::getenv("SDL_VIDEODRIVER"); !named || !*named)
+            setenv("SDL_VIDEODRIVER", "x11,wayland,kmsdrm", 1);
         gfx::SdlRendererOptions ro;
         ro.assetsRoot = Resources::AssetsRoot();
         renderer = gfx::CreateSdlRenderer(ro);
         if (!renderer) {
-            std::cerr << "edgefall: cannot open a window (try --headless)\n";
+            const char* x11 = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            if ((!x11 || !*x11) && (!wayland || !*wayland))
+                std::cerr << "edgefall: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                             "unset); use --headless, or --screenshot FILE.png --at SECONDS\n";
+            else
+                std::cerr << "edgefall: cannot open a window (try --headless)\n";
             return 1;
         }
     }
@@ -256,6 +325,8 @@ int Run(const Options& o) {
                 rc = 1;
             }
         } else if (o.headless) {
+            if (!o.seconds)
+                Log::Info("Headless with no --seconds: running until stopped (Ctrl+C or SIGTERM)");
             RunFixed(engine, o.seconds ? std::optional<int>(FramesFor(*o.seconds)) : std::nullopt, autoplay);
         } else {
             RunWindow(engine, autoplay);
