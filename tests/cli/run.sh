@@ -100,6 +100,53 @@ if "$BIN" --no-such-option >/dev/null 2>"$WORK/bad.err"; then fail "unknown opti
 if "$BIN" --headless --seconds 0.1 --lang KLINGON --data-dir "$WORK/x" >/dev/null 2>&1; then fail "bad --lang exited 0"; fi
 if "$BIN" --screenshot "$WORK/x.png" --data-dir "$WORK/x" >/dev/null 2>&1; then fail "--screenshot without --at exited 0"; fi
 
+# A table of bad arguments and what the message must say (each run also gets --data-dir).
+while IFS='|' read -r args want; do
+    # shellcheck disable=SC2086 # the arguments are words on purpose
+    timeout 60 "$BIN" $args --data-dir "$WORK/x" >/dev/null 2>"$WORK/bad.err"
+    rc=$?
+    { [ $rc != 0 ] && [ $rc != 124 ]; } || fail "'$args' exited $rc"
+    grep -qF -- "$want" "$WORK/bad.err" || fail "'$args' does not say '$want': $(head -c 300 "$WORK/bad.err")"
+done <<'TABLE'
+--headless --seconds abc|--seconds: Value abc is not a number
+--headless --seconds 1x|--seconds: Value 1x is not a number
+--headless --seconds -1|--seconds: Value -1 is not in range
+--headless --seconds 1e400|--seconds: Value 1e400 is not in range
+--headless --autoplay fast|--autoplay: Value fast is not a number
+--screenshot shot.png --at soon|--at: Value soon is not a number
+--headless --seconds 0.1 --seed -1|--seed: Value -1 is negative
+--headless --seconds 0.1 --seed 1.5|--seed: Value 1.5 is not a whole number
+--headless --seconds 0.1 --seed 18446744073709551616|--seed: Value 18446744073709551616 is not in range
+--headless --seconds 0.1 --lang KLINGON|--lang: KLINGON not in
+--screenshot shot.jpg --at 1|--screenshot: shot.jpg is not a .png file name
+--screenshot shot --at 1|--screenshot: shot is not a .png file name
+TABLE
+
+# --lang takes any case and stores the one spelling.
+"$BIN" --headless --seconds 0.1 --lang korean --data-dir "$WORK/lc" >/dev/null 2>&1 || fail "--lang korean failed"
+grep -q '"KOREAN"' "$WORK/lc/settings.json" 2>/dev/null || fail "--lang korean was not stored as KOREAN"
+
+# A data folder that is a file: one line saying so, a non-zero exit.
+: >"$WORK/afile"
+if "$BIN" --headless --seconds 0.1 --data-dir "$WORK/afile" >/dev/null 2>"$WORK/afile.err"; then
+    fail "a --data-dir that is a file exited 0"
+fi
+[ "$(grep -c . "$WORK/afile.err")" = 1 ] || fail "a --data-dir that is a file is not one line: $(cat "$WORK/afile.err")"
+grep -q "is a file, not a folder" "$WORK/afile.err" || fail "a --data-dir that is a file is not named as such"
+
+# Headless without --seconds runs until stopped, and says so at the start.
+timeout --preserve-status -s INT 3 "$BIN" --headless --data-dir "$WORK/forever" >/dev/null 2>"$WORK/forever.err"
+rc=$?
+[ $rc = 0 ] || fail "a headless run stopped by SIGINT exited $rc"
+grep -q "running until stopped" "$WORK/forever.err" || fail "a headless run without --seconds does not say it runs until stopped"
+
+# No display: a clear error and a non-zero exit, never a window nobody sees.
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
+    timeout --preserve-status 20 "$BIN" --data-dir "$WORK/nodisplay" >/dev/null 2>"$WORK/nodisplay.err"
+rc=$?
+[ $rc != 0 ] || fail "with no display the window run exited 0 (it ran unseen)"
+grep -q "no display" "$WORK/nodisplay.err" || fail "with no display, no clear message: $(tail -2 "$WORK/nodisplay.err")"
+
 # 7. Screenshots in both languages.
 for lang in ENGLISH KOREAN; do
     P=$WORK/shot-$lang.png
@@ -109,6 +156,19 @@ for lang in ENGLISH KOREAN; do
     [ "$(od -An -j16 -N8 -tx1 "$P" 2>/dev/null | tr -d ' \n')" = "000002d000000500" ] || fail "screenshot $lang is not 720 x 1280"
     grep -q "\"$lang\"" "$WORK/s-$lang/settings.json" 2>/dev/null || fail "--lang $lang was not stored in the settings"
 done
+
+# A screenshot plays on a scratch copy: the player's save and settings stay as they were, and the
+# copy is gone afterwards.
+for f in data.bin data.bin.bak settings.json; do [ -f "$D/$f" ] && cp "$D/$f" "$WORK/before-$f"; done
+mkdir -p "$WORK/tmp"
+TMPDIR=$WORK/tmp "$BIN" --screenshot "$WORK/player.png" --at 3 --data-dir "$D" >/dev/null 2>"$WORK/player.err" ||
+    fail "screenshot over a player's folder failed: $(tail -3 "$WORK/player.err")"
+[ -f "$WORK/player.png" ] || fail "no screenshot over a player's folder"
+for f in data.bin data.bin.bak settings.json; do
+    [ -f "$WORK/before-$f" ] || continue
+    cmp -s "$D/$f" "$WORK/before-$f" || fail "a screenshot run changed the player's $f"
+done
+[ -z "$(ls -A "$WORK/tmp")" ] || fail "a screenshot run left its scratch copy behind: $(ls "$WORK/tmp")"
 
 # 8. Autoplay: five minutes of taps clear the first major stage's nine minor stages and meet its
 # boss; the player levels up and holds gold. The same seed and taps give the same report.
