@@ -2,11 +2,12 @@
 
 #include "engine/Application.h"
 #include "engine/Input.h"
-#include "engine/Internal.h"
+#include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRenderer.h"
+#include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/TweenManager.h"
 #include "engine/gfx/FramePacer.h"

@@ -1,6 +1,6 @@
 #include "engine/SceneManager.h"
 
-#include "engine/Internal.h"
+#include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 

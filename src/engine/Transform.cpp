@@ -1,7 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
-#include "engine/Internal.h"
+#include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/UIRect.h"
 

@@ -1,7 +1,7 @@
 #include "support/World.h"
 
-#include "engine/Internal.h"
 #include "engine/Routine.h"
+#include "engine/Scheduler.h"
 
 #include <gtest/gtest.h>
 

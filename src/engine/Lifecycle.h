@@ -1,5 +1,6 @@
 #pragma once
-// Engine-private plumbing shared by the engine's .cpp files. Not for game code.
+// Engine-private: the life of components and objects (build batches, hooks, frame phases,
+// deferred destruction). Not for game code.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -49,18 +50,6 @@ struct Lifecycle {
     static void MarkTree(GameObject& go);
     static GameObject* Build(const Prefab& prefab, Transform* parent, const Vec3* position, float rotationZ);
     static void SetParentRaw(Transform& t, Transform* parent); // list bookkeeping only
-};
-
-// Invoke timers and routines, keyed by owning component.
-struct Scheduler {
-    enum class Phase { AfterUpdate, EndOfFrame };
-    static void TickInvokes();
-    static void TickRoutines(Phase phase);
-    static bool inEndOfFrame();
-    static void CancelOwner(ObjectId owner); // invokes and routines
-    static void Reset();
-    static std::size_t routineCount();
-    static std::size_t invokeCount();
 };
 
 } // namespace detail
