@@ -112,10 +112,16 @@ void StageController::CancelStageFinish() {
     m_StageFinishCheckSeq = Sequence();
 }
 
+bool StageController::StopBossTimer() {
+    const bool wasRunning = m_BossTimerRunning;
+    m_BossTimerRunning = false;
+    if (m_BossTimer) m_BossTimer->Stop();
+    return wasRunning;
+}
+
 void StageController::StopAndHideBossTimer() {
-    if (!m_BossTimer) return;
-    m_BossTimer->Stop();
-    m_BossTimer->gameObject().SetActive(false);
+    StopBossTimer();
+    if (m_BossTimer) m_BossTimer->gameObject().SetActive(false);
 }
 
 void StageController::SaveGame() {
@@ -148,6 +154,7 @@ void StageController::SetBackground(std::string_view backgroundKey) {
 // ---------------------------------------------------------------- loading
 
 void StageController::LoadStage() {
+    BeginLoad();
     m_IsBossStage = false;
     battle().DestroyAllEnemiesInScene();
     UserData& user = DatabaseManager::Instance().userData();
@@ -164,6 +171,7 @@ void StageController::LoadStage() {
 }
 
 int StageController::LoadEnemiesAtStageImmediately(int major, int minor) {
+    BeginLoad();
     m_CurrMajorStageIdx = major;
     m_CurrMinorStageIdx = minor;
     UserData& user = DatabaseManager::Instance().userData();
@@ -177,6 +185,7 @@ int StageController::LoadEnemiesAtStageImmediately(int major, int minor) {
 
     int count = 0;
     if (m_IsBossStage) {
+        m_BossMajorStageIdx = major;
         SetActive(m_GiveUpButton, true);
         SetActive(m_BossIcon, true);
         SetActive(m_LeaderboardButton, false);
@@ -204,7 +213,7 @@ void StageController::OnEnemyDead(Enemy* enemy) {
     ++RunStats::Current().stagesCleared;
     if (boss) {
         ++RunStats::Current().bossesCleared;
-        if (m_BossTimer) m_BossTimer->Stop();
+        StopBossTimer();
         SetActive(m_GiveUpButton, false);
         m_StageData.isCleared(true);
         ++m_CurrMajorStageIdx;
@@ -217,7 +226,8 @@ void StageController::OnEnemyDead(Enemy* enemy) {
 
     CancelStageFinish();
     m_StageFinishCheckSeq = Sequence(this);
-    m_StageFinishCheckSeq.AppendInterval(STAGE_FINISH_DELAY).AppendCallback([this, boss] {
+    m_StageFinishCheckSeq.AppendInterval(STAGE_FINISH_DELAY).AppendCallback([this, boss, load = m_LoadId] {
+        if (!IsCurrentLoad(load)) return; // a newer field is already up
         battle().ResetAllDelayAttack();
         if (boss) {
             ClearBossStage();
@@ -242,6 +252,7 @@ int StageController::LoadMajorStage(int major) {
 }
 
 int StageController::LoadEnemiesAtStageWithFade(int major, int minor) {
+    BeginLoad();
     m_CurrMajorStageIdx = major;
     m_CurrMinorStageIdx = minor;
     Send(EventId::DISABLE_ATTACK);
@@ -256,6 +267,8 @@ int StageController::LoadEnemiesAtStageWithFade(int major, int minor) {
             battle().RemoveAllEnemy();
             SaveGame();
             SetBackground(m_StageData.info.bgPrefab);
+            // A boss fight left by a rebirth gives the fever items back, as its timer's end would.
+            if (StopBossTimer()) Send(EventId::ENABLE_DROP_FEVER_ITEM);
             if (m_BossTimer) m_BossTimer->gameObject().SetActive(false);
             m_CurrEnemyCount = LoadEnemiesAtStageImmediately(m_CurrMajorStageIdx, m_CurrMinorStageIdx);
         })
@@ -281,7 +294,9 @@ void StageController::LoadRebirthStage() {
 }
 
 void StageController::RevertCurrMajorStage() {
-    battle().DisappearAllEnemies([this] {
+    battle().DisappearAllEnemies([this, load = m_LoadId] {
+        // A rebirth or a dungeon begun while the enemies vanished has its own field.
+        if (!IsCurrentLoad(load)) return;
         m_CurrMinorStageIdx = 0;
         m_CurrEnemyCount = LoadEnemiesAtStageImmediately(m_CurrMajorStageIdx, 0);
     });
@@ -294,12 +309,16 @@ void StageController::StartBossTimer(std::function<void()> finishCallback) {
     if (!m_BossTimer) return;
     m_BossTimer->Initialize(BOSS_TIME, BOSS_TIMER_INTERVAL);
     m_BossTimer->gameObject().SetActive(true);
+    m_BossTimerRunning = true;
     m_BossTimer->Play([this, finish = std::move(finishCallback)] {
+        m_BossTimerRunning = false;
         Send(EventId::ENABLE_DROP_FEVER_ITEM);
-        if (finish)
+        if (finish) {
             finish();
-        else
+        } else {
+            Toast::ShowWithLocalizationKey(TOAST_BOSS_FAILED);
             FailBossStage();
+        }
     });
 }
 
@@ -308,12 +327,12 @@ void StageController::ClearBossStage() {
     SetActive(m_BossIcon, false);
     SetActive(m_GiveUpButton, false);
     Send(EventId::ENABLE_DROP_FEVER_ITEM);
-    AnalyticsManager::Instance().EventClearBoss(m_CurrMajorStageIdx);
+    AnalyticsManager::Instance().EventClearBoss(m_BossMajorStageIdx);
 }
 
 void StageController::FailBossStage() {
     ++RunStats::Current().bossesFailed;
-    AnalyticsManager::Instance().EventFailBoss(m_CurrMajorStageIdx);
+    AnalyticsManager::Instance().EventFailBoss(m_BossMajorStageIdx);
     SetActive(m_GiveUpButton, false);
     StopAndHideBossTimer();
     battle().ResetAllDelayAttack();
@@ -321,8 +340,9 @@ void StageController::FailBossStage() {
 }
 
 void StageController::GiveUpBossStage() {
-    if (m_BossTimer) m_BossTimer->Stop();
+    StopBossTimer();
     Send(EventId::ENABLE_DROP_FEVER_ITEM);
+    Toast::ShowWithLocalizationKey(TOAST_BOSS_GIVE_UP);
     FailBossStage();
 }
 
@@ -337,11 +357,12 @@ void StageController::SaveCurrentStage() {
 
 void StageController::LoadDungeonWithFade(std::function<void()> load, std::function<void()> loadComplete,
                                           std::function<void()> finish) {
+    BeginLoad();
     if (m_DungeonButton) m_DungeonButton->interactable = false;
     battle().RemoveAllEnemy();
     CancelStageFinish();
+    StopBossTimer();
     if (m_BossTimer) {
-        m_BossTimer->Stop();
         m_BossTimer->Reset();
         m_BossTimer->gameObject().SetActive(false);
     }
@@ -378,6 +399,7 @@ void StageController::LoadDungeonWithFade(std::function<void()> load, std::funct
 }
 
 void StageController::LoadMainFieldWithFade() {
+    BeginLoad();
     Send(EventId::DISABLE_ATTACK);
     StopAndHideBossTimer();
     SetActive(m_GiveUpDungeonButton, false);
@@ -403,7 +425,8 @@ void StageController::LoadMainFieldWithFade() {
         .Append(Fade(0.f))
         .AppendInterval(FADE_HOLD)
         .AppendCallback([this] {
-            m_IsBossStage = false;
+            // The field restored in the dark may be the boss stage the player left: it stays one.
+            m_IsBossStage = m_CurrMinorStageIdx == m_BossStageIdx;
             Send(EventId::ENABLE_ATTACK);
         });
 }

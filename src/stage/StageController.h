@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Tween.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ class StageController final : public Component, public IStageFlow {
     static constexpr float STAGE_FINISH_DELAY = 2.5f;
     static constexpr float FADE = 1.f;
     static constexpr float FADE_HOLD = 1.f;
+    static constexpr std::string_view TOAST_BOSS_FAILED = "TOAST_BOSS_FAILED";
+    static constexpr std::string_view TOAST_BOSS_GIVE_UP = "TOAST_BOSS_GIVE_UP";
 
     // ---- Set up by the scene builder (inspector fields). ----
     SwordController* m_SwordController = nullptr;
@@ -112,6 +115,11 @@ class StageController final : public Component, public IStageFlow {
     IStageBattle& battle();
     static void SetActive(GameObject* go, bool value);
     Tween Fade(float alpha);
+    // Every load starts a new field; a step scheduled for an older one checks this and stands down.
+    uint32_t BeginLoad() { return ++m_LoadId; }
+    bool IsCurrentLoad(uint32_t id) const { return id == m_LoadId; }
+    // Stops the boss countdown; true when it was still counting.
+    bool StopBossTimer();
 
     int m_CurrMajorStageIdx = 0;
     int m_CurrMinorStageIdx = 0;
@@ -119,6 +127,10 @@ class StageController final : public Component, public IStageFlow {
     bool m_IsClearAllStage = false;
     bool m_IsBossStage = false;
     int m_CurrEnemyCount = 0;
+    // The major index of the boss stage last loaded: the stage its clear or loss is reported for.
+    int m_BossMajorStageIdx = 0;
+    bool m_BossTimerRunning = false;
+    uint32_t m_LoadId = 0;
     StageData m_StageData;
     Sequence m_EnemyLoadSeq;
     Sequence m_StageFinishCheckSeq;

@@ -1,4 +1,5 @@
 #include "stage/StageController.h"
+#include "app/AnalyticsManager.h"
 #include "app/LocalizationManager.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
@@ -17,7 +18,11 @@
 #include "ui/Toast.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,25 @@ class StageControllerTest : public ::testing::Test {
     }
 
     UserData& user() { return DatabaseManager::Instance().userData(); }
+    static std::string Localized(std::string_view key) {
+        const auto text = LocalizationManager::Instance().LocalizedText(key);
+        EXPECT_NE(text, nullptr) << key;
+        return text ? *text : std::string();
+    }
+    // From the minor stage before the boss to the boss stage of the same major stage.
+    void ReachBoss() {
+        KillAll(battle.normalCount, false);
+        world.StepSeconds(2.6f);
+        ASSERT_TRUE(stage->isBossStage());
+    }
+    // The names of the usage events written so far.
+    std::vector<std::string> AnalyticsNames() const {
+        std::vector<std::string> names;
+        std::ifstream in(AnalyticsManager::Instance().analyticsPath());
+        for (std::string line; std::getline(in, line);)
+            names.push_back(nlohmann::json::parse(line, nullptr, false).value("name", ""));
+        return names;
+    }
 
     // Builds the controller over the saved position and starts the battle.
     StageController* Start(int major, int minor) {
@@ -217,6 +241,7 @@ TEST_F(StageControllerTest, TimerRunningOutSendsTheSurvivorsAwayAndRestartsTheMa
     EXPECT_EQ(battle.Count("drops"), 0); // the survivor vanishes without dropping
     EXPECT_EQ(events.back(), "ENABLE_DROP_FEVER_ITEM");
     EXPECT_FALSE(TimerShown());
+    EXPECT_EQ(toast->message(), Localized("TOAST_BOSS_FAILED"));
     world.StepSeconds(1.5f); // the field reloads 2 s after the enemies vanish
     EXPECT_EQ(stage->currMinorStageIdx(), 9);
     world.StepSeconds(0.6f);
@@ -234,6 +259,7 @@ TEST_F(StageControllerTest, GivingUpReleasesTheFeverItemAndRestarts) {
     stage->GiveUpBossStage();
     EXPECT_EQ(events, std::vector<std::string>{"ENABLE_DROP_FEVER_ITEM"});
     EXPECT_FALSE(stage->m_GiveUpButton->activeSelf());
+    EXPECT_EQ(toast->message(), Localized("TOAST_BOSS_GIVE_UP"));
     world.StepSeconds(2.1f);
     EXPECT_EQ(stage->currMinorStageIdx(), 0);
     world.StepSeconds(30.f); // the stopped timer never fails the stage again
@@ -302,6 +328,82 @@ TEST_F(StageControllerTest, DungeonDuringABossStageDiscardsItAndReturnStartsItAg
     EXPECT_TRUE(TimerShown());
     world.StepSeconds(3.f);
     EXPECT_EQ(events.back(), "ENABLE_ATTACK");
+    // The fade's end leaves it a boss stage: beating it ends the major stage.
+    EXPECT_TRUE(stage->isBossStage());
+    KillAll(7, true);
+    world.StepSeconds(2.6f);
+    EXPECT_EQ(stage->currMajorStageIdx(), 3);
+    EXPECT_EQ(stage->currMinorStageIdx(), 0);
+}
+
+TEST_F(StageControllerTest, AStepPendingForAnOlderFieldStandsDownWhenANewerLoadStarts) {
+    // Each case leaves a boss stage one way while a newer load begins; that load's field must be
+    // the only one built afterwards.
+    enum class Leave { GiveUp, TimerOut, StageCleared };
+    enum class Newer { Rebirth, Dungeon };
+    const struct {
+        const char* name;
+        Leave leave;
+        Newer newer;
+        int normalLoads; // after the newer load began
+    } cases[] = {
+        {"given up, then a rebirth", Leave::GiveUp, Newer::Rebirth, 1},
+        {"timer out early in a rebirth fade", Leave::TimerOut, Newer::Rebirth, 1},
+        {"given up, then a dungeon", Leave::GiveUp, Newer::Dungeon, 0},
+        {"boss beaten, then a dungeon", Leave::StageCleared, Newer::Dungeon, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(12, 8);
+        ReachBoss();
+        if (c.leave == Leave::TimerOut) world.StepSeconds(29.5f);
+        if (c.leave == Leave::GiveUp) stage->GiveUpBossStage();
+        if (c.leave == Leave::StageCleared) KillAll(7, true);
+        battle.calls.clear();
+        if (c.newer == Newer::Rebirth)
+            stage->LoadRebirthStage();
+        else
+            stage->LoadDungeonWithFade({}, {}, {});
+        world.StepSeconds(6.f);
+        EXPECT_EQ(battle.Count("normal"), c.normalLoads);
+        EXPECT_EQ(battle.Count("boss"), 0);
+        if (c.newer == Newer::Rebirth) {
+            EXPECT_EQ(stage->currMajorStageIdx(), 2);
+            EXPECT_EQ(stage->currEnemyCount(), battle.normalCount);
+        }
+        Destroy(&stage->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(StageControllerTest, RebirthDuringABossFightGivesTheFeverItemsBack) {
+    Start(12, 8);
+    ReachBoss();
+    events.clear();
+    stage->LoadRebirthStage();
+    world.StepSeconds(4.1f);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"DISABLE_ATTACK", "ENABLE_DROP_FEVER_ITEM", "ENABLE_ATTACK"}));
+    EXPECT_FALSE(TimerShown());
+    EXPECT_FALSE(stage->m_GiveUpButton->activeSelf());
+}
+
+TEST_F(StageControllerTest, BossClearAndLossNameTheStagePlayed) {
+    std::filesystem::create_directories(world.dataDir());
+    AnalyticsManager::Instance().SetFolder(world.dataDir());
+    Start(3, 8);
+    ReachBoss();
+    stage->GiveUpBossStage();
+    world.StepSeconds(2.1f);
+    stage->LoadEnemiesAtStageImmediately(3, 9);
+    KillAll(7, true);
+    world.StepSeconds(2.6f);
+    ASSERT_EQ(stage->currMajorStageIdx(), 4);
+    std::vector<std::string> boss;
+    for (const std::string& name : AnalyticsNames())
+        if (name.find("_boss_") != std::string::npos) boss.push_back(name);
+    EXPECT_EQ(boss, (std::vector<std::string>{"fail_boss_3", "clear_boss_3"}));
+    AnalyticsManager::Instance().SetFolder({});
 }
 
 } // namespace
