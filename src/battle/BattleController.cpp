@@ -39,6 +39,9 @@ void BattleController::Start() {
         m_SwordController->CreateSword();
     else
         Log::Error("BattleController - no SwordController set");
+    // The monster increase is in force from the start of play, so the first stage of a launch
+    // must see it; the shop switches the skills on only after this start has loaded that stage.
+    ActiveInfiniteMonsterInc();
     if (m_StageController)
         m_StageController->LoadStage();
     else
@@ -63,7 +66,8 @@ void BattleController::AttackAutomatically() {
 }
 
 void BattleController::Action() {
-    const float now = Time::time();
+    // Double game time: a float of a few weeks' seconds no longer resolves the 0.1 s gate.
+    const double now = Time::timeAsDouble();
     if (now - prevTouchTime < TOUCH_INTERVAL) return;
     prevTouchTime = now;
     ++m_ActionCount;

@@ -21,7 +21,7 @@ class UserData;
 class BattleController final : public Component {
   public:
     static constexpr float ATTACK_INTERVAL = 0.1f;
-    static constexpr float TOUCH_INTERVAL = 0.1f;
+    static constexpr double TOUCH_INTERVAL = 0.1;
     static constexpr std::string_view ATTACK_INVOKE = "AttackAutomatically";
 
     // ---- Inspector fields, set by the builder. ----
@@ -38,7 +38,7 @@ class BattleController final : public Component {
     ShopData* m_ShopData = nullptr;
 
     // Game time of the last accepted touch action.
-    float prevTouchTime = 0.f;
+    double prevTouchTime = 0.0;
 
     // Creation: listens to the fever events.
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "engine/GameObject.h"
 
 namespace edgefall {
 
@@ -17,8 +18,9 @@ void BossEnemy::DropItem() {
 }
 
 void BossEnemy::InvokePostDyingEvent() {
-    // The boss stays until the field is cleared.
     EventManager::Instance().Broadcast(EventId::ENEMY_POST_DYING_BOSS);
+    // Only faded loads clear the field; every other load would leave the dead boss behind for good.
+    Destroy(&gameObject(), POST_DYING_LIFETIME);
 }
 
 } // namespace edgefall

@@ -1,6 +1,6 @@
 #pragma once
-// The boss of a boss stage: always drops, twice the gold factor of a normal enemy, and stays on
-// the field after its death sequence until the field is cleared.
+// The boss of a boss stage: always drops, twice the gold factor of a normal enemy, and leaves the
+// field after its death sequence as a normal enemy does.
 #include "battle/Enemy.h"
 
 namespace edgefall {
@@ -8,6 +8,7 @@ namespace edgefall {
 class BossEnemy final : public Enemy {
   public:
     static constexpr int DROP_GOLD_FACTOR = 20;
+    static constexpr float POST_DYING_LIFETIME = 1.f;
 
     void Die() override;
     void DropItem() override;

@@ -62,7 +62,10 @@ void SwordController::RebuildMainSwords() {
         Log::Error("SwordController - no SwordBuilder set");
         return;
     }
-    m_Builder->Build(m_Swords, DatabaseManager::Instance().armoryData());
+    DatabaseManager& db = DatabaseManager::Instance();
+    m_Builder->Build(m_Swords, db.armoryData());
+    // The forge's levels are part of every main sword's stats; a rebuilt sword takes them again.
+    UpdateProperties(db.forgeData());
 }
 
 void SwordController::CreateSword() {

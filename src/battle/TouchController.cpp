@@ -30,7 +30,7 @@ void TouchController::Start() {
 void TouchController::OnWorldPointerDown(const PointerEvent& e, Vec3 /*worldPosition*/) {
     m_IsPressing = true;
     m_TouchPosition = Vec3{e.position.x, e.position.y, 0.f};
-    m_PrevActionTime = Time::time();
+    m_PrevActionTime = Time::timeAsDouble();
     if (m_BattleController) m_BattleController->Action();
     ShowSlash(m_TouchPosition);
     TouchTouchableItem(m_TouchPosition);
@@ -46,7 +46,7 @@ void TouchController::OnWorldPointerUp(const PointerEvent& /*e*/, Vec3 /*worldPo
 
 void TouchController::Update() {
     if (!m_IsPressing) return;
-    const float now = Time::time();
+    const double now = Time::timeAsDouble();
     if (now - m_PrevActionTime < m_AutoAttackInterval) return;
     if (!m_ShopData || !m_ShopData->isPressAttackActivated()) return;
     m_PrevActionTime = now;

@@ -24,9 +24,9 @@ class TouchController final : public Component, public IWorldPointerHandler {
     std::string m_SlashSprite = "trail/white";
 
     bool m_IsPressing = false;
-    Vec3 m_TouchPosition;         // canvas position of the pressing finger, z 0
-    float m_PrevActionTime = 0.f; // game time of the last action
-    float m_AutoAttackInterval = 0.1f;
+    Vec3 m_TouchPosition;          // canvas position of the pressing finger, z 0
+    double m_PrevActionTime = 0.0; // game time of the last action
+    double m_AutoAttackInterval = 0.1;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -107,7 +107,7 @@ TEST_F(EnemyTest, OnlyTheLastNormalEnemyDropsAndItIsGoneAfterItsDeathSequence) {
     EXPECT_FALSE(lastH.alive());
 }
 
-TEST_F(EnemyTest, BossAlwaysDropsTwentyFoldAndStaysAfterDying) {
+TEST_F(EnemyTest, BossAlwaysDropsTwentyFoldAndLeavesAsANormalEnemyDoes) {
     Enemy* boss = refs.builder->BuildBoss(Info(), 50.0);
     ASSERT_NE(dynamic_cast<BossEnemy*>(boss), nullptr);
     world.Step();
@@ -119,8 +119,14 @@ TEST_F(EnemyTest, BossAlwaysDropsTwentyFoldAndStaysAfterDying) {
     world.StepSeconds(2.f);
     EXPECT_EQ(log.Count(EventId::ENEMY_POST_DYING_BOSS), 1);
     Handle<Enemy> h = boss;
-    world.StepSeconds(5.f);
-    EXPECT_TRUE(h.alive()) << "the boss stays until the field is cleared";
+    Handle<GameObject> ui = boss->m_UIRoot;
+    world.StepSeconds(0.8f);
+    EXPECT_TRUE(h.alive());
+    // Destroyed a second after its post-dying event, its gauge with it: most loads never clear
+    // the field, and a dead boss left there stays for good.
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(h.alive());
+    EXPECT_FALSE(ui.alive());
 }
 
 TEST_F(EnemyTest, DisappearSendsNothingAndRemovesTheEnemyWithItsGauge) {
