@@ -11,12 +11,17 @@
 #include "data/GameDatabase.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/ProgressBar.h"
 #include "engine/Resources.h"
+#include "engine/UIRect.h"
+#include "engine/gfx/GfxFixture.h"
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/EnemySetup.h"
 #include "support/World.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace edgefall::testing {
 namespace {
@@ -59,9 +64,33 @@ TEST(EnemyFieldPicture, GaugesNumbersAndBoxesAreDrawn) {
 
     EXPECT_GT(renderer->stats().drawCalls, 30);
     EXPECT_GT(renderer->stats().textRenders + renderer->stats().textCacheHits, 9);
-    if (const char* shot = std::getenv("EDGEFALL_SHOT")) {
-        EXPECT_TRUE(renderer->SavePng(shot));
+    const char* keep = std::getenv("EDGEFALL_SHOT");
+    const std::string shot =
+        keep ? keep : (std::filesystem::path(::testing::TempDir()) / "edgefall_enemy_field.png").string();
+    ASSERT_TRUE(renderer->SavePng(shot));
+    const gfx::testing::Frame frame(shot);
+    ASSERT_TRUE(frame.ok());
+    if (!keep) std::filesystem::remove(shot);
+
+    // Each living enemy's health bar shows its fill colour along the part its health fills, and
+    // not past it.
+    constexpr Color HEALTH{226, 62, 62, 255};
+    int shown = 0;
+    for (Enemy* e : enemies) {
+        if (!e || !e->m_GaugeHolder || !e->m_GaugeHolder->activeInHierarchy()) continue;
+        const Image* fill = e->m_Gauge->m_Bar->fill;
+        const gfx::RectF bar = fill->transform().uiRect()->canvasBounds();
+        const float filled = float(e->m_Gauge->gaugeValue()) / float(Gauge::BAR_MAX);
+        const int y = int(bar.y + bar.h * 0.5f);
+        SCOPED_TRACE(::testing::Message() << "gauge at " << bar.x << "," << bar.y << " filled " << filled);
+        for (float along : {0.1f, 0.5f * filled, filled - 0.05f})
+            EXPECT_TRUE(gfx::testing::Near(frame.At(int(bar.x + bar.w * along), y), HEALTH, 12)) << along;
+        if (filled < 0.9f)
+            EXPECT_FALSE(gfx::testing::Near(frame.At(int(bar.x + bar.w * (filled + 0.05f)), y), HEALTH, 40))
+                << "past the fill";
+        ++shown;
     }
+    EXPECT_GE(shown, 8);
 }
 
 } // namespace
