@@ -28,6 +28,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/gfx/SdlRenderer.h"
+#include "progression/LevelUpController.h"
+#include "progression/LevelUpView.h"
 #include "scenes/Scenes.h"
 #include "scenes/SwordSetup.h"
 #include "ui/DamageText.h"
@@ -83,7 +85,21 @@ class BusyBattle {
         std::filesystem::remove_all(m_Dir);
     }
 
+    // The level-up window over the battle: left as play leaves it (open from the first level-up
+    // until someone confirms), kept closed, or kept open from the start.
+    enum class LevelUpWindow { AsPlayed, Closed, Open };
+    void SetLevelUpWindow(LevelUpWindow mode) {
+        m_LevelUpMode = mode;
+        Scene& scene = *SceneManager::activeScene();
+        m_LevelUpView = scene.FindObjectOfType<LevelUpView>(true);
+        if (mode == LevelUpWindow::Open)
+            if (auto* levelUp = scene.FindObjectOfType<LevelUpController>(true)) levelUp->ShowLevelUp(2);
+        KeepLevelUpWindow();
+    }
+    bool levelUpWindowShown() const { return m_LevelUpView && m_LevelUpView->isShown(); }
+
     void Frame() {
+        KeepLevelUpWindow();
         ++m_Frame;
         if (m_Fever) m_Fever->SetValue(1.f);
         if (m_Drops && m_Dropper && m_Frame % 20 == 0) m_Dropper->DropItems(BigInteger(900), BigInteger(0));
@@ -133,6 +149,12 @@ class BusyBattle {
   private:
     static constexpr int EXTRA_TEXT_EVERY = 6;
 
+    void KeepLevelUpWindow() {
+        if (!m_LevelUpView) return;
+        if (m_LevelUpMode == LevelUpWindow::Closed && m_LevelUpView->isShown()) m_LevelUpView->Show(false);
+        if (m_LevelUpMode == LevelUpWindow::Open && !m_LevelUpView->isShown()) m_LevelUpView->Show(true);
+    }
+
     void ExtraDamageNumber() {
         if (!m_Enemies) return;
         const auto& enemies = m_Enemies->enemies();
@@ -166,6 +188,8 @@ class BusyBattle {
     ItemDropper* m_Dropper = nullptr;
     ShopUtilManager* m_Flights = nullptr;
     int m_Frame = 0;
+    LevelUpWindow m_LevelUpMode = LevelUpWindow::AsPlayed;
+    LevelUpView* m_LevelUpView = nullptr;
 };
 
 void BM_BusiestBattleFrame(benchmark::State& state) {
@@ -176,6 +200,8 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestBattleFrame)->Unit(benchmark::kMicrosecond);
 
+// Drawn offscreen; the argument is the level-up window: 0 as play leaves it, 1 closed, 2 open.
+// Text renders per frame come from numbers and labels rasterised afresh.
 void BM_BusiestBattleFrameDrawn(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     gfx::SdlRendererOptions options;
@@ -188,12 +214,27 @@ void BM_BusiestBattleFrameDrawn(benchmark::State& state) {
     }
     {
         BusyBattle battle(renderer.get(), true);
-        for (auto _ : state)
+        battle.SetLevelUpWindow(BusyBattle::LevelUpWindow(state.range(0)));
+        battle.Step(120); // the window's pop settled
+        renderer->ResetStats();
+        int64_t frames = 0, shown = 0;
+        for (auto _ : state) {
             battle.Frame();
+            ++frames;
+            shown += battle.levelUpWindowShown() ? 1 : 0;
+        }
         battle.Report(state);
+        const double n = frames ? double(frames) : 1.0;
+        state.counters["levelUpShown"] = double(shown) / n;
+        state.counters["textRendersPerFrame"] = double(renderer->stats().textRenders) / n;
     }
 }
-BENCHMARK(BM_BusiestBattleFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestBattleFrameDrawn)
+    ->ArgName("levelUpWindow")
+    ->Arg(int(BusyBattle::LevelUpWindow::AsPlayed))
+    ->Arg(int(BusyBattle::LevelUpWindow::Closed))
+    ->Arg(int(BusyBattle::LevelUpWindow::Open))
+    ->Unit(benchmark::kMillisecond);
 
 // Steady hits only: allocations over the timed frames, per frame and per hit. A level-up saves
 // the game, which allocates; the last counter leaves out the frames of a level-up and of its
