@@ -98,10 +98,17 @@ SoundManager* SoundManager::Instance() {
 }
 
 void SoundManager::Awake() {
+    SetUpDevice();
+    if (!_instance.get()) _instance = this;
+}
+
+void SoundManager::SetUpDevice() {
     if (!m_Device) {
         m_OwnDevice = audio::CreateNullAudio();
         m_Device = m_OwnDevice.get();
     }
+    if (m_Device == m_SetUpDevice) return;
+    m_SetUpDevice = m_Device;
     ConfigureChannel(m_BGMSoundSource, 1);
     ConfigureChannel(m_PlayerSoundSource, 6);
     ConfigureChannel(m_PlayerImpactedSoundSource, 5);
@@ -109,7 +116,9 @@ void SoundManager::Awake() {
     ConfigureChannel(m_EnemySoundSource, 4);
     ConfigureChannel(m_EnemyImpactedSoundSource, 5);
     ConfigureChannel(m_EtcSFXSource, 4);
-    if (!_instance.get()) _instance = this;
+    // The manager takes its shares and the stored switches itself: a channel left at full volume
+    // plays music at four times its share and hits at three.
+    ApplySoundSetting();
 }
 
 void SoundManager::OnDestroy() {
@@ -118,9 +127,7 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::ConfigureChannel(SoundSource& source, int voices) {
-    if (!source.exists()) return;
-    m_Device->ConfigureGroup(source.group, voices);
-    m_Device->SetGroupVolume(source.group, source.volume);
+    if (source.exists()) m_Device->ConfigureGroup(source.group, voices);
 }
 
 SoundClip SoundManager::AddClip(StringMap<SoundClip>& table, std::string_view key, const std::string& path) {
@@ -133,10 +140,7 @@ SoundClip SoundManager::AddClip(StringMap<SoundClip>& table, std::string_view ke
 }
 
 void SoundManager::LoadClips(const std::string& soundDir) {
-    if (!m_Device) {
-        m_OwnDevice = audio::CreateNullAudio();
-        m_Device = m_OwnDevice.get();
-    }
+    SetUpDevice(); // the device may have been given after Awake
     // Effects are WAV; the music is compressed (OGG), so take whichever of the two is there.
     auto path = [&](std::string_view id) {
         const std::filesystem::path base = std::filesystem::path(soundDir) / std::string(id);

@@ -106,7 +106,8 @@ class SoundManager final : public Component {
     // Adds one clip to a table (the length is read from the file's header).
     SoundClip AddClip(StringMap<SoundClip>& table, std::string_view key, const std::string& path);
 
-    void Awake() override; // creation: picks the device and sets up the channel groups
+    // Creation: picks the device, sets up the channel groups and applies the stored settings.
+    void Awake() override;
     void OnDestroy() override;
 
     // ---- Effects ----
@@ -142,6 +143,8 @@ class SoundManager final : public Component {
   private:
     void PlayWithTimer(float length, const std::string* key);
     void ConfigureChannel(SoundSource& source, int voices);
+    // Once per device: groups, then the shares and switches (ApplySoundSetting).
+    void SetUpDevice();
 
     static inline Handle<SoundManager> _instance;
 
@@ -150,6 +153,7 @@ class SoundManager final : public Component {
     std::string m_BGMClipOnChannel; // the clip the music channel holds
     std::string m_KeyBuffer;        // lower-cased key, reused so a hit allocates nothing
     std::unique_ptr<audio::AudioDevice> m_OwnDevice;
+    audio::AudioDevice* m_SetUpDevice = nullptr; // the device whose groups are set up
 };
 
 // Seconds of a PCM WAV file from its header; 0 when it cannot be read.

@@ -2,6 +2,7 @@
 // Sound output: clips by id played on channel groups. A group is a small integer the game picks
 // (one per sound channel of the game); each group owns a few mixer channels, so a busy group
 // cuts its own oldest sound and never another group's.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,10 +36,23 @@ class AudioDevice {
     virtual int playingCount(int group) const = 0;
 };
 
+// Decodes and mixes like the sound device, but nothing drives the mix: it is rendered on demand,
+// as fast as the caller likes (tests hear a busy minute in a fraction of a second).
+class OfflineAudio : public AudioDevice {
+  public:
+    virtual int sampleRate() const = 0;
+    // frames stereo frames, interleaved floats, the master's limiter applied.
+    virtual void Render(float* stereo, std::size_t frames) = 0;
+    // The master limiter's gain after the last render (1: not limiting).
+    virtual float limiterGain() const = 0;
+};
+
 // Silent; one-shots end at once, loops play until stopped. (Tests construct NullAudio, which
 // also records the calls.)
 std::unique_ptr<AudioDevice> CreateNullAudio();
 // Opens the sound device; with none (no sound card, CI) logs a warning and returns the null device.
 std::unique_ptr<AudioDevice> CreateSdlAudio();
+// The same decoding and mix, rendered on demand; null (with a warning) when SDL has no audio at all.
+std::unique_ptr<OfflineAudio> CreateOfflineSdlAudio();
 
 } // namespace edgefall::audio

@@ -1,33 +1,39 @@
 #include "engine/Log.h"
 #include "engine/StringHash.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
-#include <array>
 #include <set>
 #include <spdlog/fmt/fmt.h>
 #include <unordered_map>
-#include <vector>
 
 namespace edgefall::audio {
 namespace {
 
-constexpr int DEFAULT_GROUP_CHANNELS = 2;
+constexpr int RATE = 44100;
+constexpr int CHANNELS = 2;
+constexpr int CHUNK_FRAMES = 1024;
+constexpr int BYTES_PER_FRAME = CHANNELS * int(sizeof(float));
 
-int MixVolume(float v) {
-    return std::clamp(int(v * float(MIX_MAX_VOLUME) + 0.5f), 0, MIX_MAX_VOLUME);
-}
-
-class SdlAudio final : public AudioDevice {
+// SDL_mixer decodes WAV and OGG into the device's format; the mixing is ours. Clips are decoded
+// to float stereo, so the groups sum without clipping and our limiter sees the true peaks (the
+// mixer's own channels would add in 16 bits and saturate before any post-mix hook could help).
+class SdlAudio final : public OfflineAudio {
   public:
+    explicit SdlAudio(bool live) : m_Live(live), m_Mixer(RATE) {
+        // Mixer channels stay at 0: every sound goes through the hook.
+        if (m_Live) Mix_HookMusic(&SdlAudio::Hook, this);
+    }
+
     ~SdlAudio() override {
-        Mix_HaltChannel(-1);
-        for (auto& [id, chunk] : m_Clips)
-            Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_CloseAudio(); // no callback runs after this, so the clips can go
+        for (auto& [id, clip] : m_Clips)
+            Mix_FreeChunk(clip.chunk);
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -39,7 +45,8 @@ class SdlAudio final : public AudioDevice {
             return false;
         }
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // No format changes allowed: SDL converts for the card, the mix always sees float stereo.
+        if (Mix_OpenAudioDevice(RATE, AUDIO_F32SYS, CHANNELS, CHUNK_FRAMES, nullptr, 0) != 0) {
             Log::Warning(
                 fmt::format("audio: cannot open the sound device ({}); playing silently", Mix_GetError()));
             Mix_Quit();
@@ -50,21 +57,15 @@ class SdlAudio final : public AudioDevice {
         return true;
     }
 
+    int sampleRate() const override { return RATE; }
+    void Render(float* stereo, std::size_t frames) override { m_Mixer.Render(stereo, frames); }
+    float limiterGain() const override { return m_Mixer.limiterGain(); }
+
     void ConfigureGroup(int group, int channels) override {
         if (!ValidGroup(group)) return;
-        Group& g = m_Groups[size_t(group)];
-        channels = std::max(1, channels);
-        if (g.count > 0) {
-            if (g.count != channels)
-                Log::Warning(fmt::format("audio: group {} already has {} channels", group, g.count));
-            return;
-        }
-        g.first = m_NextChannel;
-        g.count = channels;
-        m_NextChannel += channels;
-        Mix_AllocateChannels(m_NextChannel);
-        m_ClipVolume.resize(size_t(m_NextChannel), 1.f);
-        Mix_GroupChannels(g.first, g.first + g.count - 1, group);
+        if (!m_Mixer.ConfigureGroup(group, channels))
+            Log::Warning(
+                fmt::format("audio: group {} already has {} channels", group, m_Mixer.groupVoices(group)));
     }
 
     bool LoadClip(std::string_view id, const std::string& path) override {
@@ -73,87 +74,68 @@ class SdlAudio final : public AudioDevice {
             Log::Error(fmt::format("audio: cannot load clip '{}' from {}: {}", id, path, Mix_GetError()));
             return false;
         }
+        Loaded loaded{chunk, MixClip{reinterpret_cast<const float*>(chunk->abuf),
+                                     std::size_t(chunk->alen) / BYTES_PER_FRAME}};
         if (auto it = m_Clips.find(id); it != m_Clips.end()) {
-            Mix_FreeChunk(it->second); // halts the channels still playing it
-            it->second = chunk;
+            m_Mixer.StopClip(&it->second.clip); // nothing may point at the old samples
+            Mix_FreeChunk(it->second.chunk);
+            it->second = loaded;
         } else {
-            m_Clips.emplace(std::string(id), chunk);
+            m_Clips.emplace(std::string(id), loaded);
         }
         return true;
     }
 
     bool HasClip(std::string_view id) const override { return m_Clips.find(id) != m_Clips.end(); }
 
-    void PlayOneShot(int group, std::string_view id, float volume) override { Play(group, id, volume, 0); }
-    void PlayLoop(int group, std::string_view id, float volume) override { Play(group, id, volume, -1); }
+    void PlayOneShot(int group, std::string_view id, float volume) override {
+        Play(group, id, volume, false);
+    }
+    void PlayLoop(int group, std::string_view id, float volume) override { Play(group, id, volume, true); }
 
     void Stop(int group) override {
-        if (ValidGroup(group) && m_Groups[size_t(group)].count > 0) Mix_HaltGroup(group);
+        if (ValidGroup(group)) m_Mixer.Stop(group);
     }
-    void StopAll() override { Mix_HaltChannel(-1); }
+    void StopAll() override { m_Mixer.StopAll(); }
 
     void SetGroupVolume(int group, float volume) override {
-        if (!ValidGroup(group)) return;
-        Group& g = m_Groups[size_t(group)];
-        g.volume = std::clamp(volume, 0.f, 1.f);
-        for (int ch = g.first; ch < g.first + g.count; ++ch)
-            Mix_Volume(ch, MixVolume(m_ClipVolume[size_t(ch)] * g.volume));
+        if (ValidGroup(group)) m_Mixer.SetGroupVolume(group, volume);
     }
-
-    float groupVolume(int group) const override {
-        return group >= 0 && group < MAX_GROUPS ? m_Groups[size_t(group)].volume : 0.f;
-    }
-
+    float groupVolume(int group) const override { return m_Mixer.groupVolume(group); }
     bool IsPlaying(int group) const override { return playingCount(group) > 0; }
-
-    int playingCount(int group) const override {
-        if (group < 0 || group >= MAX_GROUPS) return 0;
-        const Group& g = m_Groups[size_t(group)];
-        int n = 0;
-        for (int ch = g.first; ch < g.first + g.count; ++ch)
-            n += Mix_Playing(ch) ? 1 : 0;
-        return n;
-    }
+    int playingCount(int group) const override { return m_Mixer.playingCount(group); }
 
   private:
-    struct Group {
-        int first = 0;
-        int count = 0;
-        float volume = 1.f;
+    struct Loaded {
+        Mix_Chunk* chunk = nullptr;
+        MixClip clip;
     };
 
+    static void SDLCALL Hook(void* self, Uint8* stream, int bytes) {
+        static_cast<SdlAudio*>(self)->m_Mixer.Render(reinterpret_cast<float*>(stream),
+                                                     std::size_t(bytes / BYTES_PER_FRAME));
+    }
+
     static bool ValidGroup(int group) {
-        if (group >= 0 && group < MAX_GROUPS) return true;
+        if (Mixer::ValidGroup(group)) return true;
         Log::Error(fmt::format("audio: channel group {} out of range", group));
         return false;
     }
 
-    void Play(int group, std::string_view id, float volume, int loops) {
+    void Play(int group, std::string_view id, float volume, bool loop) {
         if (!ValidGroup(group)) return;
         const auto it = m_Clips.find(id);
         if (it == m_Clips.end()) {
             if (m_Reported.emplace(id).second) Log::Error(fmt::format("audio: no clip '{}'", id));
             return;
         }
-        Group& g = m_Groups[size_t(group)];
-        if (g.count == 0) ConfigureGroup(group, DEFAULT_GROUP_CHANNELS);
-        // A full group cuts its own oldest sound.
-        int ch = Mix_GroupAvailable(group);
-        if (ch < 0) {
-            ch = Mix_GroupOldest(group);
-            if (ch < 0) ch = g.first;
-            Mix_HaltChannel(ch);
-        }
-        m_ClipVolume[size_t(ch)] = std::clamp(volume, 0.f, 1.f);
-        Mix_Volume(ch, MixVolume(m_ClipVolume[size_t(ch)] * g.volume));
-        if (Mix_PlayChannel(ch, it->second, loops) < 0)
-            Log::Warning(fmt::format("audio: cannot play '{}': {}", id, Mix_GetError()));
+        m_Mixer.Play(group, &it->second.clip, volume, loop);
     }
 
-    std::array<Group, MAX_GROUPS> m_Groups{};
-    int m_NextChannel = 0;
-    std::vector<float> m_ClipVolume;
-    std::unordered_map<std::string, Mix_Chunk*, StringHash, std::equal_to<>> m_Clips;
+    bool m_Live;
+    Mixer m_Mixer;
+    // Node-based: a clip's address stays put while others are added.
+    std::unordered_map<std::string, Loaded, StringHash, std::equal_to<>> m_Clips;
     std::set<std::string, std::less<>> m_Reported;
 };
 
@@ -161,7 +143,12 @@ class SdlAudio final : public AudioDevice {
 
 std::unique_ptr<AudioDevice> CreateSdlAudio() {
     if (!SdlAudio::Open()) return std::make_unique<NullAudio>(false);
-    return std::make_unique<SdlAudio>();
+    return std::make_unique<SdlAudio>(true);
+}
+
+std::unique_ptr<OfflineAudio> CreateOfflineSdlAudio() {
+    if (!SdlAudio::Open()) return nullptr;
+    return std::make_unique<SdlAudio>(false);
 }
 
 } // namespace edgefall::audio
