@@ -3,15 +3,27 @@
 #include "app/SoundManager.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Text.h"
+#include "progression/LevelUpRewardCell.h"
 
+#include <algorithm>
 #include <string>
 
 namespace edgefall {
 
-void LevelUpView::ShowWithLevel(int level, const std::vector<LevelUpReward>& /*rewards*/) {
+void LevelUpView::ShowWithLevel(int level, const std::vector<LevelUpReward>& rewards) {
     Show(true);
+    if (m_RewardCells.size() < rewards.size()) Log::Error("보상의 수가 Reward cell의 수보다 많음");
+    for (LevelUpRewardCell* cell : m_RewardCells) {
+        if (!cell) continue;
+        cell->gameObject().SetActive(false);
+        cell->transform().SetLocalScale(0.f);
+    }
     if (m_LevelText) m_LevelText->text = std::to_string(level);
+    const size_t shown = std::min(rewards.size(), m_RewardCells.size());
+    for (size_t i = 0; i < shown; ++i)
+        if (m_RewardCells[i]) m_RewardCells[i]->Initialize(rewards[i]);
     auto zero = [](Transform* t) {
         if (t) t->SetLocalScale(0.f);
     };
@@ -27,6 +39,12 @@ void LevelUpView::ShowWithLevel(int level, const std::vector<LevelUpReward>& /*r
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlayUIEffect("ui_level_up", SoundThrottle::NO_LIMIT);
     });
+    for (size_t i = 0; i < shown; ++i) {
+        LevelUpRewardCell* cell = m_RewardCells[i];
+        if (!cell) continue;
+        cell->gameObject().SetActive(true); // still at scale 0 until its turn
+        m_Seq.Append(ScaleTo(cell->transform(), 1.f, POP).SetEase(Ease::OutBack));
+    }
     m_Seq.AppendCallback([this] {
         if (m_ConfirmButton) ScaleTo(m_ConfirmButton->transform(), 1.f, POP).SetEase(Ease::OutBack);
         if (m_ConfirmAdsButton) ScaleTo(m_ConfirmAdsButton->transform(), 1.f, POP).SetEase(Ease::OutBack);

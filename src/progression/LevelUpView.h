@@ -1,5 +1,6 @@
 #pragma once
-// The level-up popup: the new level pops in with a sound, then the confirm buttons.
+// The level-up popup: the new level pops in with a sound, then its rewards one by one, then the
+// confirm buttons.
 #include "data/LevelUpReward.h"
 #include "engine/Tween.h"
 #include "ui/View.h"
@@ -10,6 +11,7 @@ namespace edgefall {
 
 class Text;
 class Button;
+class LevelUpRewardCell;
 
 class LevelUpView final : public View {
   public:
@@ -18,6 +20,7 @@ class LevelUpView final : public View {
 
     Transform* m_LevelIcon = nullptr;
     Text* m_LevelText = nullptr;
+    std::vector<LevelUpRewardCell*> m_RewardCells; // in display order; a level has up to four rewards
     Button* m_ConfirmButton = nullptr;
     Button* m_ConfirmAdsButton = nullptr;
 

@@ -12,6 +12,7 @@
 #include "progression/BookController.h"
 #include "progression/CurrencyManager.h"
 #include "progression/LevelUpController.h"
+#include "progression/LevelUpRewardCell.h"
 #include "progression/LevelUpView.h"
 #include "progression/UnlockView.h"
 #include "progression/UnlockViewController.h"
@@ -24,6 +25,8 @@
 #include "ui/Localize.h"
 #include "ui/Toast.h"
 #include "ui/View.h"
+
+#include <string>
 
 namespace edgefall {
 
@@ -130,14 +133,29 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
     Transform* lp = &levelPanel->transform();
     LocalizedLabel(lp, "Title", {0.f, -200.f}, {500.f, 60.f}, 40.f, "LEVELUP_TITLE");
     Image* levelIcon =
-        scenes::MakeImage("LevelIcon", lp, {0.f, -60.f}, {170.f, 170.f}, "", {90, 70, 160, 255});
-    levelIcon->cornerRadius = 85.f;
+        scenes::MakeImage("LevelIcon", lp, {0.f, -95.f}, {140.f, 140.f}, "", {90, 70, 160, 255});
+    levelIcon->cornerRadius = 70.f;
     Text* levelText =
-        scenes::MakeText("Level", &levelIcon->transform(), {0.f, 0.f}, {160.f, 100.f}, "", 72.f, TEXT);
+        scenes::MakeText("Level", &levelIcon->transform(), {0.f, 0.f}, {130.f, 90.f}, "", 64.f, TEXT);
     levelText->bold = true;
     auto* levelView = levelRoot->AddComponent<LevelUpView>();
     levelView->m_LevelIcon = &levelIcon->transform();
     levelView->m_LevelText = levelText;
+    // Four reward lines between the level and the buttons: the most one level can give.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* cellGO = scenes::MakeRect("RewardCell" + std::to_string(i), lp,
+                                              {0.f, 22.f + 34.f * float(i)}, {480.f, 32.f});
+        auto* cell = cellGO->AddComponent<LevelUpRewardCell>();
+        cell->m_Icon = scenes::MakeImage("Icon", &cellGO->transform(), {-160.f, 0.f}, {30.f, 30.f}, "");
+        cell->m_Description = scenes::MakeText("Description", &cellGO->transform(), {52.f, 0.f},
+                                               {375.f, 32.f}, "", 22.f, TEXT, gfx::HAlign::Left);
+        cell->m_GoldIcon = "ui/coin";
+        cell->m_RubyIcon = "ui/ruby";
+        cell->m_ArmoryIcon = "sword/grade_05";
+        cell->m_FixIcon = "ui/fix";
+        cellGO->SetActive(false);
+        levelView->m_RewardCells.push_back(cell);
+    }
     levelView->m_ConfirmButton = MakeButton(lp, "Confirm", {-125.f, 190.f}, CONFIRM, "LEVELUP_CONFIRM");
     levelView->m_ConfirmAdsButton = MakeButton(lp, "ConfirmAds", {125.f, 190.f}, ADS, "LEVELUP_CONFIRM_ADS");
     levelRoot->SetActive(false);

@@ -1,0 +1,90 @@
+// The level-up popup of "1.Main": the new level, then one line per reward popping in turn, then
+// the two buttons.
+#include "progression/LevelUpView.h"
+#include "app/LocalizationManager.h"
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Text.h"
+#include "progression/LevelUpRewardCell.h"
+#include "scenes/Scenes.h"
+#include "support/FreshGame.h"
+#include "support/World.h"
+
+#include <gtest/gtest.h>
+
+namespace edgefall {
+namespace {
+
+using testing::World;
+
+class LevelUpViewTest : public ::testing::Test {
+  protected:
+    LevelUpViewTest() {
+        testing::ResetGameState();
+        Application::SetSystemLanguage(SystemLanguage::English);
+        scenes::RegisterGameScenes();
+        world.Load(scenes::MAIN_SCENE);
+        world.Step();
+        view = world.scene().FindObjectOfType<LevelUpView>(true);
+    }
+    ~LevelUpViewTest() override {
+        testing::ResetGameState();
+        Application::ResetSystemLanguage();
+    }
+    std::vector<LevelUpRewardCell*> Active() const {
+        std::vector<LevelUpRewardCell*> out;
+        for (LevelUpRewardCell* cell : view->m_RewardCells)
+            if (cell->gameObject().activeSelf()) out.push_back(cell);
+        return out;
+    }
+
+    World world;
+    LevelUpView* view = nullptr;
+};
+
+TEST_F(LevelUpViewTest, EachRewardGetsALineThatPopsBeforeTheButtons) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->m_RewardCells.size(), 4u); // the most rewards a level can carry
+    view->ShowWithLevel(7, {{RewardType::GOLD_BOX, BigInteger(1500)},
+                            {RewardType::RUBY_BOX, BigInteger(3)},
+                            {RewardType::WEAPON_SLOT, BigInteger(0)}});
+    const std::vector<LevelUpRewardCell*> lines = Active();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->m_Description->text, "1,500 Gold");
+    EXPECT_EQ(lines[0]->m_Icon->sprite, lines[0]->m_GoldIcon);
+    EXPECT_EQ(lines[1]->m_Description->text, "3 Rubies");
+    EXPECT_EQ(lines[1]->m_Icon->sprite, lines[1]->m_RubyIcon);
+    EXPECT_EQ(lines[2]->m_Description->text, "A new weapon slot can be opened");
+    EXPECT_EQ(lines[2]->m_Icon->sprite, lines[2]->m_ArmoryIcon);
+
+    // 0.5 s, the level, then 0.2 s per line: the second line is popping when the first is done.
+    world.StepSeconds(0.95f);
+    EXPECT_NEAR(lines[0]->transform().localScale().x, 1.f, 1e-3f);
+    EXPECT_LT(lines[2]->transform().localScale().x, 0.01f);
+    EXPECT_LT(view->m_ConfirmButton->transform().localScale().x, 0.01f);
+    world.StepSeconds(0.6f);
+    for (LevelUpRewardCell* line : lines)
+        EXPECT_NEAR(line->transform().localScale().x, 1.f, 1e-3f);
+    EXPECT_NEAR(view->m_ConfirmButton->transform().localScale().x, 1.f, 1e-3f);
+
+    // The next level's popup hides the lines it does not use.
+    view->ShowWithLevel(8, {});
+    EXPECT_TRUE(Active().empty());
+}
+
+TEST_F(LevelUpViewTest, MoreRewardsThanLinesAndUnknownKindsAreLogged) {
+    ASSERT_NE(view, nullptr);
+    Log::Capture capture;
+    std::vector<LevelUpReward> many(view->m_RewardCells.size() + 1, {RewardType::GOLD_BOX, BigInteger(1)});
+    view->ShowWithLevel(3, many);
+    EXPECT_TRUE(capture.Contains(Log::Level::Error, "보상의 수가 Reward cell의 수보다 많음"));
+    EXPECT_EQ(Active().size(), view->m_RewardCells.size());
+
+    EXPECT_EQ(LevelUpRewardCell::GetRewardDescription(RewardType::FIX_SPEED, BigInteger(0)), "");
+    EXPECT_TRUE(capture.Contains(Log::Level::Error, "잘못된 rewardType(FIX_SPEED)이 입력됨"));
+}
+
+} // namespace
+} // namespace edgefall
