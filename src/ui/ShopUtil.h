@@ -29,7 +29,8 @@ inline constexpr float CREDIT_DELAY = 1.5f;
 inline constexpr int32_t COUNT_FRAMES = 60;
 
 // start: a battle-field (world) position, seen through the main camera (the canvas position
-// itself when there is no camera); end: a canvas position (a status-bar counter).
+// itself when there is no camera); the world origin is the middle of the screen. The icons then
+// scatter within SPREAD_RADIUS of the root's middle; end: a canvas position (a status-bar counter).
 // Icons come from the scene's object pool and go back to it after the flight.
 void SpreadIcons(int32_t count, const Prefab* iconTemplate, Transform* root, Vec3 start, Vec3 end,
                  std::function<void()> increaseCallback);
