@@ -29,10 +29,8 @@ const char* NameOf(RewardType type) {
     return "?";
 }
 
-// Filled by hand: the format comes from a localization file and must not be able to throw.
 std::string WithAmount(std::string format, const BigInteger& amount) {
-    const size_t at = format.find("{0}");
-    if (at != std::string::npos) format.replace(at, 3, IntegerUtil::ConvertToAbbreviation(amount));
+    FillFormat(format, IntegerUtil::ConvertToAbbreviation(amount));
     return format;
 }
 } // namespace

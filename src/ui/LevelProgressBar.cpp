@@ -2,6 +2,7 @@
 
 #include "engine/ProgressBar.h"
 #include "engine/Text.h"
+#include "ui/Localize.h"
 
 #if __has_include("data/DatabaseManager.h")
 #include "data/DatabaseManager.h"
@@ -42,11 +43,8 @@ void LevelProgressBar::SetUpBar(int32_t level) {
 
 void LevelProgressBar::ShowLevel() {
     if (!m_LevelText) return;
-    // Filled by hand: the format comes from a localization file and must not be able to throw.
     std::string text = m_LevelFormat;
-    const size_t at = text.find("{0}");
-    if (at == std::string::npos) text = std::to_string(m_Level);
-    else text.replace(at, 3, std::to_string(m_Level));
+    if (!FillFormat(text, std::to_string(m_Level))) text = std::to_string(m_Level);
     m_LevelText->text = std::move(text);
 }
 

@@ -6,5 +6,8 @@
 namespace edgefall {
 
 std::string Localize(std::string_view key);
+// Puts arg in place of the first "{0}" of a localized format; false when it has none. By hand: a
+// format read from a localization file must not be able to throw.
+bool FillFormat(std::string& format, std::string_view arg);
 
 } // namespace edgefall
