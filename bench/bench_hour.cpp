@@ -3,18 +3,10 @@
 // --autoplay 6 --seed 1` runs it, to the same result. A single iteration, each from a fresh
 // game; the counters say how far the player got.
 #include "AllocCounter.h"
-#include "support/FreshGame.h"
+#include "AutoplayRun.h"
 
 #include "core/RunStats.h"
 #include "data/DatabaseManager.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
-#include "scenes/Autoplayer.h"
-#include "scenes/Scenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,27 +20,10 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "edgefall_bench_hour";
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        Application::SetPersistentDataPath(dir.string());
-        PlayerPrefs::Unload();
-        Application::ResetQuit();
-        testing::ResetGameState();
-        Log::SetConsoleEnabled(false);
-        Random::Seed(1);
+        bench::FreshDataFolder(dir);
         state.ResumeTiming();
         const uint64_t allocsBefore = bench::AllocationCount();
-        {
-            Engine engine(nullptr);
-            scenes::RegisterGameScenes();
-            SceneManager::LoadScene(scenes::SPLASH_SCENE);
-            scenes::Autoplayer autoplay(6.0);
-            constexpr float STEP = 1.f / 60.f;
-            for (int frame = 0; frame < 3600 * 60; ++frame) {
-                autoplay.BeforeStep(STEP);
-                engine.Step(STEP);
-            }
-            state.counters["taps"] = autoplay.taps();
-        }
+        state.counters["taps"] = bench::RunAutoplay(3600, [](Engine&) {});
         const RunStats& run = RunStats::Current();
         state.counters["allocs"] = double(bench::AllocationCount() - allocsBefore);
         state.counters["stagesCleared"] = double(run.stagesCleared);
