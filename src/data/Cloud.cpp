@@ -26,6 +26,8 @@ void OfflineCloudService::ShowLeaderboard() {
 
 void OfflineCloudService::SaveToCloud(std::span<const uint8_t> savedData) {
     Log::Info("GooglePlayService::SaveToCloud");
+    if (s_WarnedNotSignedIn) return;
+    s_WarnedNotSignedIn = true;
     Log::Warning(">> 로그인이 안 되어 있음");
 }
 

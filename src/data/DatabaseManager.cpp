@@ -3,10 +3,12 @@
 #include "core/IntegerUtil.h"
 #include "data/CloudServiceManager.h"
 #include "data/ComparersSwordData.h"
+#include "data/OfflineCloudService.h"
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
@@ -192,12 +194,14 @@ bool DatabaseManager::Load() {
 void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
                                     std::function<void()> failedCallback) {
     CloudServiceManager::Instance().LoadFromCloud(
-        [this, successCallback](std::span<const uint8_t> bytes) {
+        [this, successCallback, failedCallback](std::span<const uint8_t> bytes) {
             std::string why;
             if (!Db().LoadState(bytes, &why)) {
-                // A block the store cannot take leaves the player's state as it was.
+                // A block the store cannot take leaves the player's state as it was, and is a
+                // failed load to the caller (who waits for one answer or the other).
                 Log::Error(
                     fmt::format("[DatabaseManager][LoadFromCloud] the cloud save cannot be used: {}", why));
+                if (failedCallback) failedCallback();
                 return;
             }
             DropRecords();
@@ -210,7 +214,31 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
 }
 
 void DatabaseManager::Reset() {
-    FileSystem::Remove(SaveFilePath());
+    // The backup goes aside with the file: Load() falls back on a backup whenever data.bin is
+    // missing, so leaving it would bring the old game back. Both are renamed, not deleted (the
+    // player may want them back), under a shared number no load ever reads.
+    const std::string path = SaveFilePath();
+    const std::string bak = FileSystem::BackupPath(path);
+    int n = 1;
+    while (FileSystem::Exists(fmt::format("{}.reset-{}", path, n)) ||
+           FileSystem::Exists(fmt::format("{}.reset-{}", bak, n)))
+        ++n;
+    for (const std::string& file : {path, bak}) {
+        if (!FileSystem::Exists(file)) continue;
+        const std::string aside = fmt::format("{}.reset-{}", file, n);
+        std::error_code ec;
+        std::filesystem::rename(file, aside, ec);
+        if (!ec) continue;
+        if (FileSystem::Remove(file)) {
+            Log::Warning(fmt::format("[DatabaseManager][Reset] {} could not be kept as {} ({}); deleted",
+                                     file, aside, ec.message()));
+        } else {
+            Log::Error(fmt::format("[DatabaseManager][Reset] {} can be neither moved aside nor deleted ({}); "
+                                   "the next run will load it",
+                                   file, ec.message()));
+        }
+    }
+    m_FileKnownGood = false;
 }
 
 void DatabaseManager::ResetForTests() {
@@ -221,6 +249,7 @@ void DatabaseManager::ResetForTests() {
     m_MaxDamageDungeonData.reset();
     m_IsAlreadyLoaded = false;
     m_FileKnownGood = false;
+    OfflineCloudService::ResetForTests();
     Db().LoadContent(); // the player's state goes too: rows back to the authored content
 }
 

@@ -70,7 +70,9 @@ class DatabaseManager final {
     // authored content, is used. Returns whether a save was put into the store.
     bool Load();
     void LoadFromCloud(std::function<void()> successCallback, std::function<void()> failedCallback);
-    // Deletes the save file; the store in memory is untouched.
+    // The next run starts a new game: the save file and its backup are renamed aside
+    // (data.bin.reset-<n>, data.bin.bak.reset-<n>), kept for the player. The store in memory is
+    // untouched. A data.bin lost any other way still falls back on the backup.
     void Reset();
     bool isAlreadyLoaded() const { return m_IsAlreadyLoaded; }
 

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "data/CloudServiceManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -186,6 +187,28 @@ TEST_F(SaveFiles, SaveThenLoadRestoresTheStateOnce) {
     EXPECT_FALSE(db().HasSaveFile());
 }
 
+TEST_F(SaveFiles, NotSignedInIsWarnedAtTheFirstSaveOfARunOnly) {
+    auto warnings = [](const Log::Capture& cap) {
+        size_t n = 0;
+        for (const auto& line : cap.lines())
+            n += line.text == ">> 로그인이 안 되어 있음";
+        return n;
+    };
+    Log::Capture cap;
+    for (const char* gold : {"1", "2", "3"})
+        SaveGold(gold);
+    EXPECT_EQ(warnings(cap), 1u);
+    size_t saved = 0;
+    for (const auto& line : cap.lines())
+        saved += line.text == "*** Save Complete! ***";
+    EXPECT_EQ(saved, 3u);
+    cap.Clear();
+    Restart();
+    SaveGold("4");
+    SaveGold("5");
+    EXPECT_EQ(warnings(cap), 1u);
+}
+
 // Benches and tests run several games in one process: each must start as a fresh process does.
 TEST_F(SaveFiles, ResetForTestsStartsOverFromTheAuthoredContent) {
     const std::string authored = (db().ResetForTests(), Gold());
@@ -294,6 +317,49 @@ TEST_F(SaveFiles, SaveOverAnUnreadFileKeepsItAsideRatherThanAsTheBackup) {
     EXPECT_EQ(Gold(), "100");
 }
 
+// A reset starts the next run as a new game; a main file lost by other means still falls back on
+// the backup. The old files stay on disk for the player, under names no load reads.
+TEST_F(SaveFiles, ResetStartsANewGameWhileALostMainFileStillFindsTheBackup) {
+    SaveGold("100");
+    SaveGold("200"); // data.bin = 200, data.bin.bak = 100
+    ASSERT_TRUE(FileSystem::Exists(FileSystem::BackupPath(Path())));
+
+    std::filesystem::remove(Path()); // gone by hand: the backup is the save
+    Restart();
+    EXPECT_TRUE(db().Load());
+    EXPECT_EQ(Gold(), "100");
+
+    SaveGold("300"); // data.bin = 300, data.bin.bak = 100
+    db().Reset();
+    EXPECT_FALSE(db().HasSaveFile());
+    Restart();
+    Log::Capture cap;
+    EXPECT_FALSE(db().Load());
+    EXPECT_EQ(Gold(), "0");
+    EXPECT_TRUE(cap.lines().empty()); // a new game, as with no file at all
+
+    // Both files were set aside, not deleted; a second reset keeps the first pair.
+    SaveGold("400");
+    SaveGold("500");
+    db().Reset();
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        kept.push_back(e.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"data.bin.bak.reset-1", "data.bin.bak.reset-2",
+                                              "data.bin.reset-1", "data.bin.reset-2"}));
+    auto goldIn = [&](const char* name) {
+        auto bytes = FileSystem::ReadWholeFile(dir + "/" + name);
+        auto text = bytes ? db().DumpSaveJson(*bytes) : std::nullopt;
+        return text ? nlohmann::json::parse(*text)["tables"]["User"]["User 0"]["gold"].get<std::string>()
+                    : std::string("unreadable");
+    };
+    EXPECT_EQ(goldIn("data.bin.reset-1"), "300");
+    EXPECT_EQ(goldIn("data.bin.bak.reset-1"), "100");
+    EXPECT_EQ(goldIn("data.bin.reset-2"), "500");
+    EXPECT_EQ(goldIn("data.bin.bak.reset-2"), "400");
+}
+
 class FakeCloud final : public ICloudService {
   public:
     std::vector<uint8_t> stored;
@@ -336,6 +402,33 @@ TEST_F(SaveFiles, CloudLoadRebuildsTheSharedRecordsInPlaceAndBlocksTheLocalLoad)
     EXPECT_FALSE(db().Load());   // the older local file is not read over it
     EXPECT_EQ(user.gold(), 999);
     CloudServiceManager::Instance().SetService(nullptr);
+}
+
+// The sign-in flow waits for one of the two answers to make its button clickable again.
+TEST_F(SaveFiles, ACloudBlockTheStoreRefusesIsAnsweredAsAFailureAndChangesNothing) {
+    SaveGold("700"); // the local file the start-up may still load
+    auto cloud = std::make_unique<FakeCloud>();
+    FakeCloud* fake = cloud.get();
+    CloudServiceManager::Instance().SetService(std::move(cloud));
+    E_User::GetEntity(0).f_gold("1");
+    db().SaveToCloud();
+    UserData& user = db().userData();
+    for (auto broken : {std::vector<uint8_t>{'n', 'o', 'p', 'e'},
+                        std::vector<uint8_t>(fake->stored.begin(), fake->stored.end() - 1)}) {
+        fake->stored = broken;
+        user.gold(42);
+        int succeeded = 0, failed = 0;
+        Log::Capture cap;
+        db().LoadFromCloud([&] { ++succeeded; }, [&] { ++failed; });
+        EXPECT_EQ(succeeded, 0);
+        EXPECT_EQ(failed, 1);
+        EXPECT_TRUE(cap.Contains(Log::Level::Error, "[DatabaseManager][LoadFromCloud]"));
+        EXPECT_EQ(user.gold(), 42);
+        EXPECT_FALSE(db().isAlreadyLoaded());
+    }
+    CloudServiceManager::Instance().SetService(nullptr);
+    EXPECT_TRUE(db().Load()); // the local save still loads
+    EXPECT_EQ(Gold(), "700");
 }
 
 TEST_F(SaveFiles, DumpAndReport) {
