@@ -1,13 +1,20 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudio.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace edgefall::audio {
@@ -126,6 +133,61 @@ TEST_F(AudioTest, SdlDeviceGroupsCutTheirOwnOldestSound) {
     audio->StopAll();
     EXPECT_FALSE(audio->IsPlaying(0));
     EXPECT_FALSE(audio->IsPlaying(5));
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+  public:
+    void Set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        m_Saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it)
+            if (it->second)
+                setenv(it->first, it->second->c_str(), 1);
+            else
+                unsetenv(it->first);
+    }
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_Saved;
+};
+
+// Eight loud groups at once through the real device thread, recorded by SDL's disk driver: the
+// output is our float mix, held under the limiter's ceiling instead of running into full scale.
+TEST_F(AudioTest, SdlDeviceOutputStaysUnderTheCeilingOnTheDiskDriver) {
+    const std::filesystem::path raw = m_Dir / "out.raw";
+    std::vector<float> samples;
+    {
+        ScopedEnv env;
+        env.Set("SDL_AUDIODRIVER", "disk");
+        env.Set("SDL_DISKAUDIOFILE", raw.string());
+        env.Set("SDL_DISKAUDIODELAY", "0"); // as fast as the thread can mix, not in real time
+        auto audio = CreateSdlAudio();
+        ASSERT_EQ(dynamic_cast<NullAudio*>(audio.get()), nullptr) << "the disk driver should open";
+        ASSERT_TRUE(audio->LoadClip("tone", m_Wav));
+        for (int group = 0; group < 8; ++group)
+            audio->PlayLoop(group, "tone", 1.f); // 8 × 0.24 at half gain: about 0.98 before the limiter
+        // The device thread writes on its own; a second of mixed sound is a fraction of one here.
+        constexpr std::uintmax_t WANTED = 44100u * 2u * sizeof(float);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code ec;
+        while (std::filesystem::file_size(raw, ec) < WANTED && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        audio.reset(); // closes the file
+    }
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44100u * 2u * sizeof(float));
+    samples.resize(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    float peak = 0.f;
+    for (float v : samples)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, Mixer::DEFAULT_CEILING + 1e-4f);
+    EXPECT_GT(peak, 0.8f); // the tones were mixed, and the limiter only took the top off
 }
 
 TEST_F(AudioTest, WithoutADeviceTheSdlFactoryFallsBackToSilence) {
