@@ -32,6 +32,7 @@ namespace edgefall {
 
 namespace {
 constexpr Color TEXT{240, 236, 248, 255};
+constexpr Color LABEL{170, 164, 196, 255};
 constexpr Color PANEL{34, 31, 50, 245};
 constexpr Color DIM{0, 0, 0, 150};
 constexpr Color CONFIRM{70, 112, 200, 255};
@@ -190,10 +191,16 @@ ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
     unlockView->m_DescriptionText->wrap = true;
     GameObject* swordArea = scenes::MakeRect("SwordArea", up, {0.f, 150.f}, {500.f, 60.f});
     unlockView->m_SwordArea = swordArea;
+    // Two figures side by side, each under its name: bare numbers would not say what they count.
+    Transform* sa = &swordArea->transform();
+    LocalizedLabel(sa, "DamageLabel", {-120.f, -16.f}, {220.f, 28.f}, 19.f, "BOOK_DAMAGE_PER_SEC")->color =
+        LABEL;
+    LocalizedLabel(sa, "GoldLabel", {120.f, -16.f}, {220.f, 28.f}, 19.f, "BOOK_GOLD_PER_SEC")->color = LABEL;
     unlockView->m_SwordDamageRange =
-        scenes::MakeText("Damage", &swordArea->transform(), {-120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
-    unlockView->m_SwordGoldRange =
-        scenes::MakeText("Gold", &swordArea->transform(), {120.f, 0.f}, {220.f, 44.f}, "", 26.f, TEXT);
+        scenes::MakeText("Damage", sa, {-120.f, 14.f}, {220.f, 36.f}, "", 28.f, TEXT);
+    unlockView->m_SwordGoldRange = scenes::MakeText("Gold", sa, {120.f, 14.f}, {220.f, 36.f}, "", 28.f, TEXT);
+    unlockView->m_SwordDamageRange->bold = true;
+    unlockView->m_SwordGoldRange->bold = true;
     unlockView->m_EnemyArea = scenes::MakeRect("EnemyArea", up, {0.f, 150.f}, {500.f, 60.f});
     Button* close = MakeButton(up, "Close", {0.f, 240.f}, CONFIRM, "UI_CLOSE");
     unlockRoot->SetActive(false);

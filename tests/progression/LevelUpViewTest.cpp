@@ -1,13 +1,16 @@
-// The level-up popup of "1.Main": the new level, then one line per reward popping in turn, then
-// the two buttons.
+// The popups of "1.Main": the level-up window (the new level, then one line per reward popping in
+// turn, then the two buttons) and the unlock notice.
 #include "progression/LevelUpView.h"
 #include "app/LocalizationManager.h"
+#include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "progression/LevelUpRewardCell.h"
+#include "progression/UnlockView.h"
+#include "progression/UnlockViewController.h"
 #include "scenes/Scenes.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
@@ -84,6 +87,24 @@ TEST_F(LevelUpViewTest, MoreRewardsThanLinesAndUnknownKindsAreLogged) {
 
     EXPECT_EQ(LevelUpRewardCell::GetRewardDescription(RewardType::FIX_SPEED, BigInteger(0)), "");
     EXPECT_TRUE(capture.Contains(Log::Level::Error, "잘못된 rewardType(FIX_SPEED)이 입력됨"));
+}
+
+TEST_F(LevelUpViewTest, UnlockNoticeNamesTheSwordsTwoFigures) {
+    auto* unlock = world.scene().FindObjectOfType<UnlockViewController>();
+    ASSERT_NE(unlock, nullptr);
+    unlock->ShowSwordUnlock(DatabaseManager::Instance().FindSwordDataAt(3).info);
+    world.Step();
+    UnlockView* notice = unlock->m_View;
+    ASSERT_NE(notice->m_SwordArea, nullptr);
+    EXPECT_TRUE(notice->m_SwordArea->activeInHierarchy());
+    std::vector<std::string> labels;
+    for (Transform* child : notice->m_SwordArea->transform().children()) {
+        Text* text = child->gameObject().GetComponent<Text>();
+        if (text && text != notice->m_SwordDamageRange && text != notice->m_SwordGoldRange)
+            labels.push_back(text->text);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Damage/s", "Gold/s"}));
+    EXPECT_FALSE(notice->m_SwordDamageRange->text.empty());
 }
 
 } // namespace
