@@ -143,7 +143,10 @@ std::optional<BigInteger> BigInteger::TryParse(std::string_view text) {
 
 BigInteger BigInteger::FromDouble(double value, bool* ok) {
     if (!std::isfinite(value)) {
-        Log::Error(fmt::format("BigInteger::FromDouble - {} is not a finite number; using 0", value));
+        if (NonFinite::FirstOfKind(NonFinite::Site::FromDouble, value))
+            Log::Error(fmt::format(
+                "BigInteger::FromDouble - {} is not a finite number; using 0 (not logged again for {})",
+                value, value));
         if (ok) *ok = false;
         return {};
     }
@@ -329,6 +332,27 @@ BigInteger BigInteger::Pow(const BigInteger& base, unsigned exponent) {
     mpz_clear(r);
     return out;
 }
+
+namespace NonFinite {
+namespace {
+// [site][NaN, +inf, -inf]
+bool s_Reported[size_t(Site::Count)][3] = {};
+} // namespace
+
+bool FirstOfKind(Site site, double value) {
+    const int kind = std::isnan(value) ? 0 : (value > 0 ? 1 : 2);
+    bool& reported = s_Reported[size_t(site)][kind];
+    if (reported) return false;
+    reported = true;
+    return true;
+}
+
+void ForgetReported() {
+    for (auto& site : s_Reported)
+        for (bool& kind : site)
+            kind = false;
+}
+} // namespace NonFinite
 
 BigInteger ScaleTrunc(const BigInteger& value, double factor) {
     return BigInteger::FromDouble(value.ToDouble() * factor);

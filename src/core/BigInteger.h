@@ -37,7 +37,8 @@ class BigInteger final {
     // Decimal text: optional white space, an optional sign, digits, optional white space.
     // nullopt for anything else (no message; IntegerUtil::Parse is the logging reader).
     static std::optional<BigInteger> TryParse(std::string_view text);
-    // Truncates toward zero. A NaN or infinite input is a failure: logged, *ok false, result 0.
+    // Truncates toward zero. A NaN or infinite input is a failure: *ok false, result 0, logged the
+    // first time each kind is met (see NonFinite below).
     static BigInteger FromDouble(double value, bool* ok = nullptr);
     static BigInteger FromMpz(mpz_srcptr value);
 
@@ -98,5 +99,15 @@ class BigInteger final {
 
 // big x factor through double precision, truncated toward zero (sword damage, gold, prices).
 BigInteger ScaleTrunc(const BigInteger& value, double factor);
+
+// A run pushed past the double range meets non-finite values on every hit; the conversions log
+// the first of each kind (NaN, +inf, -inf) per conversion and stay quiet after that.
+namespace NonFinite {
+enum class Site { FromDouble, Abbreviation, Count };
+// True the first time `site` meets this kind of non-finite value in the run.
+bool FirstOfKind(Site site, double value);
+// Tests: as at process start, nothing reported yet.
+void ForgetReported();
+} // namespace NonFinite
 
 } // namespace edgefall

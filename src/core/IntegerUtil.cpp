@@ -29,19 +29,23 @@ std::string GroupedInteger(std::string_view text) {
     return out;
 }
 
-// The unit letter: code 96 + k ("a" for 10^6 ...), past "z" the following code points.
+// The unit: code 96 + k up to "~" (k = 30, 10^93), the characters of the number text. Past it
+// the codes are control characters, so the units go on in letters: "aa" (10^96) ... "zz", then
+// "aaa" ..., each a further factor 1000.
 void AppendUnit(std::string& out, int k) {
-    const uint32_t cp = 96u + uint32_t(k);
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
+    constexpr int LAST_SINGLE = '~' - 96;
+    if (k <= LAST_SINGLE) {
+        out.push_back(char(96 + k));
+        return;
     }
+    int64_t j = k - LAST_SINGLE - 1;
+    int letters = 2;
+    for (int64_t span = 26 * 26; j >= span; span *= 26, ++letters)
+        j -= span;
+    const size_t at = out.size();
+    out.append(size_t(letters), 'a');
+    for (int i = letters - 1; i >= 0; --i, j /= 26)
+        out[at + size_t(i)] = char('a' + j % 26);
 }
 
 std::string AbbreviateDigits(std::string_view digits) {
@@ -76,7 +80,11 @@ std::string ConvertToAbbreviation(const BigInteger& value) {
 
 std::string ConvertToAbbreviation(double value) {
     if (!std::isfinite(value)) {
-        Log::Error("IntegerUtil::ConvertToAbbreviation - the value is not a finite number");
+        if (NonFinite::FirstOfKind(NonFinite::Site::Abbreviation, value))
+            Log::Error(fmt::format(
+                "IntegerUtil::ConvertToAbbreviation - {} is not a finite number; showing 0 (not logged again "
+                "for {})",
+                value, value));
         return "0";
     }
     double v = std::ceil(value);
@@ -99,11 +107,14 @@ std::string ConvertToAbbreviation(double value) {
     // Whole digits and three decimals, with one spare leading digit for a carry.
     char digits[16] = {'0'};
     size_t n = 1;
-    for (size_t i = 0; i < dot && n < sizeof digits - 3; ++i) digits[n++] = text[i];
-    for (size_t i = 1; i <= 3; ++i) digits[n++] = text[dot + i];
+    for (size_t i = 0; i < dot && n < sizeof digits - 3; ++i)
+        digits[n++] = text[i];
+    for (size_t i = 1; i <= 3; ++i)
+        digits[n++] = text[dot + i];
     if (text[dot + 4] >= '5') {
         size_t i = n;
-        while (i-- > 0 && digits[i] == '9') digits[i] = '0';
+        while (i-- > 0 && digits[i] == '9')
+            digits[i] = '0';
         ++digits[i];
     }
     const size_t lead = digits[0] == '0' ? 1 : 0;

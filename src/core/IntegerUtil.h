@@ -9,11 +9,12 @@
 
 namespace edgefall::IntegerUtil {
 
-// Below 1,000,000 the grouped number; above, three decimals of the leading thousands and a letter
-// per factor 1000 ("a" = 10^6, "b" = 10^9, ...). Digits are cut, never rounded.
+// Below 1,000,000 the grouped number; above, three decimals of the leading thousands and a unit
+// per factor 1000 ("a" = 10^6, "b" = 10^9, ... "z" = 10^81, then "{", "|", "}", "~" = 10^93;
+// beyond, two letters "aa" = 10^96 ... "zz", then three). Digits are cut, never rounded.
 std::string ConvertToAbbreviation(const BigInteger& value);
 // The same for gauges; the value is raised to a whole number first, and the decimals are rounded
-// half away from zero ("1,000.000a" just below 10^9). Non-finite input gives "0" (logged).
+// half away from zero ("1,000.000a" just below 10^9). Non-finite input gives "0" (logged once per kind).
 std::string ConvertToAbbreviation(double value);
 // Decimal text to a big integer; unreadable text logs
 // "Unable to convert the string '<text>' to a BigInteger value." and gives 0.

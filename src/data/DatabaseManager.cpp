@@ -250,6 +250,7 @@ void DatabaseManager::ResetForTests() {
     m_IsAlreadyLoaded = false;
     m_FileKnownGood = false;
     OfflineCloudService::ResetForTests();
+    NonFinite::ForgetReported();
     Db().LoadContent(); // the player's state goes too: rows back to the authored content
 }
 

@@ -94,6 +94,7 @@ TEST(BigInteger, FromDoubleTruncatesAndRejectsNonFinite) {
     EXPECT_EQ(BigInteger::FromDouble(-2.9), -2);
     EXPECT_EQ(BigInteger::FromDouble(1e30).ToDouble(), 1e30);
     EXPECT_EQ(BigInteger::FromDouble(9223372036854775808.0).ToString(), "9223372036854775808");
+    NonFinite::ForgetReported();
     for (double bad :
          {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         Log::Capture cap;
@@ -105,8 +106,35 @@ TEST(BigInteger, FromDoubleTruncatesAndRejectsNonFinite) {
     // Scaling through doubles truncates toward zero; an overflow to infinity is a logged 0.
     EXPECT_EQ(ScaleTrunc(100, 1.55), 155);
     EXPECT_EQ(ScaleTrunc(-100, 1.555), -155);
+    NonFinite::ForgetReported();
     Log::Capture cap;
     EXPECT_EQ(ScaleTrunc(BigInteger::Pow(10, 300), 1e10), 0);
+    EXPECT_EQ(cap.Count(Log::Level::Error), 1u);
+}
+
+// A run past the double range converts on every hit: the log names each kind once, and every
+// conversion still reports its failure to the caller.
+TEST(BigInteger, NonFiniteConversionsAreLoggedOncePerKind) {
+    NonFinite::ForgetReported();
+    const double kinds[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    Log::Capture cap;
+    for (int hit = 0; hit < 1000; ++hit)
+        for (double bad : kinds) {
+            bool ok = true;
+            EXPECT_EQ(BigInteger::FromDouble(bad, &ok), 0);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(ScaleTrunc(BigInteger::Pow(10, 400), 2.0), 0);
+            EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(bad), "0");
+        }
+    // FromDouble: NaN, +inf, -inf; the gauge text: the same three.
+    EXPECT_EQ(cap.Count(Log::Level::Error), 6u);
+    EXPECT_TRUE(cap.Contains(Log::Level::Error, "BigInteger::FromDouble - inf"));
+    EXPECT_TRUE(cap.Contains(Log::Level::Error, "BigInteger::FromDouble - -inf"));
+    EXPECT_TRUE(cap.Contains(Log::Level::Error, "BigInteger::FromDouble - nan"));
+    NonFinite::ForgetReported(); // a new run reports afresh
+    cap.Clear();
+    BigInteger::FromDouble(kinds[1]);
     EXPECT_EQ(cap.Count(Log::Level::Error), 1u);
 }
 

@@ -2,6 +2,8 @@
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <set>
 
 using namespace edgefall;
 
@@ -22,6 +24,36 @@ TEST(IntegerUtil, AbbreviatesBigIntegersByCuttingDigits) {
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(*BigInteger::TryParse(in)), out) << in;
+}
+
+// Up to "~" the units are the character codes 96 + k; past it, letters: "aa", "ab", ... "zz",
+// "aaa". Every unit is printable and names one power of 1000.
+TEST(IntegerUtil, UnitsPastTheTildeStayPrintableAndDistinct) {
+    auto unitOf = [](const std::string& text) { return text.substr(text.find('.') + 4); };
+    auto big = [](int k, int mantissa = 1) {
+        return BigInteger(mantissa) * BigInteger::Pow(1000, unsigned(k + 1));
+    };
+    const std::pair<int, const char*> cases[] = {
+        {26, "z"},  {27, "{"},  {30, "~"},   {31, "aa"},   {32, "ab"},
+        {56, "az"}, {57, "ba"}, {706, "zz"}, {707, "aaa"},
+    };
+    for (const auto& [k, unit] : cases) {
+        EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(big(k)), std::string("1.000") + unit) << k;
+        EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(big(k, 999999) / BigInteger(1000)),
+                  std::string("999.999") + unit)
+            << k;
+    }
+    std::set<std::string> seen;
+    for (int k = 1; k <= 800; ++k) {
+        const std::string unit = unitOf(IntegerUtil::ConvertToAbbreviation(big(k)));
+        EXPECT_TRUE(seen.insert(unit).second) << k << " repeats " << unit;
+        for (char c : unit)
+            EXPECT_TRUE(c > ' ' && c < 127) << k << ": code " << int(uint8_t(c));
+    }
+    // The double form shares the units up to the top of its range.
+    EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(1e93), "1.000~");
+    EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(1e96), "1.000aa");
+    EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(std::numeric_limits<double>::max()), "179.769cs");
 }
 
 TEST(IntegerUtil, AbbreviatesDoublesWithCeilingAndRounding) {
