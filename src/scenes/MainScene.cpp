@@ -190,7 +190,12 @@ void BuildStageButtons(MainSceneRefs& refs) {
 void BuildBattle(MainSceneRefs& refs) {
     // Progression first: the book and the unlock notice are the swords' and enemies' outputs, and
     // the status bar's destinations are where the reward icons fly.
-    ProgressionRefs progression = BuildProgression(refs);
+    ProgressionRefs progression = BuildProgression({.canvas = refs.canvas,
+                                                    .windowCanvas = refs.windowCanvas,
+                                                    .statusBar = refs.statusBar,
+                                                    .goldText = refs.goldText,
+                                                    .rubyText = refs.rubyText,
+                                                    .levelText = refs.levelText});
 
     SwordFieldRefs swords = BuildSwordField({.field = refs.field,
                                              .canvas = refs.canvas,
@@ -203,7 +208,8 @@ void BuildBattle(MainSceneRefs& refs) {
                                               .rubyIcon = &RubyIconPrefab(),
                                               .fieldSize = refs.fieldSize,
                                               .feverGaugeCanvasY = FIELD_BOTTOM - 18.f});
-    StageFlowRefs stage = BuildStageFlow(refs);
+    StageFlowRefs stage =
+        BuildStageFlow({.field = refs.field, .canvas = refs.canvas, .background = refs.background});
     ShopRefs shop = BuildShop({.canvas = refs.canvas,
                                .bottomPanel = refs.bottomPanel,
                                .objectPool = refs.objectPool,

@@ -43,21 +43,12 @@ constexpr Color EXP_FILL{120, 210, 110, 255};
 Text* LocalizedLabel(Transform* parent, const char* name, Vec2 at, Vec2 size, float fontSize,
                      const char* key) {
     Text* t = scenes::MakeText(name, parent, at, size, "", fontSize, TEXT);
-    auto* l = t->gameObject().AddComponent<LocalizedText>();
-    l->m_LocalizationKey = key;
-    l->m_Text = t;
+    scenes::Localize(t, key);
     return t;
 }
 
 Button* MakeButton(Transform* parent, const char* name, Vec2 at, Color color, const char* key) {
-    GameObject* go = scenes::MakeRect(name, parent, at, {230.f, 72.f});
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = 18.f;
-    auto* button = go->AddComponent<Button>();
-    button->targetGraphic = image;
-    LocalizedLabel(&go->transform(), "Label", {0.f, 0.f}, {220.f, 60.f}, 26.f, key);
-    return button;
+    return scenes::MakeLabelButton(name, parent, at, {230.f, 72.f}, color, key, 26.f, 18.f, TEXT);
 }
 
 // A full-screen dimmed layer holding a centred panel; returns the panel.
@@ -87,49 +78,44 @@ Transform* MakeDestination(Transform* canvas, const char* name, const char* tag,
 }
 } // namespace
 
-ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs) {
+ProgressionRefs BuildProgression(const ProgressionSetup& setup) {
     ProgressionRefs out;
-    Transform* canvas = refs.canvas;
+    Transform* canvas = setup.canvas;
     const float width = float(gfx::CANVAS_WIDTH);
 
     // Status bar: the scene's labels keep their layout; the live values are ours from now on.
-    Transform* bar = refs.statusBar ? refs.statusBar : canvas;
+    Transform* bar = setup.statusBar ? setup.statusBar : canvas;
     GameObject* areaGO = GameObject::Create("UserDataArea", bar);
     out.userDataArea = areaGO->AddComponent<UserDataArea>();
-    out.userDataArea->m_GoldText = refs.goldText;
-    out.userDataArea->m_RubyText = refs.rubyText;
-    if (refs.goldText) {
-        auto* fb = refs.goldText->gameObject().AddComponent<CounterFeedback>();
+    out.userDataArea->m_GoldText = setup.goldText;
+    out.userDataArea->m_RubyText = setup.rubyText;
+    if (setup.goldText) {
+        auto* fb = setup.goldText->gameObject().AddComponent<CounterFeedback>();
         out.userDataArea->m_GoldUpFeedback = fb;
     }
-    if (refs.rubyText) {
-        auto* fb = refs.rubyText->gameObject().AddComponent<CounterFeedback>();
+    if (setup.rubyText) {
+        auto* fb = setup.rubyText->gameObject().AddComponent<CounterFeedback>();
         out.userDataArea->m_RubyUpFeedback = fb;
     }
-    // A thin bar along the status bar's lower edge. The kit's inset of 4 px would leave a bar
-    // this low no fill at all, so the fill is laid in with a narrower rim.
+    // A thin bar along the status bar's lower edge; a narrow rim leaves its fill some height.
     constexpr float EXP_BAR_HEIGHT = 12.f, EXP_RIM = 2.f;
     ProgressBar* expBar = scenes::MakeProgressBar(
         "ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 2.f - EXP_BAR_HEIGHT * 0.5f},
-        {width - 20.f, EXP_BAR_HEIGHT}, EXP_BACK, EXP_FILL, 1);
-    if (UIRect* fillRect = expBar->fill ? expBar->fill->transform().uiRect() : nullptr) {
-        fillRect->SetSize({width - 20.f - 2.f * EXP_RIM, EXP_BAR_HEIGHT - 2.f * EXP_RIM});
-        expBar->fill->cornerRadius = EXP_BAR_HEIGHT * 0.5f - EXP_RIM;
-    }
+        {width - 20.f, EXP_BAR_HEIGHT}, EXP_BACK, EXP_FILL, 1, EXP_RIM);
     out.levelProgressBar = expBar->gameObject().AddComponent<LevelProgressBar>();
     out.levelProgressBar->m_ProgressBar = expBar;
-    out.levelProgressBar->m_LevelText = refs.levelText;
+    out.levelProgressBar->m_LevelText = setup.levelText;
     out.levelProgressBar->m_LevelFormat = Localize("UI_LEVEL");
     out.userDataArea->m_LevelProgressBar = out.levelProgressBar;
 
     out.goldDestination =
-        MakeDestination(canvas, "GoldDestination", "GoldDestination", refs.goldText, {225.f, 56.f});
+        MakeDestination(canvas, "GoldDestination", "GoldDestination", setup.goldText, {225.f, 56.f});
     out.rubyDestination =
-        MakeDestination(canvas, "RubyDestination", "RubyDestination", refs.rubyText, {490.f, 56.f});
+        MakeDestination(canvas, "RubyDestination", "RubyDestination", setup.rubyText, {490.f, 56.f});
 
     // Level-up popup.
     GameObject* levelRoot = nullptr;
-    Transform* windows = refs.windowCanvas ? refs.windowCanvas : canvas;
+    Transform* windows = setup.windowCanvas ? setup.windowCanvas : canvas;
     GameObject* levelPanel = MakePopup(windows, "LevelUpView", {560.f, 520.f}, levelRoot);
     Transform* lp = &levelPanel->transform();
     LocalizedLabel(lp, "Title", {0.f, -200.f}, {500.f, 60.f}, 40.f, "LEVELUP_TITLE");

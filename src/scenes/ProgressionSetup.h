@@ -17,9 +17,17 @@ class UnlockViewController;
 class UserDataArea;
 class UserDataController;
 
-namespace scenes {
-struct MainSceneRefs;
-}
+class Text;
+
+struct ProgressionSetup {
+    Transform* canvas = nullptr;
+    Transform* windowCanvas = nullptr; // the pop-ups; the canvas when absent
+    Transform* statusBar = nullptr;    // the level bar; the canvas when absent
+    // The status bar's value texts, which the live parts take over.
+    Text* goldText = nullptr;
+    Text* rubyText = nullptr;
+    Text* levelText = nullptr;
+};
 
 struct ProgressionRefs {
     UserDataArea* userDataArea = nullptr;
@@ -35,6 +43,6 @@ struct ProgressionRefs {
     Transform* rubyDestination = nullptr;
 };
 
-ProgressionRefs BuildProgression(scenes::MainSceneRefs& refs);
+ProgressionRefs BuildProgression(const ProgressionSetup& setup);
 
 } // namespace edgefall

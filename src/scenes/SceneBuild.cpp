@@ -45,14 +45,13 @@ Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, st
 }
 
 ProgressBar* MakeProgressBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
-                             Color fill, int maxValue) {
+                             Color fill, int maxValue, float inset) {
     GameObject* root = MakeRect(std::move(name), parent, position, size);
     auto* backImage = root->AddComponent<Image>();
     backImage->color = back;
     backImage->cornerRadius = size.y * 0.5f;
     backImage->raycastTarget = false;
 
-    const float inset = 4.f;
     Image* fillImage =
         MakeImage("Fill", &root->transform(), {0.f, 0.f}, {size.x - 2 * inset, size.y - 2 * inset}, {}, fill);
     fillImage->cornerRadius = (size.y - 2 * inset) * 0.5f;
@@ -82,7 +81,7 @@ Button* MakeLabelButton(std::string name, Transform* parent, Vec2 position, Vec2
     image->cornerRadius = cornerRadius;
     auto* button = go->AddComponent<Button>();
     button->targetGraphic = image;
-    Localize(MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 20.f, size.y - 16.f}, "", fontSize,
+    Localize(MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 12.f, size.y - 8.f}, "", fontSize,
                       labelColor),
              key);
     return button;

@@ -26,21 +26,11 @@ constexpr Color BOSS{220, 60, 60, 255};
 
 GameObject* MakeTextButton(Transform* parent, const char* name, Vec2 at, Vec2 size, Color color,
                            const char* key) {
-    GameObject* go = scenes::MakeRect(name, parent, at, size);
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = 14.f;
-    go->AddComponent<Button>()->targetGraphic = image;
-    Text* label = scenes::MakeText("Label", &go->transform(), {0.f, 0.f}, {size.x - 12.f, size.y - 6.f}, "",
-                                   22.f, TITLE);
-    auto* localized = label->gameObject().AddComponent<LocalizedText>();
-    localized->m_LocalizationKey = key;
-    localized->m_Text = label;
-    return go;
+    return &scenes::MakeLabelButton(name, parent, at, size, color, key, 22.f, 14.f, TITLE)->gameObject();
 }
 } // namespace
 
-StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
+StageFlowRefs BuildStageFlow(const StageFlowSetup& setup) {
     StageFlowRefs out;
     const float width = float(gfx::CANVAS_WIDTH);
 
@@ -48,10 +38,10 @@ StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
     // SetBackground replaces.
     GameObject* root = GameObject::Create("BackgroundRoot");
     out.backgroundRoot = &root->transform();
-    if (refs.background) refs.background->transform().SetParent(out.backgroundRoot, true);
+    if (setup.background) setup.background->transform().SetParent(out.backgroundRoot, true);
 
     // Fever particles play over the field, behind the interface.
-    Transform* fieldParent = refs.field ? refs.field : nullptr;
+    Transform* fieldParent = setup.field ? setup.field : nullptr;
     GameObject* feverBg = GameObject::Create("FeverBgParticle", fieldParent);
     out.feverBgParticle = feverBg->AddComponent<FeverParticles>();
     out.feverBgParticle->m_Color = {255, 120, 60, 200};
@@ -68,7 +58,7 @@ StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
     // One row along the top edge of the field: the title at the left, then on boss stages the
     // boss icon, the timer bar and the give-up button. The enemies' top row (its health gauges and
     // their numbers) begins about 40 px below the field's edge, so nothing here may hang lower.
-    Transform* canvas = refs.canvas;
+    Transform* canvas = setup.canvas;
     const float rowY = scenes::FIELD_TOP + 18.f;
     constexpr float ROW_HEIGHT = 34.f;
     out.stageText = scenes::MakeText("StageText", canvas, {126.f, rowY}, {220.f, ROW_HEIGHT}, "", 28.f, TITLE,
@@ -119,7 +109,7 @@ StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs) {
     sc->m_BossIcon = out.bossIcon;
     sc->m_GiveUpButton = out.giveUpButton;
     sc->m_GiveUpDungeonButton = out.giveUpDungeonButton;
-    if (refs.background) sc->m_BackgroundSize = refs.background->size;
+    if (setup.background) sc->m_BackgroundSize = setup.background->size;
     controllerGO->AddComponent<RunStatsCounter>();
     out.stageController = sc;
 

@@ -13,9 +13,13 @@ class Text;
 class Timer;
 class Transform;
 
-namespace scenes {
-struct MainSceneRefs;
-}
+class SpriteRenderer;
+
+struct StageFlowSetup {
+    Transform* field = nullptr;           // the fever particles play over it
+    Transform* canvas = nullptr;          // the title, the boss timer and the buttons
+    SpriteRenderer* background = nullptr; // the scene's first background, handed to the root
+};
 
 struct StageFlowRefs {
     StageController* stageController = nullptr;
@@ -37,6 +41,6 @@ struct StageFlowRefs {
 // m_FeverGaugeGO, m_DungeonButton, m_LeaderboardButton) once they exist.
 // Also adds a RunStatsCounter. Call fadeImage->transform().SetAsLastSibling() after the last
 // interface builder, so the fade covers everything.
-StageFlowRefs BuildStageFlow(scenes::MainSceneRefs& refs);
+StageFlowRefs BuildStageFlow(const StageFlowSetup& setup);
 
 } // namespace edgefall
