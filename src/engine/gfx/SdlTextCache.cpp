@@ -16,12 +16,35 @@ constexpr int MAX_FONT_SIZE = 512;
 std::uint32_t Rgb(Color c) {
     return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
 }
-std::uint32_t Rgba(Color c) {
-    return (Rgb(c) << 8) | c.a;
-}
 
 int FontSize(float size) {
     return std::clamp(int(std::lround(size)), 1, MAX_FONT_SIZE);
+}
+
+// Sizes a moving text is rasterised at. The first is about the peak of a damage number's pop,
+// so most pops need one.
+constexpr int LADDER[] = {64, 96, 128, 192, 256, 384, MAX_FONT_SIZE};
+// Below this a text is unreadable anyway: it is drawn from the ladder rather than rasterised.
+constexpr int SMALLEST_EXACT = 8;
+// How far a ladder bitmap may be enlarged, and the headroom a new ladder size leaves for growth.
+constexpr float MAX_ENLARGE = 1.4f;
+constexpr float GROWTH_ROOM = 1.25f;
+
+// The outline's colour as kept in a bitmap: its opacity relative to the text's, which is applied
+// when drawing, so a text fading as a whole (outline and all) keeps its bitmaps. Quantised so
+// that the two opacities rounding apart as they fade do not make new ones.
+std::uint32_t OutlineKey(const TextStyle& style) {
+    const Color o = style.outlineColor;
+    unsigned a =
+        style.color.a > 0 ? std::min(255u, (unsigned(o.a) * 255u + style.color.a / 2u) / style.color.a) : o.a;
+    a = std::min(255u, (a + 4u) / 8u * 8u);
+    return (Rgb(o) << 8) | a;
+}
+
+int LadderSize(float size) {
+    for (int step : LADDER)
+        if (float(step) >= size) return step;
+    return MAX_FONT_SIZE;
 }
 
 int OutlinePx(const TextStyle& style) {
@@ -274,13 +297,61 @@ void SdlTextCache::Evict() {
     }
 }
 
+int SdlTextCache::RasterSize(std::string_view richText, const TextStyle& style) {
+    const int exact = FontSize(style.size);
+    // Keyed by what the bitmaps depend on besides the size (alpha is applied when drawing).
+    m_MotionKey.assign(richText);
+    const std::uint32_t look[4] = {
+        Rgb(style.color), OutlineKey(style),
+        std::uint32_t(std::lround(style.outlineWidth * 16.f / std::max(style.size, 1.f))),
+        style.bold ? 1u : 0u};
+    m_MotionKey.append(reinterpret_cast<const char*>(look), sizeof look);
+    auto it = m_Motions.find(m_MotionKey);
+    if (it == m_Motions.end()) {
+        if (m_Motions.size() >= MAX_MOTIONS) m_Motions.clear(); // a long session of changing numbers
+        it = m_Motions.emplace(m_MotionKey, Motion{m_Frame, style.size, 0}).first;
+    }
+    Motion& m = it->second;
+    // Drawn last frame at another size. (Two labels of one text at two sizes in one frame look
+    // like this too; their exact bitmaps, made while at rest, keep them exact.)
+    const bool moving = m.frame + 1 == m_Frame && m.size != style.size;
+    m.frame = m_Frame;
+    m.size = style.size;
+    if (exact >= SMALLEST_EXACT) {
+        if (!moving) {
+            m.rasterSize = 0;
+            return exact;
+        }
+        const bool onePiece = !style.wrap && richText.find_first_of("<\n") == std::string_view::npos;
+        const int outline = OutlinePx(style);
+        if (onePiece &&
+            m_Entries.find(KeyView{richText, exact, Rgb(style.color), outline > 0 ? OutlineKey(style) : 0,
+                                   outline, style.bold}) != m_Entries.end())
+            return exact;
+    }
+    if (m.rasterSize == 0 || style.size > float(m.rasterSize) * MAX_ENLARGE)
+        m.rasterSize = std::max(m.rasterSize, LadderSize(style.size * GROWTH_ROOM));
+    return m.rasterSize;
+}
+
 void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const RectF& box,
                         const SDL_Rect* clip) {
     if (!m_Available || style.color.a == 0) return;
+    // Laid out and rasterised at the raster size, drawn scaled by k to the size asked for.
+    const int rasterSize = RasterSize(richText, style);
+    const float k = style.size > 0.f ? style.size / float(rasterSize) : 1.f;
+    const bool scaled = rasterSize != FontSize(style.size);
+    TextStyle laid = style;
+    if (scaled) {
+        laid.size = float(rasterSize);
+        laid.outlineWidth = style.outlineWidth / k;
+    }
     Vec2 size;
-    if (!Layout(richText, style, style.wrap ? box.w : 0.f, size) || m_Pieces.empty()) return;
-    const int outline = OutlinePx(style);
-    const std::uint32_t outlineRgba = outline > 0 ? Rgba(style.outlineColor) : 0;
+    if (!Layout(richText, laid, laid.wrap ? box.w / k : 0.f, size) || m_Pieces.empty()) return;
+    const float s = scaled ? k : 1.f;
+    size = size * s;
+    const int outline = OutlinePx(laid);
+    const std::uint32_t outlineRgba = outline > 0 ? OutlineKey(style) : 0;
 
     float y0 = box.y;
     if (style.vAlign == VAlign::Middle)
@@ -293,32 +364,30 @@ void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const
         const std::string_view text = run.text.substr(piece.begin, piece.end - piece.begin);
         if (text.empty()) continue;
         const Line& line = m_Lines[piece.line];
-        float x = box.x + piece.x;
+        float x = box.x + piece.x * s;
         if (style.hAlign == HAlign::Center)
-            x += (box.w - line.width) * 0.5f;
+            x += (box.w - line.width * s) * 0.5f;
         else if (style.hAlign == HAlign::Right)
-            x += box.w - line.width;
+            x += box.w - line.width * s;
         const int fontSize = FontSize(run.size);
         const FontSlot* f = Font(fontSize, run.bold, 0);
         if (!f) return;
-        const float y = y0 + line.top + (line.ascent - float(f->ascent));
+        const float y = y0 + (line.top + (line.ascent - float(f->ascent))) * s;
 
         const KeyView key{text, fontSize, Rgb(run.color), outlineRgba, outline, run.bold};
         const Entry* e = Texture(key);
         if (!e) continue;
         const int alpha = int(run.color.a) * int(style.color.a) / 255;
+        const SDL_FRect dst{std::floor(x) - float(outline) * s, std::floor(y) - float(outline) * s,
+                            float(e->w) * s, float(e->h) * s};
         if (m_Canvas && clip && e->pixels) {
             SDL_RenderFlush(m_Renderer);
-            SoftDrawImage(
-                m_Canvas, *clip, e->pixels, {0, 0, e->w, e->h},
-                {std::floor(x) - float(outline), std::floor(y) - float(outline), float(e->w), float(e->h)},
-                0.f, {}, false, false, Color{255, 255, 255, std::uint8_t(alpha)}, false);
+            SoftDrawImage(m_Canvas, *clip, e->pixels, {0, 0, e->w, e->h}, {dst.x, dst.y, dst.w, dst.h}, 0.f,
+                          {}, false, false, Color{255, 255, 255, std::uint8_t(alpha)}, false);
             ++m_Stats.drawCalls;
             continue;
         }
         SDL_SetTextureAlphaMod(e->texture, std::uint8_t(alpha));
-        const SDL_FRect dst{std::floor(x) - float(outline), std::floor(y) - float(outline), float(e->w),
-                            float(e->h)};
         SDL_RenderCopyF(m_Renderer, e->texture, nullptr, &dst);
         ++m_Stats.drawCalls;
     }

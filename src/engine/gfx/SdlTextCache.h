@@ -2,7 +2,9 @@
 // Rich text for SdlRenderer through SDL2_ttf. Lays the runs out (wrapping at spaces, aligning
 // each line) and keeps a texture per (run text, size, colour, outline, bold), dropped least
 // recently used first past the byte budget. The alpha of a colour is applied when drawing, so a
-// fading text reuses its textures.
+// fading text reuses its textures. A text whose size changes from frame to frame (a pop, a
+// pulse) is laid out and rasterised at one size from a short ladder and its bitmaps scaled, so
+// an animation renders it once rather than at every size it passes; at rest it is exact again.
 #include "engine/gfx/FontLocator.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/RichText.h"
@@ -102,6 +104,8 @@ class SdlTextCache final {
     float TextWidth(const FontSlot& font, std::string_view text);
     bool Layout(std::string_view richText, const TextStyle& style, float wrapWidth, Vec2& size);
     const Entry* Texture(const KeyView& key);
+    // The size to lay the text out and rasterise at: its own, or while it moves a ladder size.
+    int RasterSize(std::string_view richText, const TextStyle& style);
     void Evict();
 
     SDL_Renderer* m_Renderer;
@@ -130,6 +134,18 @@ class SdlTextCache final {
     static constexpr std::size_t MAX_WIDTHS = 4096;
     std::unordered_map<WidthKey, float, WidthHash> m_Widths; // keys view m_WidthTexts
     std::deque<std::string> m_WidthTexts;
+    // The size each text was last drawn at, and the ladder size it is drawn from while it moves.
+    struct Motion {
+        std::uint64_t frame = 0;
+        float size = 0.f;
+        int rasterSize = 0;
+    };
+    struct MotionHash {
+        std::size_t operator()(const std::string& k) const { return std::hash<std::string>{}(k); }
+    };
+    static constexpr std::size_t MAX_MOTIONS = 4096;
+    std::unordered_map<std::string, Motion, MotionHash> m_Motions;
+    std::string m_MotionKey;
     // Scratch reused across calls so a steady frame allocates nothing.
     std::vector<TextRun> m_Runs;
     std::vector<Piece> m_Pieces;

@@ -287,6 +287,72 @@ TEST_F(GfxTest, IdenticalFramesRenderNoNewText) {
     EXPECT_GT(r.stats().textRenders, 0);
 }
 
+// The extent of what differs from the background in rows 0..400: width and height.
+std::pair<int, int> Extent(const Frame& f, Color bg) {
+    int x0 = CANVAS_WIDTH, x1 = -1, y0 = 400, y1 = -1;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < CANVAS_WIDTH; ++x)
+            if (!Near(f.At(x, y), bg, 40)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    return {x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// A damage number's pop: the size grows from nothing past its rest size and settles. Each size
+// on the way is not rasterised afresh; the bitmap is scaled, and still shows at the size asked.
+TEST_F(GfxTest, APoppingTextIsRasterisedOnceNotAtEverySize) {
+    Renderer& r = Make();
+    TextStyle style;
+    style.outlineWidth = 2.f;
+    style.color = Color::Rgb(0xff3030);
+    const RectF box{0.f, 0.f, 720.f, 400.f};
+    auto draw = [&](const char* text, float size) {
+        style.size = size;
+        style.outlineWidth = 2.f * size / 38.f;
+        r.BeginFrame(BG);
+        r.DrawText(text, style, box);
+        r.EndFrame();
+    };
+    const float pop[] = {0.5f, 2.f, 5.f, 10.f, 17.f, 46.f, 33.f, 30.f, 28.5f, 27.5f, 27.f, 26.6f};
+    auto play = [&](const char* text) {
+        for (float size : pop)
+            draw(text, size);
+        const Color fill = style.color, outline = style.outlineColor;
+        for (int i = 0; i < 30; ++i) { // at rest while it fades, outline and all
+            style.color = fill.Faded(1.f - float(i) / 30.f);
+            style.outlineColor = outline.Faded(1.f - float(i) / 30.f);
+            draw(text, 26.6f);
+        }
+        style.color = fill;
+        style.outlineColor = outline;
+    };
+    r.ResetStats();
+    play("12.3K");
+    EXPECT_LE(r.stats().textRenders, 2) << "one bitmap for the pop, one exact at rest and fading";
+    r.ResetStats();
+    play("12.3K");
+    EXPECT_EQ(r.stats().textRenders, 0) << "the same number popping again";
+
+    // Mid-pop the scaled bitmap covers what an exact one of that size would, within a few pixels
+    // (the same text in another colour is another text).
+    for (float size : {46.f, 17.f}) {
+        SCOPED_TRACE(size);
+        style.color = Color::Rgb(0x30ff30);
+        draw("98.7K", size); // at rest: exact
+        const auto exact = Extent(*Shot(), BG);
+        style.color = Color::Rgb(0x3030ff);
+        draw("98.7K", 0.5f);
+        draw("98.7K", size * 0.8f);
+        draw("98.7K", size); // moving: from the ladder
+        const auto moving = Extent(*Shot(), BG);
+        EXPECT_NEAR(moving.first, exact.first, size * 0.25f);
+        EXPECT_NEAR(moving.second, exact.second, size * 0.2f);
+    }
+}
+
 TEST_F(GfxTest, MeasureMatchesWhatIsDrawnAndWraps) {
     Renderer& r = Make();
     TextStyle style;
