@@ -90,16 +90,11 @@ float WavLengthSeconds(const std::string& path) {
 // ---------------------------------------------------------------- SoundManager
 
 SoundManager* SoundManager::Instance() {
-    if (SoundManager* cached = _instance.get(); cached && !cached->isDestroying()) return cached;
-    _instance = FindObjectOfType<SoundManager>(true);
-    if (!_instance.get())
-        Log::Error("SoundManager::Instance - no object in the scene carries the SoundManager");
-    return _instance.get();
+    return _instance.Get();
 }
 
 void SoundManager::Awake() {
     SetUpDevice();
-    if (!_instance.get()) _instance = this;
 }
 
 void SoundManager::SetUpDevice() {
@@ -123,7 +118,6 @@ void SoundManager::SetUpDevice() {
 
 void SoundManager::OnDestroy() {
     if (m_Device && m_BGMSoundSource.exists()) m_Device->Stop(m_BGMSoundSource.group);
-    if (_instance.get() == this) _instance.reset();
 }
 
 void SoundManager::ConfigureChannel(SoundSource& source, int voices) {

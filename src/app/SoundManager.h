@@ -4,6 +4,7 @@
 // share a budget of voices and each throttled id has a cap on its own copies, so a burst of hits
 // stays a few voices; interface sounds and the sword's swing and fix bypass the throttle.
 #include "engine/Component.h"
+#include "engine/SceneInstance.h"
 #include "engine/StringHash.h"
 #include "engine/audio/AudioDevice.h"
 
@@ -146,7 +147,7 @@ class SoundManager final : public Component {
     // Once per device: groups, then the shares and switches (ApplySoundSetting).
     void SetUpDevice();
 
-    static inline Handle<SoundManager> _instance;
+    static inline SceneInstance<SoundManager> _instance{"SoundManager"};
 
     SoundThrottle m_Throttle;
     std::string m_CurrPlayingBGM;

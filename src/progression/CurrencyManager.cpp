@@ -9,10 +9,7 @@
 namespace edgefall {
 
 CurrencyManager* CurrencyManager::Instance() {
-    if (CurrencyManager* c = s_Instance.get(); c && !c->isDestroying()) return c;
-    s_Instance = FindObjectOfType<CurrencyManager>(true);
-    if (!s_Instance.get()) Log::Error("CurrencyManager::Instance - no CurrencyManager in the scene");
-    return s_Instance.get();
+    return s_Instance.Get();
 }
 
 UserDataController* CurrencyManager::controller() {

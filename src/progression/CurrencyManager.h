@@ -3,6 +3,7 @@
 // a Buy call returns.
 #include "core/BigInteger.h"
 #include "engine/Component.h"
+#include "engine/SceneInstance.h"
 #include "progression/PriceType.h"
 
 #include <functional>
@@ -31,7 +32,7 @@ class CurrencyManager final : public Component {
 
   private:
     UserDataController* controller();
-    static inline Handle<CurrencyManager> s_Instance;
+    static inline SceneInstance<CurrencyManager> s_Instance{"CurrencyManager"};
 };
 
 } // namespace edgefall

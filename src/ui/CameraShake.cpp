@@ -32,9 +32,7 @@ void VirtualCamera::OnDisable() {
 }
 
 MainCameraController* MainCameraController::Instance() {
-    if (MainCameraController* cached = s_Instance.get(); cached && !cached->isDestroying()) return cached;
-    s_Instance = FindObjectOfType<MainCameraController>();
-    return s_Instance.get();
+    return s_Instance.Find(); // none in the scene: nothing, silently
 }
 
 float MainCameraController::CameraDistanceFor(float screenWidth, float screenHeight) {
@@ -81,10 +79,6 @@ void MainCameraController::OnDisable() {
     // Disabling stops the routine; leave the rig still and ready for the next shake.
     if (m_ShakeRunning && m_VirtualNoise) m_VirtualNoise->m_AmplitudeGain = 0.f;
     m_ShakeRunning = false;
-}
-
-void MainCameraController::OnDestroy() {
-    if (s_Instance.get() == this) s_Instance.reset();
 }
 
 } // namespace edgefall

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/SceneInstance.h"
 
 #include <memory>
 
@@ -64,7 +65,6 @@ class MainCameraController final : public Component {
     // Before the first frame: takes the noise stage and sets the framing distance.
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     // amount: noise amplitude gain while it lasts; duration: seconds of game time. A shake already
     // running is neither restarted nor extended.
@@ -76,7 +76,7 @@ class MainCameraController final : public Component {
     // Every frame after the one that started it: holds the noise up until the time is spent.
     void LateUpdate() override;
 
-    static inline Handle<MainCameraController> s_Instance;
+    static inline SceneInstance<MainCameraController> s_Instance{"MainCameraController"};
     CameraNoise* m_VirtualNoise = nullptr;
     // A countdown, not a routine: criticals start a shake many times a second in fever, and a
     // routine's frame would be a heap allocation each time.

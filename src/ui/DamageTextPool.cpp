@@ -8,18 +8,11 @@
 namespace edgefall {
 
 DamageTextPool* DamageTextPool::Instance() {
-    if (DamageTextPool* cached = sInstance.get(); cached && !cached->isDestroying()) return cached;
-    DamageTextPool* found = FindObjectOfType<DamageTextPool>(true);
-    sInstance = found;
-    return found;
+    return sInstance.Find();
 }
 
 void DamageTextPool::Start() {
     InitWithPoolSize(m_PoolSize);
-}
-
-void DamageTextPool::OnDestroy() {
-    if (sInstance.get() == this) sInstance.reset();
 }
 
 void DamageTextPool::InitWithPoolSize(int32_t /*poolSize*/) {

@@ -3,6 +3,7 @@
 // scene starts and given back after each play; a shortfall makes one more, which stays.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/SceneInstance.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,6 @@ class DamageTextPool final : public Component {
 
     // Start-up: makes the 50 copies, inactive, under the pool.
     void Start() override;
-    void OnDestroy() override;
 
     // An active text object (a new copy when none is idle).
     GameObject* Fetch();
@@ -42,7 +42,7 @@ class DamageTextPool final : public Component {
     GameObject* MakeCopy();
     void Push(GameObject& obj);
 
-    static inline Handle<DamageTextPool> sInstance;
+    static inline SceneInstance<DamageTextPool> sInstance{"DamageTextPool"};
 
     // First in, first out over a ring, so a fetch and a recycle move no memory.
     std::vector<Handle<GameObject>> m_Ring;

@@ -8,8 +8,7 @@
 namespace edgefall {
 
 ObjectPool* ObjectPool::Instance() {
-    if (!s_Instance.usable()) s_Instance = FindObjectOfType<ObjectPool>();
-    return s_Instance.get();
+    return s_Instance.Find(); // a scene without a pool is not an error
 }
 
 void ObjectPool::Queue::push_back(Handle<GameObject> h) {

@@ -4,6 +4,7 @@
 // and keep their storage, so taking and giving back in steady play allocates nothing.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/SceneInstance.h"
 
 #include <unordered_map>
 #include <utility>
@@ -61,7 +62,7 @@ class ObjectPool final : public Component {
     GameObject* MakeCopy(const Prefab& key);
     static void LogMissingPool(const Prefab& key);
 
-    static inline Handle<ObjectPool> s_Instance;
+    static inline SceneInstance<ObjectPool> s_Instance{"ObjectPool"};
     std::unordered_map<const Prefab*, Queue> m_PoolQueue;
 };
 

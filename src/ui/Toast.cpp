@@ -9,9 +9,7 @@
 namespace edgefall {
 
 Toast* Toast::Instance() {
-    if (Toast* t = m_Instance.get(); t && !t->isDestroying()) return t;
-    m_Instance = FindObjectOfType<Toast>(true);
-    return m_Instance.get();
+    return m_Instance.Find(); // Show reports a missing toast itself
 }
 
 void Toast::Show(std::string_view message) {

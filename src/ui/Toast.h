@@ -2,6 +2,7 @@
 // One-line message for the player: fades in, holds, fades out (1.6 s in all). A new message
 // replaces the one on screen at once; messages never queue.
 #include "engine/Component.h"
+#include "engine/SceneInstance.h"
 #include "engine/Tween.h"
 
 #include <string>
@@ -32,7 +33,7 @@ class Toast final : public Component {
     const std::string& message() const;
 
   private:
-    static inline Handle<Toast> m_Instance;
+    static inline SceneInstance<Toast> m_Instance{"Toast"};
     Sequence m_ShowSeq;
 };
 
