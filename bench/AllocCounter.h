@@ -1,8 +1,10 @@
 #pragma once
-// Heap allocations made by the bench executable so far. bench_core.cpp replaces the global
-// operator new to count them; other bench files read the counter (do not replace new again).
-#include <cstdint>
+// Heap allocations made by the bench executable so far (operator new and GMP): the tests' one
+// counter, read here. bench_core.cpp is the file that installs it; no other bench file may.
+#define EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
+#include "support/CountingNew.h"
+#undef EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
 
 namespace edgefall::bench {
-uint64_t AllocationCount();
+using edgefall::testing::AllocationCount;
 } // namespace edgefall::bench

@@ -3,7 +3,7 @@
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "core/IntegerUtil.h"
-#include "support/CountingNew.h"
+#include "support/CountingNew.h" // installs the counter for the whole bench executable
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +11,6 @@ namespace {
 // The bench executable counts every allocation from its start.
 [[maybe_unused]] const bool g_CountFromStart = (g_Counting = true);
 } // namespace
-
-uint64_t edgefall::bench::AllocationCount() {
-    return g_Allocations.load(std::memory_order_relaxed);
-}
 
 namespace {
 

@@ -1,29 +1,14 @@
 #include "core/EventManager.h"
 #include "core/EventIds.h"
 #include "engine/Log.h"
+#define EDGEFALL_ALLOCATION_COUNTER_READ_ONLY // installed by AllocationCounterTest.cpp
+#include "support/CountingNew.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
 #include <string>
 #include <vector>
 
 using namespace edgefall;
-
-// Counts heap allocations of this test binary, to check that a broadcast makes none.
-static std::atomic<long> g_Allocations{0};
-void* operator new(std::size_t n) {
-    ++g_Allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -143,12 +128,14 @@ TEST_F(EventBus, BroadcastMakesNoHeapAllocation) {
     bus.Listen(EventId::ADD_EXP, &a, count);
     const EventParam gold(BigInteger(1234567));
     bus.Broadcast(EventId::ADD_GOLD, gold); // warms the per-depth buffers
-    const long before = g_Allocations.load();
+    const uint64_t before = edgefall::testing::AllocationCount();
+    g_Counting = true;
     for (int i = 0; i < 100; ++i) {
         bus.Broadcast(EventId::ADD_GOLD, gold);
         bus.Broadcast(EventId::FEEL_FEVER_GAUGE); // nobody listens
     }
-    EXPECT_EQ(g_Allocations.load() - before, 0);
+    g_Counting = false;
+    EXPECT_EQ(edgefall::testing::AllocationCount() - before, 0u);
     EXPECT_EQ(hits, 303);
 }
 
