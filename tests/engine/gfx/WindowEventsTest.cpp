@@ -157,11 +157,17 @@ TEST_F(WindowTest, ChosenGlRendererDrawsIntoItsCanvasTexture) {
     m_Renderer->BeginFrame({20, 20, 40, 255});
     m_Renderer->DrawRect({0.f, 0.f, 360.f, 1280.f}, {0, 200, 0, 255}, 24.f);
     m_Renderer->DrawImage("shapes/red", {400.f, 100.f, 200.f, 200.f}, 30.f);
+    // A solid quarter ring sector, as on the canvas path.
+    m_Renderer->DrawFilledRect({400.f, 800.f, 200.f, 200.f}, {0, 0, 255, 255},
+                               {FillMethod::Radial360, 2, 0.25f});
     m_Renderer->EndFrame();
     const auto f = Shot();
     EXPECT_TRUE(Near(f->At(180, 640), {0, 200, 0, 255}));
     EXPECT_TRUE(Near(f->At(500, 200), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(f->At(600, 1000), {20, 20, 40, 255}));
+    EXPECT_TRUE(Near(f->At(550, 850), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(f->At(450, 850), {20, 20, 40, 255}));
+    EXPECT_TRUE(Near(f->At(550, 950), {20, 20, 40, 255}));
 }
 
 // A window without a GPU draws into the game's own canvas and shows it letterboxed.
