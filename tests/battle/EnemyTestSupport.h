@@ -15,6 +15,7 @@
 #include "engine/UIRect.h"
 #include "engine/audio/NullAudio.h"
 #include "scenes/EnemySetup.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 
 #include <string>
@@ -45,9 +46,7 @@ struct EventLog {
 class EnemyWorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventManager::Instance().ResetForTests();
-        GameDatabase::Instance().LoadContent();
-        DatabaseManager::Instance().ResetForTests();
+        testing::ResetGameState();
 
         auto cb = [this](std::string_view id, const void*, const EventParam& p) {
             log.entries.push_back({std::string(id), p, Time::time()});
@@ -85,7 +84,7 @@ class EnemyWorldTest : public ::testing::Test {
         refs = BuildEnemyField({.field = field, .canvas = canvas, .rubyIcon = &rubyIcon});
         world.Step();
     }
-    void TearDown() override { EventManager::Instance().UnlistenAll(&log); }
+    void TearDown() override { testing::ResetGameState(); }
 
     EnemyInfo Info(int index = 0) {
         EnemyInfo info = DatabaseManager::Instance().FindEnemyDataAt(index).info;

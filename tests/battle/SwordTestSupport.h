@@ -10,6 +10,7 @@
 #include "data/GameDatabase.h"
 #include "engine/Canvas.h"
 #include "scenes/SwordSetup.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 
 #include <string>
@@ -52,9 +53,7 @@ struct HitLog {
 class SwordWorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventManager::Instance().ResetForTests();
-        GameDatabase::Instance().LoadContent();
-        DatabaseManager::Instance().ResetForTests();
+        testing::ResetGameState();
         BattleSound::Set(&sound);
         auto cb = [this](std::string_view id, const void*, const EventParam& p) {
             if (id == EventId::ADD_GOLD)
@@ -71,10 +70,7 @@ class SwordWorldTest : public ::testing::Test {
         canvas = world.Create("Canvas");
         canvas->AddComponent<Canvas>();
     }
-    void TearDown() override {
-        BattleSound::Set(nullptr);
-        EventManager::Instance().UnlistenAll(&hits);
-    }
+    void TearDown() override { testing::ResetGameState(); }
 
     Sword* MakeSword(const char* name = "Sword") {
         Sword* sword = CreateSword(nullptr, name, SwordPlacement{}, &canvas->transform());

@@ -15,6 +15,7 @@
 #include "progression/LevelUpController.h"
 #include "progression/UserDataArea.h"
 #include "progression/UserDataController.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 #include "ui/CounterFeedback.h"
 #include "ui/LevelProgressBar.h"
@@ -28,11 +29,7 @@ namespace edgefall::testing {
 class ProgressionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventManager::Instance().ResetForTests();
-        GameDatabase::Instance().LoadContent();
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
-        Application::SetSystemLanguage(SystemLanguage::English);
+        testing::ResetGameState();
 
         auto cb = [this](std::string_view id, const void*, const EventParam&) { events.emplace_back(id); };
         for (auto id : {EventId::UPDATE_FORGE_NOTI, EventId::UPDATE_ARMORY_NOTI, EventId::COUNTER_UP_ADD_GOLD,
@@ -66,11 +63,7 @@ class ProgressionTest : public ::testing::Test {
         currency = controller->gameObject().AddComponent<CurrencyManager>();
         currency->m_UserDataController = controller;
     }
-    void TearDown() override {
-        EventManager::Instance().UnlistenAll(&events);
-        LocalizationManager::ResetInstance();
-        Application::ResetSystemLanguage();
-    }
+    void TearDown() override { testing::ResetGameState(); }
 
     UserData& user() { return DatabaseManager::Instance().userData(); }
     void Broadcast(std::string_view id, const EventParam& p) { EventManager::Instance().Broadcast(id, p); }

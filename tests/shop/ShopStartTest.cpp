@@ -8,6 +8,7 @@
 #include "progression/CurrencyManager.h"
 #include "shop/ShopController.h"
 #include "shop/ShopView.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 #include "ui/SkillButton.h"
 #include "ui/TimeText.h"
@@ -24,12 +25,10 @@ using namespace std::chrono;
 class ShopStartTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventManager::Instance().ResetForTests();
-        GameDatabase::Instance().LoadContent();
-        DatabaseManager::Instance().ResetForTests();
+        testing::ResetGameState();
         TimeUtil::SetClock([this] { return system_clock::time_point(milliseconds(m_NowMs)); });
     }
-    void TearDown() override { TimeUtil::SetClock({}); }
+    void TearDown() override { testing::ResetGameState(); }
 
     ShopController* MakeShop() {
         GameObject* go = world.Create("Shop");

@@ -13,6 +13,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "stage/IStageBattle.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 #include "ui/Timer.h"
 #include "ui/Toast.h"
@@ -74,12 +75,7 @@ class RecordedBattle final : public IStageBattle {
 class StageControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventManager::Instance().ResetForTests();
-        GameDatabase::Instance().LoadContent();
-        DatabaseManager::Instance().ResetForTests();
-        LocalizationManager::ResetInstance();
-        Application::SetSystemLanguage(SystemLanguage::English);
-        RunStats::Current().Reset();
+        testing::ResetGameState();
         auto cb = [this](std::string_view id, const void*, const EventParam&) { events.emplace_back(id); };
         for (auto id : {EventId::DISABLE_ATTACK, EventId::ENABLE_ATTACK, EventId::DISABLE_DROP_FEVER_ITEM,
                         EventId::ENABLE_DROP_FEVER_ITEM})
@@ -89,11 +85,7 @@ class StageControllerTest : public ::testing::Test {
         toast->m_Text = toast->gameObject().AddComponent<Text>();
         toast->m_CanvasGroup = toast->gameObject().AddComponent<CanvasGroup>();
     }
-    void TearDown() override {
-        EventManager::Instance().UnlistenAll(&events);
-        LocalizationManager::ResetInstance();
-        Application::ResetSystemLanguage();
-    }
+    void TearDown() override { testing::ResetGameState(); }
 
     UserData& user() { return DatabaseManager::Instance().userData(); }
     static std::string Localized(std::string_view key) {
