@@ -12,6 +12,7 @@
 // on its way out). Nested broadcasts run to completion inside the outer one. A broadcast does not
 // allocate.
 #include "core/EventParam.h"
+#include "engine/StringHash.h"
 
 #include <deque>
 #include <functional>
@@ -60,10 +61,6 @@ class EventManager final {
     struct Snap {
         uint32_t entry;
         uint32_t generation;
-    };
-    struct StringHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using ListenerList = std::vector<uint32_t>; // entry indices in registration order
 

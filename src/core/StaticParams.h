@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide settings read in battle ("VIBRATION" is read on every critical hit), written by
 // the settings screen. Starts empty, is never cleared.
+#include "engine/StringHash.h"
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,10 +29,6 @@ class StaticParams final {
     static bool HasKey(std::string_view key);
 
   private:
-    struct StringHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     using Map = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
     static Map& keyByValue();
 };
