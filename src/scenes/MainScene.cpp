@@ -41,9 +41,9 @@ constexpr Color SKY{30, 34, 52, 255};
 constexpr Color BAR{18, 17, 28, 235};
 constexpr Color PANEL{28, 26, 40, 255};
 constexpr Color PILL{44, 41, 62, 255};
-constexpr Color TEXT{240, 236, 248, 255};
-constexpr Color LABEL{170, 164, 196, 255};
-constexpr Color BUTTON{70, 112, 200, 255};
+constexpr Color TEXT = TEXT_COLOR;
+constexpr Color LABEL = LABEL_COLOR;
+constexpr Color BUTTON = BUTTON_COLOR;
 
 // Canvas y (pixels, down) to world y (units, up) for the main camera at the origin.
 float CanvasToWorldY(float canvasY) {

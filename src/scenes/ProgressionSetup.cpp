@@ -31,11 +31,11 @@
 namespace edgefall {
 
 namespace {
-constexpr Color TEXT{240, 236, 248, 255};
-constexpr Color LABEL{170, 164, 196, 255};
+constexpr Color TEXT = scenes::TEXT_COLOR;
+constexpr Color LABEL = scenes::LABEL_COLOR;
 constexpr Color PANEL{34, 31, 50, 245};
 constexpr Color DIM{0, 0, 0, 150};
-constexpr Color CONFIRM{70, 112, 200, 255};
+constexpr Color CONFIRM = scenes::BUTTON_COLOR;
 constexpr Color ADS{200, 150, 50, 255};
 constexpr Color EXP_BACK{40, 36, 56, 255};
 constexpr Color EXP_FILL{120, 210, 110, 255};

@@ -19,6 +19,11 @@ class LocalizedText;
 
 namespace scenes {
 
+// The main scene's shared colours: body text, small labels and the primary button.
+inline constexpr Color TEXT_COLOR{240, 236, 248, 255};
+inline constexpr Color LABEL_COLOR{170, 164, 196, 255};
+inline constexpr Color BUTTON_COLOR{70, 112, 200, 255};
+
 // A UI object with a rectangle of `size` whose pivot sits at `position`.
 GameObject* MakeRect(std::string name, Transform* parent, Vec2 position, Vec2 size,
                      Vec2 pivot = {0.5f, 0.5f});

@@ -24,7 +24,7 @@
 namespace edgefall {
 
 namespace {
-constexpr Color TEXT{240, 236, 248, 255};
+constexpr Color TEXT = scenes::TEXT_COLOR;
 constexpr Color SKILL{60, 56, 88, 255};
 constexpr Color BADGE{20, 18, 30, 220};
 constexpr int POOLED_ICONS = 50; // a burst can hold 50 icons
