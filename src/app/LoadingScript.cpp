@@ -6,13 +6,13 @@
 namespace edgefall {
 
 void LoadingScript::Start() {
-    startTime = Time::time();
+    startTime = Time::timeAsDouble();
 }
 
 void LoadingScript::Update() {
-    if (Time::time() - startTime < timeStep) return;
+    if (Time::timeAsDouble() - startTime < timeStep) return;
     if (image) image->SetLocalRotationZ(image->localRotationZ() + oneStepAngle);
-    startTime = Time::time();
+    startTime = Time::timeAsDouble();
 }
 
 } // namespace edgefall

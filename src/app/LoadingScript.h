@@ -11,7 +11,7 @@ class LoadingScript final : public Component {
     Transform* image = nullptr; // the picture that turns; set in the scene
     float timeStep = 0.1f;
     float oneStepAngle = -30.f; // degrees
-    float startTime = 0.f;      // game time of the last turn
+    double startTime = 0.0; // game time of the last turn (double: a float stops counting tenths after days)
 
     void Start() override;  // before its first frame: notes the time
     void Update() override; // every frame: turns once a step is due
