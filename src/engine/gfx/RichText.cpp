@@ -44,7 +44,7 @@ bool ParseHexColor(std::string_view hex, Color& out) {
     return true;
 }
 
-bool ParseSize(std::string_view s, float current, float& out) {
+bool ParseSize(std::string_view s, float current, float pixelScale, float& out) {
     bool percent = false;
     if (!s.empty() && s.back() == '%') {
         percent = true;
@@ -54,14 +54,14 @@ bool ParseSize(std::string_view s, float current, float& out) {
     float v = 0.f;
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || ptr != s.data() + s.size() || !(v > 0.f) || v > 4096.f) return false;
-    out = percent ? current * v / 100.f : v;
+    out = percent ? current * v / 100.f : v * pixelScale;
     return true;
 }
 
 } // namespace
 
 void ParseRichText(std::string_view src, Color baseColor, float baseSize, bool baseBold,
-                   std::vector<TextRun>& out) {
+                   std::vector<TextRun>& out, float pixelScale) {
     out.clear();
     SmallStack<Color> colors;
     SmallStack<float> sizes;
@@ -117,7 +117,7 @@ void ParseRichText(std::string_view src, Color baseColor, float baseSize, bool b
             }
         } else if (tag.starts_with("size=")) {
             float sz = 0.f;
-            if (ParseSize(tag.substr(5), sizes.Top(baseSize), sz)) {
+            if (ParseSize(tag.substr(5), sizes.Top(baseSize), pixelScale, sz)) {
                 flush(i);
                 sizes.Push(sz);
             } else {

@@ -19,9 +19,10 @@ struct TextRun {
 };
 
 // Appends the runs of src to out (out is cleared first; its capacity is reused). Adjacent text
-// with the same style may come as several runs.
+// with the same style may come as several runs. pixelScale multiplies <size=N> in pixels (a text
+// laid out at another scale than the canvas's); sizes in % follow the base size anyway.
 void ParseRichText(std::string_view src, Color baseColor, float baseSize, bool baseBold,
-                   std::vector<TextRun>& out);
+                   std::vector<TextRun>& out, float pixelScale = 1.f);
 
 // A font-free estimate of the laid-out size (null renderer, missing font). Empty text is 0 x 0.
 Vec2 ApproxMeasureText(std::string_view src, float size, bool bold, float wrapWidth,

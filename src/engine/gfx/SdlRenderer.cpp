@@ -44,23 +44,39 @@ std::string CpuGlDriver(SDL_Renderer* renderer) {
     return {};
 }
 
+// A 32-bit surface whose pixels are laid out as our canvas's (alpha aside), written in place.
+bool LikeCanvas(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0x00ff00u && f->Bmask == 0x0000ffu &&
+           !SDL_MUSTLOCK(s);
+}
+
+// Where the canvas lands in a window surface, in whole pixels.
+SDL_Rect ShownRect(const SDL_Surface* ws) {
+    const RectF vp = LetterboxViewport(float(ws->w), float(ws->h));
+    const int x0 = int(std::lround(vp.x)), y0 = int(std::lround(vp.y));
+    const int x1 = int(std::lround(vp.right())), y1 = int(std::lround(vp.bottom()));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 class SdlRenderer final : public Renderer {
   public:
     ~SdlRenderer() override {
-        m_Text.reset();
-        m_Images.reset();
-        DropDiscs();
+        DropRenderer();
         if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
-        if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
-        if (m_Surface) SDL_FreeSurface(m_Surface);
+        if (m_View) SDL_FreeSurface(m_View);
+        if (m_Canvas) SDL_FreeSurface(m_Canvas);
         if (m_Window) SDL_DestroyWindow(m_Window);
         if (m_VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Init(const SdlRendererOptions& o) {
+        m_Options = o;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        IMG_Init(IMG_INIT_PNG);
+        m_Fonts = LocateFonts(o.fontPath);
         if (o.offscreen) {
-            if (!MakeCanvas()) return false;
+            if (!MakeCanvas() || !DrawInto(m_Canvas, 1.f)) return false;
         } else {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start SDL video");
             m_VideoInit = true;
@@ -78,36 +94,28 @@ class SdlRenderer final : public Renderer {
             // The frame is drawn at canvas size and scaled into the window, so screenshots and
             // layout are the same in every window.
             if (software) {
-                // Without a GPU the frame is drawn into our own canvas, as offscreen (SDL's software
-                // drawing is several times slower), and scaled by our own kernel straight into the
-                // window's surface: no texture upload, no second copy.
+                // Without a GPU the frame is drawn by our own kernels (SDL's software drawing is
+                // several times slower) straight into the window's surface: no texture upload, no
+                // second copy. See Retarget for the size it is drawn at.
                 SDL_DestroyRenderer(m_Renderer);
                 m_Renderer = nullptr;
                 if (!MakeCanvas()) return false;
-                if (!SDL_GetWindowSurface(m_Window)) return Fail("cannot get the window's surface");
                 m_ShowOnSurface = true;
+                if (!Retarget()) return false;
             } else {
                 m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
                                                     SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
                 if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
                 SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+                SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+                MakeCaches();
             }
         }
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-        IMG_Init(IMG_INIT_PNG);
-        // A canvas of our own (offscreen, or a window without a GPU) is a plain surface: images are
-        // drawn straight into it.
-        m_Direct =
-            m_Surface && m_Surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(m_Surface);
-        m_Images =
-            std::make_unique<SdlImageCache>(m_Renderer, o.assetsRoot, o.imageBudgetBytes, m_Stats, m_Direct);
-        m_Text =
-            std::make_unique<SdlTextCache>(m_Renderer, LocateFonts(o.fontPath), o.textBudgetBytes, m_Stats);
-        if (m_Direct) m_Text->SetDirectCanvas(m_Surface);
         return true;
     }
 
     void BeginFrame(Color clear) override {
+        if (m_ShowOnSurface) Retarget();
         ++m_Frame;
         m_Images->SetFrame(m_Frame);
         m_Text->SetFrame(m_Frame);
@@ -139,7 +147,46 @@ class SdlRenderer final : public Renderer {
         SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
     }
 
-    // The canvas letterboxed into the window's own surface.
+    // A window without a GPU draws the frame straight into the window's surface at the size it is
+    // shown, when that is no larger than the canvas (the usual case): every draw is scaled as it
+    // is made, images are rasterised and texts laid out at the drawn size, and no scale pass
+    // follows. A larger window shows the canvas scaled up (drawing at its size would cost more
+    // than the scale). Only a new window surface (a resize) changes the target; the caches then
+    // start over, as everything is drawn at a new size anyway. False when nothing can be drawn.
+    bool Retarget() {
+        SDL_Surface* ws = SDL_GetWindowSurface(m_Window);
+        if (!ws) {
+            if (!m_SurfaceLost)
+                Log::Error(fmt::format("gfx: the window's surface is gone: {}", SDL_GetError()));
+            m_SurfaceLost = true;
+            m_Shown = nullptr;
+            // The view into the old surface may be gone with it.
+            return m_Surface == m_Canvas ? m_Renderer != nullptr : DrawInto(m_Canvas, 1.f);
+        }
+        m_SurfaceLost = false;
+        if (ws == m_Shown && ws->pixels == m_ShownPixels && ws->w == m_ShownW && ws->h == m_ShownH &&
+            m_Renderer)
+            return true;
+        m_Shown = ws;
+        m_ShownPixels = ws->pixels;
+        m_ShownW = ws->w;
+        m_ShownH = ws->h;
+        const SDL_Rect out = ShownRect(ws);
+        if (out.w > 0 && out.h > 0 && out.h <= CANVAS_HEIGHT && LikeCanvas(ws)) {
+            DropRenderer(); // before the view it draws into
+            if (m_View) SDL_FreeSurface(m_View);
+            void* at = static_cast<Uint8*>(ws->pixels) + std::ptrdiff_t(out.y) * ws->pitch + out.x * 4;
+            m_View =
+                SDL_CreateRGBSurfaceWithFormatFrom(at, out.w, out.h, 32, ws->pitch, SDL_PIXELFORMAT_ARGB8888);
+            const float scale =
+                std::min(float(out.w) / float(CANVAS_WIDTH), float(out.h) / float(CANVAS_HEIGHT));
+            if (m_View && DrawInto(m_View, scale)) return true;
+            Log::Error(fmt::format("gfx: cannot draw into the window's surface: {}", SDL_GetError()));
+        }
+        return m_Surface == m_Canvas && m_Renderer ? true : DrawInto(m_Canvas, 1.f);
+    }
+
+    // The frame letterboxed into the window's own surface.
     void ShowOnSurface() {
         SDL_Surface* ws = SDL_GetWindowSurface(m_Window);
         if (!ws) {
@@ -149,10 +196,8 @@ class SdlRenderer final : public Renderer {
             return;
         }
         m_SurfaceLost = false;
-        const RectF vp = LetterboxViewport(float(ws->w), float(ws->h));
-        const int x0 = int(std::lround(vp.x)), y0 = int(std::lround(vp.y));
-        const int x1 = int(std::lround(vp.right())), y1 = int(std::lround(vp.bottom()));
-        const SDL_Rect out{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Rect out = ShownRect(ws);
+        const int x0 = out.x, y0 = out.y, x1 = out.x + out.w, y1 = out.y + out.h;
         const SDL_Rect bars[4] = {{0, 0, ws->w, y0},
                                   {0, y1, ws->w, ws->h - y1},
                                   {0, y0, x0, y1 - y0},
@@ -160,10 +205,9 @@ class SdlRenderer final : public Renderer {
         const Uint32 black = SDL_MapRGB(ws->format, 0, 0, 0);
         for (const SDL_Rect& bar : bars)
             if (bar.w > 0 && bar.h > 0) SDL_FillRect(ws, &bar, black);
-        const SDL_PixelFormat* f = ws->format;
-        const bool xrgb =
-            f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0x00ff00u && f->Bmask == 0x0000ffu;
-        if (xrgb && !SDL_MUSTLOCK(ws)) {
+        if (m_Surface == m_View && ws == m_Shown) {
+            // Drawn in place.
+        } else if (LikeCanvas(ws)) {
             m_Scaler.Scale(m_Surface, ws, out);
         } else {
             SDL_Rect to = out; // another layout of pixels: SDL converts as it scales
@@ -189,7 +233,7 @@ class SdlRenderer final : public Renderer {
                    const Fill& fill) override {
         if (tint.a == 0 || drawn.w == 0.f || drawn.h == 0.f) return;
         // A negative size (a scale of -1) mirrors the image about the pivot.
-        RectF dst = drawn;
+        RectF dst = Scaled(drawn);
         int flip = SDL_FLIP_NONE;
         if (dst.w < 0.f) {
             dst.w = -dst.w;
@@ -249,7 +293,7 @@ class SdlRenderer final : public Renderer {
         const bool straight = rotationDeg == 0.f && flip == SDL_FLIP_NONE;
         if (found.pixels && m_Direct) {
             if (m_ClearPending && straight && opaque && tint == WHITE && m_Clips.empty() && out.x <= 0.f &&
-                out.y <= 0.f && out.x + out.w >= float(CANVAS_WIDTH) && out.y + out.h >= float(CANVAS_HEIGHT))
+                out.y <= 0.f && out.x + out.w >= float(m_Surface->w) && out.y + out.h >= float(m_Surface->h))
                 m_ClearPending = false; // every canvas pixel is about to be overwritten
             Settle();
             SDL_RenderFlush(m_Renderer);
@@ -267,8 +311,10 @@ class SdlRenderer final : public Renderer {
         }
     }
 
-    void DrawRect(const RectF& r, Color c, float cornerRadius) override {
-        if (c.a == 0 || r.w <= 0.f || r.h <= 0.f) return;
+    void DrawRect(const RectF& rect, Color c, float cornerRadius) override {
+        if (c.a == 0 || rect.w <= 0.f || rect.h <= 0.f) return;
+        const RectF r = Scaled(rect);
+        cornerRadius *= m_Scale;
         if (!Visible(r, 0.f, {})) return;
         Settle();
         ++m_Stats.drawCalls;
@@ -313,6 +359,9 @@ class SdlRenderer final : public Renderer {
 
     void DrawLine(Vec2 a, Vec2 b, float width, Color c) override {
         if (c.a == 0 || width <= 0.f) return;
+        a = a * m_Scale;
+        b = b * m_Scale;
+        width *= m_Scale;
         const Vec2 d = b - a;
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         if (len <= 0.f) return;
@@ -341,7 +390,7 @@ class SdlRenderer final : public Renderer {
         ++m_Stats.drawCalls;
         m_Verts.clear();
         for (const Vertex& v : vertices)
-            m_Verts.push_back({{v.pos.x, v.pos.y}, ToSdl(v.color), {0, 0}});
+            m_Verts.push_back({{v.pos.x * m_Scale, v.pos.y * m_Scale}, ToSdl(v.color), {0, 0}});
         const int count = indices.empty() ? int(m_Verts.size() / 3 * 3) : int(m_Verts.size());
         SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), count,
                            indices.empty() ? nullptr : indices.data(), int(indices.size() / 3 * 3));
@@ -349,11 +398,14 @@ class SdlRenderer final : public Renderer {
 
     void DrawText(std::string_view richText, const TextStyle& style, const RectF& box) override {
         Settle();
+        TextStyle drawn = style;
+        drawn.size *= m_Scale;
+        drawn.outlineWidth *= m_Scale;
         if (m_Direct) {
             const SDL_Rect clip = ClipRect();
-            m_Text->Draw(richText, style, box, &clip);
+            m_Text->Draw(richText, drawn, Scaled(box), &clip);
         } else {
-            m_Text->Draw(richText, style, box);
+            m_Text->Draw(richText, drawn, Scaled(box));
         }
     }
 
@@ -363,7 +415,8 @@ class SdlRenderer final : public Renderer {
 
     Vec2 ImageSize(std::string_view key) override { return m_Images->NaturalSize(key); }
 
-    void PushClip(const RectF& rect) override {
+    void PushClip(const RectF& canvasRect) override {
+        const RectF rect = Scaled(canvasRect);
         SDL_Rect r{int(std::floor(rect.x)), int(std::floor(rect.y)), int(std::ceil(rect.w)),
                    int(std::ceil(rect.h))};
         if (!m_Clips.empty()) {
@@ -394,7 +447,13 @@ class SdlRenderer final : public Renderer {
     bool SavePng(const std::string& path) override {
         if (m_InFrame) Log::Warning("gfx: SavePng called inside a frame; the picture is unfinished");
         SDL_Surface* shot = m_Surface;
-        if (!shot) {
+        if (shot && (shot->w != CANVAS_WIDTH || shot->h != CANVAS_HEIGHT)) {
+            // Drawn smaller in the window: the picture brought back to the canvas's size.
+            shot =
+                SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!shot) return Fail("cannot create the screenshot surface");
+            SoftScaler().Scale(m_Surface, shot, {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+        } else if (!shot) {
             shot =
                 SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!shot) return Fail("cannot create the screenshot surface");
@@ -453,15 +512,55 @@ class SdlRenderer final : public Renderer {
         return SDL_CreateRenderer(m_Window, -1, GPU); // no software window on this system
     }
 
-    // The ARGB8888 canvas and a software renderer over it.
+    // Our own ARGB8888 canvas at full size.
     bool MakeCanvas() {
-        m_Surface =
+        m_Canvas =
             SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!m_Surface) return Fail("cannot create the canvas surface");
-        m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
-        if (!m_Renderer) return Fail("cannot create the software renderer");
+        if (!m_Canvas) return Fail("cannot create the canvas surface");
         return true;
     }
+
+    // The frame drawn into target, scale target pixels to a canvas pixel, by a software renderer
+    // over it and our own kernels.
+    bool DrawInto(SDL_Surface* target, float scale) {
+        DropRenderer();
+        m_Surface = target;
+        m_Scale = scale;
+        m_Renderer = SDL_CreateSoftwareRenderer(target);
+        if (!m_Renderer) return Fail("cannot create the software renderer");
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        MakeCaches();
+        return true;
+    }
+
+    // The caches hold textures of the renderer that draws, so they are made with it. A canvas of
+    // our own (offscreen, or a window without a GPU) is a plain surface: images and texts are
+    // drawn straight into it.
+    void MakeCaches() {
+        m_Direct =
+            m_Surface && m_Surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(m_Surface);
+        m_Images = std::make_unique<SdlImageCache>(m_Renderer, m_Options.assetsRoot,
+                                                   m_Options.imageBudgetBytes, m_Stats, m_Direct);
+        m_Text = std::make_unique<SdlTextCache>(m_Renderer, m_Fonts, m_Options.textBudgetBytes, m_Stats);
+        if (m_Direct) m_Text->SetDirectCanvas(m_Surface);
+        m_Text->SetDrawScale(m_Scale);
+    }
+
+    void DropRenderer() {
+        m_Text.reset();
+        m_Images.reset();
+        DropDiscs();
+        if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+        m_Renderer = nullptr;
+    }
+
+    // Canvas coordinates to the pixels drawn into (the same, unless drawn smaller in a window).
+    RectF Scaled(const RectF& r) const {
+        return {r.x * m_Scale, r.y * m_Scale, r.w * m_Scale, r.h * m_Scale};
+    }
+
+    int TargetWidth() const { return m_Surface ? m_Surface->w : CANVAS_WIDTH; }
+    int TargetHeight() const { return m_Surface ? m_Surface->h : CANVAS_HEIGHT; }
 
     bool Fail(std::string_view what) {
         Log::Error(fmt::format("gfx: {}: {}", what, SDL_GetError()));
@@ -499,7 +598,7 @@ class SdlRenderer final : public Renderer {
             top = about.y - reach;
             bottom = about.y + reach;
         }
-        float cl = 0.f, ct = 0.f, cr = float(CANVAS_WIDTH), cb = float(CANVAS_HEIGHT);
+        float cl = 0.f, ct = 0.f, cr = float(TargetWidth()), cb = float(TargetHeight());
         if (!m_Clips.empty()) {
             const SDL_Rect& c = m_Clips.back();
             cl = float(c.x);
@@ -511,7 +610,7 @@ class SdlRenderer final : public Renderer {
     }
 
     SDL_Rect ClipRect() const {
-        return m_Clips.empty() ? SDL_Rect{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT} : m_Clips.back();
+        return m_Clips.empty() ? SDL_Rect{0, 0, TargetWidth(), TargetHeight()} : m_Clips.back();
     }
 
     // Opaque fills overwrite: the software renderer blends every pixel otherwise, even at full alpha.
@@ -743,11 +842,19 @@ class SdlRenderer final : public Renderer {
 
     static constexpr int MAX_POINTERS = 11;
 
+    SdlRendererOptions m_Options;
+    FontPaths m_Fonts;
     SDL_Window* m_Window = nullptr;
-    SDL_Surface* m_Surface = nullptr;
+    SDL_Surface* m_Canvas = nullptr;    // our own, at canvas size
+    SDL_Surface* m_View = nullptr;      // the canvas's place in the window's surface, drawn in place
+    SDL_Surface* m_Surface = nullptr;   // what the frame is drawn into: one of the two above
+    float m_Scale = 1.f;                // m_Surface pixels per canvas pixel
     SDL_Renderer* m_Renderer = nullptr; // draws the frame
-    bool m_ShowOnSurface = false;       // a window without a GPU shows the canvas through its surface
+    bool m_ShowOnSurface = false;       // a window without a GPU shows the frame through its surface
     bool m_SurfaceLost = false;
+    const SDL_Surface* m_Shown = nullptr; // the window surface m_View looks into
+    const void* m_ShownPixels = nullptr;
+    int m_ShownW = 0, m_ShownH = 0;
     SoftScaler m_Scaler;
     SDL_Texture* m_CanvasTexture = nullptr;
     bool m_VideoInit = false;

@@ -124,10 +124,11 @@ float SdlTextCache::TextWidth(const FontSlot& font, std::string_view text) {
     return float(w);
 }
 
-bool SdlTextCache::Layout(std::string_view richText, const TextStyle& style, float wrapWidth, Vec2& size) {
+bool SdlTextCache::Layout(std::string_view richText, const TextStyle& style, float wrapWidth, Vec2& size,
+                          float tagScale) {
     size = {};
     ParseRichText(richText, Color{style.color.r, style.color.g, style.color.b, 255}, style.size, style.bold,
-                  m_Runs);
+                  m_Runs, tagScale);
     m_Pieces.clear();
     m_Lines.clear();
     if (m_Runs.empty()) return true;
@@ -347,7 +348,7 @@ void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const
         laid.outlineWidth = style.outlineWidth / k;
     }
     Vec2 size;
-    if (!Layout(richText, laid, laid.wrap ? box.w / k : 0.f, size) || m_Pieces.empty()) return;
+    if (!Layout(richText, laid, laid.wrap ? box.w / k : 0.f, size, m_DrawScale) || m_Pieces.empty()) return;
     const float s = scaled ? k : 1.f;
     size = size * s;
     const int outline = OutlinePx(laid);

@@ -32,6 +32,10 @@ class SdlTextCache final {
               const SDL_Rect* clip = nullptr);
     // An offscreen ARGB8888 canvas the texts may be drawn straight into (their pixels are kept).
     void SetDirectCanvas(SDL_Surface* canvas) { m_Canvas = canvas; }
+    // Drawn texts arrive with their style and box already scaled by this (a frame drawn smaller
+    // than the canvas); the pixel sizes in their tags are scaled to match. Measure stays in canvas
+    // units.
+    void SetDrawScale(float scale) { m_DrawScale = scale; }
     Vec2 Measure(std::string_view richText, const TextStyle& style, float wrapWidth);
 
     void SetFrame(std::uint64_t frame) { m_Frame = frame; }
@@ -102,7 +106,8 @@ class SdlTextCache final {
 
     const FontSlot* Font(int size, bool bold, int outline);
     float TextWidth(const FontSlot& font, std::string_view text);
-    bool Layout(std::string_view richText, const TextStyle& style, float wrapWidth, Vec2& size);
+    bool Layout(std::string_view richText, const TextStyle& style, float wrapWidth, Vec2& size,
+                float tagScale = 1.f);
     const Entry* Texture(const KeyView& key);
     // The size to lay the text out and rasterise at: its own, or while it moves a ladder size.
     int RasterSize(std::string_view richText, const TextStyle& style);
@@ -113,6 +118,7 @@ class SdlTextCache final {
     std::size_t m_Budget;
     RenderStats& m_Stats;
     SDL_Surface* m_Canvas = nullptr;
+    float m_DrawScale = 1.f;
     bool m_Available = false;
     bool m_TtfInit = false;
     std::size_t m_Bytes = 0;
