@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace edgefall {
 namespace detail {
@@ -31,11 +32,15 @@ enum class Kind : std::uint8_t {
     GraphicColor
 };
 
+struct TweenCore;
+
 struct SeqItem {
     float at = 0.f;
     std::uint32_t tween = 0; // 0: a callback
     std::function<void()> callback;
     bool fired = false; // callback fired / tween finished, this loop
+    TweenCore* core =
+        nullptr; // the tween's core: pooled cores never move, and a child lives as long as its sequence
 };
 
 struct TweenCore {
@@ -71,6 +76,14 @@ struct TweenCore {
     std::vector<SeqItem> items;
     float seqDuration = 0.f;
     float lastInsertAt = 0.f;
+    // A forward pass to a playhead before this finds nothing to do: the earliest start among the
+    // items still to fire or finish this loop (-inf: not known, so look).
+    float idleUntil = -std::numeric_limits<float>::infinity();
+    // The loop a sequence's playhead was last found in, and at what time (-1: none yet).
+    double loopAtTime = -1.0;
+    long long loopAt = 0;
+    // A top-level sequence steps up to this time (total) with nothing to do (see IdleThrough).
+    double idleThrough = -std::numeric_limits<double>::infinity();
 };
 
 } // namespace detail
@@ -135,9 +148,10 @@ void Capture(TweenCore& c) {
     }
 }
 
-// Writes the value at eased progress e of loop loopIndex (raw progress t for jumps).
-void Apply(TweenCore& c, float t, int loopIndex) {
-    if (!GuardAlive(c)) return;
+// Writes the value at eased progress e of loop loopIndex (raw progress t for jumps). guardAlive:
+// the caller has just seen the written component alive, with no game code run since.
+void Apply(TweenCore& c, float t, int loopIndex, bool guardAlive = false) {
+    if (!guardAlive && !GuardAlive(c)) return;
     float e = EaseValue(c.ease, t);
     const float inc = c.loopType == LoopType::Incremental ? float(loopIndex) : 0.f;
     const Vec3 from = c.start + (c.end - c.start) * inc;
@@ -203,6 +217,12 @@ float Span(const TweenCore& c) {
     return c.delay + one * float(loops);
 }
 
+// floor(q) as a loop index, without the library call (q is a finite time ratio, never below 0 here).
+long long LoopOf(double q) {
+    const auto l = (long long)q;
+    return double(l) > q ? l - 1 : l;
+}
+
 TweenManager& M() {
     return TweenManager::Instance();
 }
@@ -230,7 +250,7 @@ void SeqPlace(TweenCore& c, double local);
 
 // Places a plain tween (or nested sequence) at local time `local` (delay included). Returns true
 // once it has reached its end. backward: its sequence plays in reverse (fires nothing).
-bool GotoLocal(TweenCore& c, double local, bool backward) {
+bool GotoLocal(TweenCore& c, double local, bool backward, bool guardAlive = false) {
     if (c.killed) return true;
     if (local < c.delay) return false;
     Capture(c);
@@ -248,19 +268,21 @@ bool GotoLocal(TweenCore& c, double local, bool backward) {
     const double t = local - c.delay;
     const int loops = TotalLoops(c);
     if (c.duration <= 0.f) {
-        Apply(c, 1.f, std::max(loops, 1) - 1);
+        Apply(c, 1.f, std::max(loops, 1) - 1, guardAlive);
         return true;
     }
-    long long loopIndex = (long long)std::floor(t / c.duration);
+    const double q = t / c.duration;
+    const long long loopIndex = LoopOf(q);
     if (loops > 0 && loopIndex >= loops) {
         const int last = loops - 1;
         const bool mirrored = c.loopType == LoopType::Yoyo && (last % 2 == 1);
-        Apply(c, mirrored ? 0.f : 1.f, last);
+        Apply(c, mirrored ? 0.f : 1.f, last, guardAlive);
         return true;
     }
-    float lt = float((t - double(loopIndex) * c.duration) / c.duration);
+    // In the first loop t - 0 * duration is t itself, so the quotient above is the progress.
+    float lt = loopIndex == 0 ? float(q) : float((t - double(loopIndex) * c.duration) / c.duration);
     if (c.loopType == LoopType::Yoyo && (loopIndex % 2 == 1)) lt = 1.f - lt;
-    Apply(c, lt, int(loopIndex));
+    Apply(c, lt, int(loopIndex), guardAlive);
     return false;
 }
 
@@ -272,8 +294,22 @@ void FireComplete(TweenCore& c) {
     }
 }
 
+// The earliest start among the items that may still act this loop (+inf when none can).
+float NextPending(const TweenCore& seq) {
+    float next = std::numeric_limits<float>::infinity();
+    for (const detail::SeqItem& item : seq.items)
+        if (!item.fired && !(item.core && item.core->killed)) next = std::min(next, item.at);
+    return next;
+}
+
 // Brings every item of one loop up to playhead position `to`.
 void SeqGoto(TweenCore& seq, float to, bool backward) {
+    // Most frames of a sequence fall in an interval or after its last item: nothing to visit.
+    // A backward pass fires nothing and marks nothing, so it leaves the mark as it is.
+    if (!backward) {
+        if (to < seq.idleUntil) return;
+        seq.idleUntil = -std::numeric_limits<float>::infinity(); // stays so if a callback halts the pass
+    }
     const bool killedBefore = seq.killed;
     for (size_t i = 0; i < seq.items.size(); ++i) {
         detail::SeqItem& item = seq.items[i];
@@ -294,8 +330,8 @@ void SeqGoto(TweenCore& seq, float to, bool backward) {
             }
             continue;
         }
-        TweenCore* child = M().Get(item.tween, 0);
-        if (!child || child->killed) continue;
+        TweenCore* child = item.core;
+        if (child->killed) continue;
         if (backward) {
             if (!child->started) continue;
             GotoLocal(*child, std::clamp(double(to) - item.at, 0.0, double(Span(*child))), true);
@@ -308,17 +344,18 @@ void SeqGoto(TweenCore& seq, float to, bool backward) {
         }
         if (Halted(seq, killedBefore)) return;
     }
+    if (!backward) seq.idleUntil = NextPending(seq);
 }
 
 // Back to the start of a loop: every item fires again and nested sequences start over.
 void ResetLoop(TweenCore& seq) {
+    seq.idleUntil = -std::numeric_limits<float>::infinity();
     for (auto& item : seq.items) {
         item.fired = false;
-        if (item.tween)
-            if (TweenCore* child = M().Get(item.tween, 0); child && child->kind == Kind::Sequence) {
-                child->total = 0.0;
-                ResetLoop(*child);
-            }
+        if (item.core && item.core->kind == Kind::Sequence) {
+            item.core->total = 0.0;
+            ResetLoop(*item.core);
+        }
     }
 }
 
@@ -337,8 +374,11 @@ bool SeqPlay(TweenCore& c, double before, double now) {
     const int loops = TotalLoops(c);
     const double t0 = std::max(before - c.delay, 0.0);
     const double t1 = now - c.delay;
-    long long l0 = (long long)std::floor(t0 / d);
-    long long l1 = (long long)std::floor(t1 / d);
+    // The loop of t0 is the one the previous step ended in: worked out then.
+    long long l0 = t0 == c.loopAtTime ? c.loopAt : LoopOf(t0 / d);
+    long long l1 = LoopOf(t1 / d);
+    c.loopAtTime = t1;
+    c.loopAt = l1;
     bool end = false;
     if (loops > 0 && l1 >= loops) {
         l1 = loops - 1;
@@ -353,8 +393,8 @@ bool SeqPlay(TweenCore& c, double before, double now) {
         const bool backward = c.loopType == LoopType::Yoyo && (l % 2 == 1);
         if (backward)
             SeqGoto(c, SeqPosition(c, float(d) - to, float(d)), true);
-        else
-            SeqGoto(c, SeqPosition(c, to, float(d)), false);
+        else if (const float at = SeqPosition(c, to, float(d)); at >= c.idleUntil) // else nothing to do
+            SeqGoto(c, at, false);
         if (Halted(c, killedBefore)) return false;
     }
     return end;
@@ -366,7 +406,7 @@ void SeqPlace(TweenCore& c, double local) {
     if (d <= 0.0 || local < c.delay) return;
     const int loops = TotalLoops(c);
     const double t = local - c.delay;
-    long long l = (long long)std::floor(t / d);
+    long long l = LoopOf(t / d);
     bool atEnd = false;
     if (loops > 0 && l >= loops) {
         l = loops - 1;
@@ -377,12 +417,39 @@ void SeqPlace(TweenCore& c, double local) {
     SeqGoto(c, SeqPosition(c, mirrored ? float(d) - x : x, float(d)), true);
 }
 
+// Whether a step of a top-level sequence to `total` finds nothing to do: still in loop `loop` of a
+// forward pass with a linear ease, before the next item due. It holds up to some time and not
+// after it (every quantity in it grows with total), so holding at one time it holds for all
+// earlier ones from the last step on.
+bool NothingDue(const TweenCore& c, double total, long long loop) {
+    const double d = c.seqDuration;
+    const double t = total - c.delay;
+    if (!(t >= 0.0) || LoopOf(t / d) != loop) return false;
+    return float(t - double(loop) * d) < c.idleUntil;
+}
+
+// The latest time (at most) that a step of this top-level sequence can reach with nothing to do,
+// just after a full step; -inf when the next step must look. Between the last step and then,
+// frames only count time. A guess just short of the next item (or of the loop's end) is kept
+// only when it holds.
+double IdleThrough(const TweenCore& c) {
+    constexpr double NONE = -std::numeric_limits<double>::infinity();
+    if (c.ease != Ease::Linear || c.loopAtTime != c.total - c.delay) return NONE;
+    const long long loop = c.loopAt;
+    if (c.loopType == LoopType::Yoyo && loop % 2 == 1) return NONE; // backward passes move children
+    const double d = c.seqDuration;
+    if (!NothingDue(c, c.total, loop)) return NONE;
+    const double next = std::min(double(c.idleUntil), d);
+    const double guess = c.delay + double(loop) * d + next - (1e-7 * (next + c.total) + 1e-9);
+    return guess > c.total && NothingDue(c, guess, loop) ? guess : NONE;
+}
+
 // Top-level step; returns true when the tween has finished (false when a callback killed it).
 bool Step(TweenCore& c, float dt) {
     const double before = c.total;
     c.total += dt;
     if (c.kind != Kind::Sequence) {
-        const bool done = GotoLocal(c, c.total, false);
+        const bool done = GotoLocal(c, c.total, false, true); // Update has just checked the guard
         if (c.started && c.onUpdate) c.onUpdate();
         return done;
     }
@@ -392,8 +459,13 @@ bool Step(TweenCore& c, float dt) {
         SeqGoto(c, 0.f, false);
         return !c.killed;
     }
+    if (c.total <= c.idleThrough) { // a step SeqPlay would find nothing to do in
+        if (c.onUpdate) c.onUpdate();
+        return false;
+    }
     const bool end = SeqPlay(c, before, c.total);
     if (c.killed) return false;
+    if (!end) c.idleThrough = IdleThrough(c);
     if (c.onUpdate) c.onUpdate();
     return end;
 }
@@ -573,9 +645,11 @@ int TweenManager::poolCapacity() const {
 
 // ---------------------------------------------------------------- Tween handle
 
+// A setting changed in play may move what a sequence's next steps have to do.
 #define EF_CORE                                                                                              \
     TweenCore* c = CoreOf(*this, m_Generation);                                                              \
-    if (!c || c->killed) return *this
+    if (!c || c->killed) return *this;                                                                       \
+    c->idleThrough = -std::numeric_limits<double>::infinity()
 
 Tween& Tween::SetEase(Ease ease) {
     EF_CORE;
@@ -712,7 +786,7 @@ Sequence& Sequence::Append(Tween tween) {
     EF_SEQ;
     TweenCore* child;
     if (!Adopt(*c, tween, tween.generation(), child)) return *this;
-    c->items.push_back({c->seqDuration, tween.index(), nullptr, false});
+    c->items.push_back({c->seqDuration, tween.index(), nullptr, false, child});
     c->lastInsertAt = c->seqDuration;
     c->seqDuration += Span(*child);
     return *this;
@@ -740,7 +814,7 @@ Sequence& Sequence::Insert(float at, Tween tween) {
     TweenCore* child;
     if (!Adopt(*c, tween, tween.generation(), child)) return *this;
     at = std::max(at, 0.f);
-    c->items.push_back({at, tween.index(), nullptr, false});
+    c->items.push_back({at, tween.index(), nullptr, false, child});
     c->lastInsertAt = at;
     c->seqDuration = std::max(c->seqDuration, at + Span(*child));
     return *this;
@@ -761,7 +835,7 @@ Sequence& Sequence::Prepend(Tween tween) {
     const float span = Span(*child);
     for (auto& item : c->items)
         item.at += span;
-    c->items.insert(c->items.begin(), {0.f, tween.index(), nullptr, false});
+    c->items.insert(c->items.begin(), {0.f, tween.index(), nullptr, false, child});
     c->seqDuration += span;
     c->lastInsertAt = 0.f;
     return *this;

@@ -291,6 +291,49 @@ TEST_F(TweenTest, ACallbackThatKillsItsSequenceStopsItThere) {
     }
 }
 
+// Frames of 1/8 s land exactly on every item: each fires on the frame its time is reached, after
+// waits in which the sequence has nothing to do, loop after loop, also when its delay is changed
+// while it waits.
+TEST_F(TweenTest, ASequenceWaitingForItsNextItemActsOnTheFrameItIsDue) {
+    struct Case {
+        const char* name;
+        int delayChangeFrame; // 0: none; else at that frame the delay goes from 0.5 s to none
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"two loops", 0, {"a@4", "x0.5@7", "x1@8", "b@12", "a@20", "x0.5@23", "x1@24", "b@28", "done@32"}},
+        {"its delay dropped while it waits",
+         6,
+         {"a@6", "x0.5@7", "x1@8", "b@12", "a@20", "x0.5@23", "x1@24", "b@28", "done@32"}},
+    };
+    for (const Case& c : cases) {
+        t->SetLocalPosition({0.f, 0.f, 0.f});
+        std::vector<std::string> calls;
+        int frame = 0;
+        auto note = [&](const std::string& what) { calls.push_back(what + "@" + std::to_string(frame)); };
+        Sequence seq = Sequence(go)
+                           .AppendInterval(0.5f)
+                           .AppendCallback([&] { note("a"); })
+                           .AppendInterval(0.25f)
+                           .Append(LocalMoveXTo(*t, 1.f, 0.25f).SetEase(Ease::Linear))
+                           .AppendInterval(0.5f)
+                           .AppendCallback([&] { note("b"); })
+                           .AppendInterval(0.5f)
+                           .SetLoops(2)
+                           .OnComplete([&] { note("done"); });
+        if (c.delayChangeFrame) seq.SetDelay(0.5f);
+        for (frame = 1; frame <= 40; ++frame) {
+            if (frame == c.delayChangeFrame) seq.SetDelay(0.f);
+            const float before = t->localPosition().x;
+            world.Step(1, 0.125f);
+            const float x = t->localPosition().x;
+            if (x != before && (x == 0.5f || x == 1.f)) note(x == 1.f ? "x1" : "x0.5");
+        }
+        EXPECT_EQ(calls, c.expected) << c.name;
+        EXPECT_FALSE(seq.IsActive()) << c.name;
+    }
+}
+
 TEST_F(TweenTest, FadeAndColourOfGraphics) {
     auto* img = go->AddComponent<Image>();
     img->color = {255, 0, 0, 255};
