@@ -3,7 +3,9 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <spdlog/fmt/fmt.h>
 
 namespace edgefall::IntegerUtil {
@@ -88,42 +90,42 @@ std::string ConvertToAbbreviation(double value) {
         return "0";
     }
     double v = std::ceil(value);
-    if (v < 1000000.0) return GroupedInteger(fmt::format("{:.0f}", v == 0.0 ? 0.0 : v));
+    if (v < 1000000.0) {
+        if (v == 0.0) return "0"; // -0 too
+        // Whole numbers of this size are exact in an int64; the text is the same as "{:.0f}".
+        if (v > -9.0e15) {
+            char digits[24];
+            const auto res = std::to_chars(digits, digits + sizeof digits, int64_t(v));
+            return GroupedInteger(std::string_view(digits, size_t(res.ptr - digits)));
+        }
+        return GroupedInteger(fmt::format("{:.0f}", v));
+    }
     int k = 0;
     while (v >= 1000000.0) {
         v /= 1000.0;
         ++k;
     }
     const double shown = v / 1000.0;
-    // Three decimals rounded half away from zero, from the exact decimal expansion of the double
-    // (the standard formatting rounds ties to even).
-    // The shown value lies in [1, 1000): its exact expansion fits a stack buffer, so a gauge
-    // redraw on every hit allocates nothing beyond the returned short text.
-    char exact[96];
-    const auto res = fmt::format_to_n(exact, sizeof exact - 1, "{:.60f}", shown);
-    const size_t len = std::min(res.size, sizeof exact - 1);
-    const std::string_view text(exact, len);
-    const size_t dot = text.find('.');
-    // Whole digits and three decimals, with one spare leading digit for a carry.
-    char digits[16] = {'0'};
-    size_t n = 1;
-    for (size_t i = 0; i < dot && n < sizeof digits - 3; ++i)
-        digits[n++] = text[i];
-    for (size_t i = 1; i <= 3; ++i)
-        digits[n++] = text[dot + i];
-    if (text[dot + 4] >= '5') {
-        size_t i = n;
-        while (i-- > 0 && digits[i] == '9')
-            digits[i] = '0';
-        ++digits[i];
-    }
-    const size_t lead = digits[0] == '0' ? 1 : 0;
-    const std::string_view whole(digits + lead, n - 3 - lead);
-    const std::string_view frac(digits + n - 3, 3);
+    // Three decimals rounded half away from zero, from the exact value of the double (the
+    // standard formatting rounds ties to even). shown lies in [1, 1000]: it is M / 2^s with M
+    // below 2^53 and s from 43 to 52, so 1000 M fits 64 bits and its low s bits are the exact
+    // remainder of shown x 1000. No decimal expansion, no big-number arithmetic.
+    int exponent = 0;
+    const double mantissa = std::frexp(shown, &exponent); // [0.5, 1) x 2^exponent
+    const uint64_t m = uint64_t(std::ldexp(mantissa, 53));
+    const int s = 53 - exponent;
+    const uint64_t scaled = m * 1000u;
+    uint64_t thousandths = scaled >> s;
+    if ((scaled >> (s - 1)) & 1u) ++thousandths; // the remainder is at least one half
+    char whole[8];
+    const auto res = std::to_chars(whole, whole + sizeof whole, thousandths / 1000u);
+    const unsigned frac = unsigned(thousandths % 1000u);
     std::string out;
-    AppendGrouped(out, whole);
+    AppendGrouped(out, std::string_view(whole, size_t(res.ptr - whole)));
     out.push_back('.');
-    out += frac;
+    out.push_back(char('0' + frac / 100));
+    out.push_back(char('0' + frac / 10 % 10));
+    out.push_back(char('0' + frac % 10));
     AppendUnit(out, k);
     return out;
 }

@@ -1,11 +1,59 @@
 #include "core/IntegerUtil.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
+#include <spdlog/fmt/fmt.h>
+#include <vector>
 
 using namespace edgefall;
+
+namespace {
+
+// The gauge text as first written: rounding read off the exact 60-decimal expansion of the
+// double. The shipped routine must give the same bytes for every finite value.
+std::string ExpansionAbbreviation(double value) {
+    double v = std::ceil(value);
+    auto grouped = [](std::string_view text) {
+        std::string out;
+        if (!text.empty() && text[0] == '-') {
+            out.push_back('-');
+            text.remove_prefix(1);
+        }
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (i > 0 && (text.size() - i) % 3 == 0) out.push_back(',');
+            out.push_back(text[i]);
+        }
+        return out;
+    };
+    if (v < 1000000.0) return grouped(fmt::format("{:.0f}", v == 0.0 ? 0.0 : v));
+    int k = 0;
+    while (v >= 1000000.0) {
+        v /= 1000.0;
+        ++k;
+    }
+    const std::string text = fmt::format("{:.60f}", v / 1000.0);
+    const size_t dot = text.find('.');
+    std::string digits = "0" + text.substr(0, dot) + text.substr(dot + 1, 3);
+    if (text[dot + 4] >= '5') {
+        size_t i = digits.size();
+        while (i-- > 0 && digits[i] == '9')
+            digits[i] = '0';
+        ++digits[i];
+    }
+    if (digits[0] == '0') digits.erase(0, 1);
+    std::string out = grouped(digits.substr(0, digits.size() - 3)) + "." + digits.substr(digits.size() - 3);
+    // The unit, as IntegerUtil names it (checked on its own above).
+    const std::string unitOf1000k =
+        IntegerUtil::ConvertToAbbreviation(BigInteger::Pow(1000, unsigned(k + 1)));
+    return out + unitOf1000k.substr(unitOf1000k.find('.') + 4);
+}
+
+} // namespace
 
 TEST(IntegerUtil, AbbreviatesBigIntegersByCuttingDigits) {
     const std::pair<const char*, const char*> cases[] = {
@@ -70,6 +118,60 @@ TEST(IntegerUtil, AbbreviatesDoublesWithCeilingAndRounding) {
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(IntegerUtil::ConvertToAbbreviation(in), out) << in;
+}
+
+// Every magnitude the double range holds: powers of ten and two with their neighbours, the exact
+// halves of the third decimal (j / 16 of a unit, j odd) and the doubles either side of them at
+// every unit, and random bit patterns and mantissas.
+TEST(IntegerUtil, DoubleAbbreviationIsByteForByteTheExactExpansionsRounding) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1.0,
+                                  999999.0,
+                                  999999.5,
+                                  1e6,
+                                  -1e6,
+                                  -1e15,
+                                  -1e300,
+                                  1e300,
+                                  5e-324,
+                                  1062500.0,
+                                  std::nextafter(1e6, 0.0),
+                                  std::numeric_limits<double>::max()};
+    auto withNeighbours = [&](double v) {
+        values.push_back(v);
+        values.push_back(std::nextafter(v, 0.0));
+        values.push_back(std::nextafter(v, std::numeric_limits<double>::infinity()));
+    };
+    for (int e = -5; e <= 308; ++e)
+        withNeighbours(std::pow(10.0, e));
+    for (int e = -10; e <= 1023; ++e)
+        withNeighbours(std::ldexp(1.0, e));
+    for (int k = 0; k <= 100; ++k) {
+        const double unit = std::pow(1000.0, k);
+        for (int j = 17; j < 16000; j += 2 * 97) {
+            withNeighbours(double(j) * 62500.0 * unit); // j / 16 shown, a tie at the fourth decimal
+            withNeighbours(double(j) * 62500.0 * unit + 0.5 * unit);
+        }
+    }
+    Random::Seed(20240607);
+    for (int i = 0; i < 40000; ++i) {
+        const double bits = std::bit_cast<double>(Random::NextU64() & ~(uint64_t(1) << 63));
+        if (std::isfinite(bits)) values.push_back(i % 7 == 0 ? -bits : bits);
+        const double mantissa = 1.0 + double(Random::NextU64() >> 12) / double(uint64_t(1) << 52);
+        values.push_back(std::ldexp(mantissa, Random::Range(0, 1023)));
+    }
+    int mismatches = 0;
+    for (double v : values) {
+        if (!std::isfinite(v)) continue; // past the top unit: logged and shown as 0 (tested in core)
+        const std::string expected = ExpansionAbbreviation(v);
+        const std::string got = IntegerUtil::ConvertToAbbreviation(v);
+        if (got != expected && ++mismatches <= 20)
+            ADD_FAILURE() << fmt::format("{:.17g}", v) << ": " << got << " != " << expected;
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << values.size();
 }
 
 TEST(IntegerUtil, ParseLogsUnreadableTextAndTakesAbsentAsZero) {
