@@ -2,24 +2,54 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <spdlog/fmt/fmt.h>
 #include <vector>
 
 namespace edgefall {
+
+// A read-only GMP view of any form: no allocation. Lives as long as the value it views is
+// unchanged.
+struct MpzView {
+    mp_limb_t limb = 0;
+    mpz_t z;
+    explicit MpzView(const BigInteger& v) {
+        switch (v.m_Form) {
+        case BigInteger::Form::Small: {
+            const int64_t s = v.m_Small;
+            limb = s < 0 ? mp_limb_t(0) - mp_limb_t(s) : mp_limb_t(s);
+            mpz_roinit_n(z, &limb, s == 0 ? 0 : (s < 0 ? -1 : 1));
+            return;
+        }
+        case BigInteger::Form::Limbs:
+            mpz_roinit_n(z, v.m_Limbs, v.m_LimbCount);
+            return;
+        case BigInteger::Form::Heap:
+            z[0] = v.m_Big[0]; // a shallow copy, read only
+            return;
+        }
+    }
+    MpzView(const MpzView&) = delete; // z may point into this very view
+    MpzView& operator=(const MpzView&) = delete;
+    mpz_srcptr get() const { return z; }
+};
+
 namespace {
 
-// A read-only GMP view of a small value: no allocation.
-struct SmallView {
-    mp_limb_t limb;
-    mpz_t z;
-    explicit SmallView(int64_t v) {
-        limb = v < 0 ? mp_limb_t(0) - mp_limb_t(v) : mp_limb_t(v);
-        const mp_size_t n = v == 0 ? 0 : (v < 0 ? -1 : 1);
-        mpz_roinit_n(z, &limb, n);
-    }
-};
+// Where every GMP result is written before it takes its own form: it keeps the room of the
+// largest result so far, so steady play allocates nothing.
+mpz_ptr Scratch() {
+    struct Holder {
+        mpz_t z;
+        Holder() { mpz_init(z); }
+        ~Holder() { mpz_clear(z); }
+    };
+    thread_local Holder holder;
+    return holder.z;
+}
 
 bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -27,51 +57,81 @@ bool IsSpace(char c) {
 
 } // namespace
 
-BigInteger::BigInteger(const BigInteger& o) : m_IsBig(o.m_IsBig) {
-    if (m_IsBig)
-        mpz_init_set(m_Big, o.m_Big);
-    else
+BigInteger::BigInteger(const BigInteger& o) : m_LimbCount(o.m_LimbCount), m_Form(o.m_Form) {
+    switch (m_Form) {
+    case Form::Small:
         m_Small = o.m_Small;
+        break;
+    case Form::Limbs:
+        std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
+        break;
+    case Form::Heap:
+        mpz_init_set(m_Big, o.m_Big);
+        break;
+    }
 }
 
-BigInteger::BigInteger(BigInteger&& o) noexcept : m_IsBig(o.m_IsBig) {
-    if (m_IsBig) {
+BigInteger::BigInteger(BigInteger&& o) noexcept : m_LimbCount(o.m_LimbCount), m_Form(o.m_Form) {
+    switch (m_Form) {
+    case Form::Small:
+        m_Small = o.m_Small;
+        return;
+    case Form::Limbs:
+        std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
+        return;
+    case Form::Heap:
         // Steal the limbs and leave o as a small zero.
         m_Big[0] = o.m_Big[0];
-        o.m_IsBig = false;
+        o.m_Form = Form::Small;
         o.m_Small = 0;
-    } else {
-        m_Small = o.m_Small;
+        return;
     }
+}
+
+void BigInteger::ReleaseHeap() noexcept {
+    if (m_Form == Form::Heap) mpz_clear(m_Big);
+    m_Form = Form::Small;
+    m_Small = 0;
 }
 
 BigInteger& BigInteger::operator=(const BigInteger& o) {
     if (this == &o) return *this;
-    if (o.m_IsBig) {
-        if (m_IsBig)
+    if (o.m_Form == Form::Heap) {
+        if (m_Form == Form::Heap) {
             mpz_set(m_Big, o.m_Big);
-        else {
+        } else {
             mpz_init_set(m_Big, o.m_Big);
-            m_IsBig = true;
+            m_Form = Form::Heap;
         }
-    } else {
-        if (m_IsBig) mpz_clear(m_Big);
-        m_IsBig = false;
-        m_Small = o.m_Small;
+        return *this;
     }
+    ReleaseHeap();
+    m_Form = o.m_Form;
+    m_LimbCount = o.m_LimbCount;
+    if (m_Form == Form::Small)
+        m_Small = o.m_Small;
+    else
+        std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
     return *this;
 }
 
 BigInteger& BigInteger::operator=(BigInteger&& o) noexcept {
     if (this == &o) return *this;
-    if (m_IsBig) mpz_clear(m_Big);
-    m_IsBig = o.m_IsBig;
-    if (m_IsBig) {
-        m_Big[0] = o.m_Big[0];
-        o.m_IsBig = false;
-        o.m_Small = 0;
-    } else {
+    ReleaseHeap();
+    m_Form = o.m_Form;
+    m_LimbCount = o.m_LimbCount;
+    switch (m_Form) {
+    case Form::Small:
         m_Small = o.m_Small;
+        break;
+    case Form::Limbs:
+        std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
+        break;
+    case Form::Heap:
+        m_Big[0] = o.m_Big[0];
+        o.m_Form = Form::Small;
+        o.m_Small = 0;
+        break;
     }
     return *this;
 }
@@ -79,25 +139,28 @@ BigInteger& BigInteger::operator=(BigInteger&& o) noexcept {
 void BigInteger::AssignMpz(mpz_srcptr z) {
     if (mpz_fits_slong_p(z)) {
         const int64_t v = mpz_get_si(z);
-        if (m_IsBig) mpz_clear(m_Big);
-        m_IsBig = false;
+        ReleaseHeap();
         m_Small = v;
         return;
     }
-    if (m_IsBig) {
+    const size_t n = mpz_size(z);
+    if (n <= size_t(INLINE_LIMBS)) {
+        // z never aliases these limbs: GMP writes only into the scratch or a heap integer.
+        const mp_limb_t* limbs = mpz_limbs_read(z);
+        const int sign = mpz_sgn(z);
+        mp_limb_t copy[INLINE_LIMBS];
+        std::copy_n(limbs, n, copy);
+        ReleaseHeap();
+        std::copy_n(copy, n, m_Limbs);
+        m_LimbCount = sign < 0 ? -int32_t(n) : int32_t(n);
+        m_Form = Form::Limbs;
+        return;
+    }
+    if (m_Form == Form::Heap) {
         if (z != m_Big) mpz_set(m_Big, z);
     } else {
         mpz_init_set(m_Big, z);
-        m_IsBig = true;
-    }
-}
-
-void BigInteger::Normalize() {
-    if (m_IsBig && mpz_fits_slong_p(m_Big)) {
-        const int64_t v = mpz_get_si(m_Big);
-        mpz_clear(m_Big);
-        m_IsBig = false;
-        m_Small = v;
+        m_Form = Form::Heap;
     }
 }
 
@@ -133,12 +196,9 @@ std::optional<BigInteger> BigInteger::TryParse(std::string_view text) {
     buffer.reserve(digits.size() + 2);
     if (negative) buffer.push_back('-');
     buffer.append(digits);
-    mpz_t z;
-    mpz_init(z);
+    mpz_ptr z = Scratch();
     mpz_set_str(z, buffer.c_str(), 10);
-    BigInteger r = FromMpz(z);
-    mpz_clear(z);
-    return r;
+    return FromMpz(z);
 }
 
 BigInteger BigInteger::FromDouble(double value, bool* ok) {
@@ -154,35 +214,39 @@ BigInteger BigInteger::FromDouble(double value, bool* ok) {
     const double t = std::trunc(value);
     // 2^63 is exact in double; everything strictly inside fits an int64.
     if (t > -9223372036854775808.0 && t < 9223372036854775808.0) return BigInteger(int64_t(t));
-    mpz_t z;
-    mpz_init_set_d(z, t);
-    BigInteger r = FromMpz(z);
-    mpz_clear(z);
-    return r;
+    mpz_ptr z = Scratch();
+    mpz_set_d(z, t);
+    return FromMpz(z);
 }
 
 double BigInteger::ToDouble() const {
-    if (!m_IsBig) return double(m_Small); // round to nearest
-    const size_t bits = mpz_sizeinbase(m_Big, 2);
-    if (bits <= 53) return mpz_get_d(m_Big);
-    // mpz_get_d truncates: keep 54 bits plus a sticky bit and round to nearest even by hand.
-    mpz_t a;
-    mpz_init(a);
-    mpz_abs(a, m_Big);
+    if (m_Form == Form::Small) return double(m_Small); // round to nearest
+    const MpzView view(*this);
+    mpz_srcptr z = view.get();
+    const size_t bits = mpz_sizeinbase(z, 2);
+    if (bits <= 53) return mpz_get_d(z);
+    // mpz_get_d truncates: keep 54 bits plus a sticky bit and round to nearest even by hand,
+    // read straight from the limbs.
     const mp_bitcnt_t shift = bits - 54;
-    const bool sticky = mpz_scan1(a, 0) < shift;
-    mpz_tdiv_q_2exp(a, a, shift);
-    uint64_t q = mpz_get_ui(a);
-    mpz_clear(a);
+    const size_t n = mpz_size(z);
+    const mp_limb_t* limbs = mpz_limbs_read(z);
+    const size_t at = size_t(shift / GMP_NUMB_BITS);
+    const unsigned offset = unsigned(shift % GMP_NUMB_BITS);
+    uint64_t q = uint64_t(limbs[at] >> offset);
+    if (offset != 0 && at + 1 < n) q |= uint64_t(limbs[at + 1]) << (GMP_NUMB_BITS - offset);
+    q &= (uint64_t(1) << 54) - 1;
+    bool sticky = offset != 0 && (limbs[at] & ((mp_limb_t(1) << offset) - 1)) != 0;
+    for (size_t i = 0; i < at && !sticky; ++i)
+        sticky = limbs[i] != 0;
     const bool half = q & 1u;
     q >>= 1;
     if (half && (sticky || (q & 1u))) ++q;
     const double magnitude = std::ldexp(double(q), int(std::min<size_t>(shift + 1, 1 << 20)));
-    return mpz_sgn(m_Big) < 0 ? -magnitude : magnitude;
+    return mpz_sgn(z) < 0 ? -magnitude : magnitude;
 }
 
 int32_t BigInteger::ToInt32(bool* ok) const {
-    if (!m_IsBig && m_Small >= INT32_MIN && m_Small <= INT32_MAX) {
+    if (m_Form == Form::Small && m_Small >= INT32_MIN && m_Small <= INT32_MAX) {
         if (ok) *ok = true;
         return int32_t(m_Small);
     }
@@ -191,12 +255,13 @@ int32_t BigInteger::ToInt32(bool* ok) const {
 }
 
 int64_t BigInteger::ToInt64(bool* ok) const {
-    if (ok) *ok = !m_IsBig;
-    return m_IsBig ? 0 : m_Small;
+    const bool small = m_Form == Form::Small;
+    if (ok) *ok = small;
+    return small ? m_Small : 0;
 }
 
 size_t BigInteger::DecimalDigits() const {
-    if (!m_IsBig) {
+    if (m_Form == Form::Small) {
         uint64_t m = m_Small < 0 ? uint64_t(0) - uint64_t(m_Small) : uint64_t(m_Small);
         size_t n = 1;
         while (m >= 10) {
@@ -214,53 +279,45 @@ size_t BigInteger::DecimalDigits() const {
 }
 
 size_t BigInteger::ToChars(char* out, size_t capacity) const {
-    if (!m_IsBig) {
+    if (m_Form == Form::Small) {
         auto [end, ec] = std::to_chars(out, out + capacity, m_Small);
         return ec == std::errc() ? size_t(end - out) : 0;
     }
-    const size_t need = mpz_sizeinbase(m_Big, 10) + 2; // sign and terminator
+    const MpzView view(*this);
+    const size_t need = mpz_sizeinbase(view.get(), 10) + 2; // sign and terminator
     if (need > capacity) return 0;
-    mpz_get_str(out, 10, m_Big);
+    mpz_get_str(out, 10, view.get());
     return std::char_traits<char>::length(out);
 }
 
 std::string BigInteger::ToString() const {
     char buffer[64];
-    if (!m_IsBig) return std::string(buffer, ToChars(buffer, sizeof buffer));
-    std::string s(mpz_sizeinbase(m_Big, 10) + 2, '\0');
-    mpz_get_str(s.data(), 10, m_Big);
+    if (m_Form == Form::Small) return std::string(buffer, ToChars(buffer, sizeof buffer));
+    const MpzView view(*this);
+    std::string s(mpz_sizeinbase(view.get(), 10) + 2, '\0');
+    mpz_get_str(s.data(), 10, view.get());
     s.resize(std::char_traits<char>::length(s.c_str()));
     return s;
 }
 
 BigInteger BigInteger::operator-() const {
-    if (!m_IsBig && m_Small != INT64_MIN) return BigInteger(-m_Small);
-    BigInteger r;
-    mpz_t z;
-    if (m_IsBig)
-        mpz_init_set(z, m_Big);
-    else {
-        SmallView v(m_Small);
-        mpz_init_set(z, v.z);
-    }
-    mpz_neg(z, z);
-    r.AssignMpz(z);
-    mpz_clear(z);
-    return r;
+    if (m_Form == Form::Small && m_Small != INT64_MIN) return BigInteger(-m_Small);
+    const MpzView v(*this);
+    mpz_ptr r = Scratch();
+    mpz_neg(r, v.get());
+    return FromMpz(r);
 }
 
 BigInteger& BigInteger::ApplyMpz(const BigInteger& o, void (*op)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
-    SmallView a(m_IsBig ? 0 : m_Small), b(o.m_IsBig ? 0 : o.m_Small);
-    mpz_t r;
-    mpz_init(r);
-    op(r, m_IsBig ? m_Big : a.z, o.m_IsBig ? o.m_Big : b.z);
+    const MpzView a(*this), b(o);
+    mpz_ptr r = Scratch();
+    op(r, a.get(), b.get());
     AssignMpz(r);
-    mpz_clear(r);
     return *this;
 }
 
 BigInteger& BigInteger::operator+=(const BigInteger& o) {
-    if (!m_IsBig && !o.m_IsBig) {
+    if (m_Form == Form::Small && o.m_Form == Form::Small) {
         int64_t r;
         if (!__builtin_add_overflow(m_Small, o.m_Small, &r)) {
             m_Small = r;
@@ -271,7 +328,7 @@ BigInteger& BigInteger::operator+=(const BigInteger& o) {
 }
 
 BigInteger& BigInteger::operator-=(const BigInteger& o) {
-    if (!m_IsBig && !o.m_IsBig) {
+    if (m_Form == Form::Small && o.m_Form == Form::Small) {
         int64_t r;
         if (!__builtin_sub_overflow(m_Small, o.m_Small, &r)) {
             m_Small = r;
@@ -282,7 +339,7 @@ BigInteger& BigInteger::operator-=(const BigInteger& o) {
 }
 
 BigInteger& BigInteger::operator*=(const BigInteger& o) {
-    if (!m_IsBig && !o.m_IsBig) {
+    if (m_Form == Form::Small && o.m_Form == Form::Small) {
         int64_t r;
         if (!__builtin_mul_overflow(m_Small, o.m_Small, &r)) {
             m_Small = r;
@@ -297,7 +354,7 @@ BigInteger& BigInteger::operator/=(const BigInteger& o) {
         Log::Error("BigInteger - division by zero; using 0");
         return *this = BigInteger();
     }
-    if (!m_IsBig && !o.m_IsBig && !(m_Small == INT64_MIN && o.m_Small == -1)) {
+    if (m_Form == Form::Small && o.m_Form == Form::Small && !(m_Small == INT64_MIN && o.m_Small == -1)) {
         m_Small /= o.m_Small; // C++ division truncates toward zero
         return *this;
     }
@@ -309,7 +366,7 @@ BigInteger& BigInteger::operator%=(const BigInteger& o) {
         Log::Error("BigInteger - remainder by zero; using 0");
         return *this = BigInteger();
     }
-    if (!m_IsBig && !o.m_IsBig) {
+    if (m_Form == Form::Small && o.m_Form == Form::Small) {
         m_Small = o.m_Small == -1 ? 0 : m_Small % o.m_Small;
         return *this;
     }
@@ -317,20 +374,18 @@ BigInteger& BigInteger::operator%=(const BigInteger& o) {
 }
 
 int BigInteger::Compare(const BigInteger& a, const BigInteger& b) noexcept {
-    if (!a.m_IsBig && !b.m_IsBig) return (a.m_Small > b.m_Small) - (a.m_Small < b.m_Small);
-    SmallView va(a.m_IsBig ? 0 : a.m_Small), vb(b.m_IsBig ? 0 : b.m_Small);
-    const int c = mpz_cmp(a.m_IsBig ? a.m_Big : va.z, b.m_IsBig ? b.m_Big : vb.z);
+    if (a.m_Form == Form::Small && b.m_Form == Form::Small)
+        return (a.m_Small > b.m_Small) - (a.m_Small < b.m_Small);
+    const MpzView va(a), vb(b);
+    const int c = mpz_cmp(va.get(), vb.get());
     return (c > 0) - (c < 0);
 }
 
 BigInteger BigInteger::Pow(const BigInteger& base, unsigned exponent) {
-    SmallView v(base.m_IsBig ? 0 : base.m_Small);
-    mpz_t r;
-    mpz_init(r);
-    mpz_pow_ui(r, base.m_IsBig ? base.m_Big : v.z, exponent);
-    BigInteger out = FromMpz(r);
-    mpz_clear(r);
-    return out;
+    const MpzView v(base);
+    mpz_ptr r = Scratch();
+    mpz_pow_ui(r, v.get(), exponent);
+    return FromMpz(r);
 }
 
 namespace NonFinite {

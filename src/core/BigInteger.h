@@ -1,8 +1,11 @@
 #pragma once
 // Signed integer of unbounded size for every amount that grows without limit (damage, health,
-// gold, ruby, prices). Values that fit in 64 bits are kept inline, so the arithmetic of a hit in
-// the early game never touches the heap; larger values live in a GMP integer. Division truncates
-// toward zero. Conversions never throw: a failure is reported through `ok` and logged.
+// gold, ruby, prices). Values that fit in 64 bits are kept as one; values up to INLINE_LIMBS
+// limbs (640 bits, some 190 digits: the late game's gold and rubies) are kept in place as limbs,
+// and only larger ones live in a heap GMP integer. GMP works on read-only views of the limbs and
+// writes into one reused scratch integer, so copying and the arithmetic of a hit allocate nothing
+// at any stage of the game. Division truncates toward zero. Conversions never throw: a failure
+// is reported through `ok` and logged.
 #include <compare>
 #include <concepts>
 #include <cstdint>
@@ -18,12 +21,14 @@ class BigInteger final {
     constexpr BigInteger() noexcept : m_Small(0) {}
     template <std::signed_integral T> constexpr BigInteger(T v) noexcept : m_Small(int64_t(v)) {}
     template <std::unsigned_integral T>
-    requires(!std::same_as<T, bool>) BigInteger(T v) {
+    requires(!std::same_as<T, bool>) BigInteger(T v)
+    noexcept {
         if (uint64_t(v) <= uint64_t(INT64_MAX)) {
             m_Small = int64_t(v);
         } else {
-            m_IsBig = true;
-            mpz_init_set_ui(m_Big, (unsigned long)v);
+            m_Form = Form::Limbs;
+            m_Limbs[0] = mp_limb_t(v);
+            m_LimbCount = 1;
         }
     }
     BigInteger(const BigInteger& o);
@@ -31,7 +36,7 @@ class BigInteger final {
     BigInteger& operator=(const BigInteger& o);
     BigInteger& operator=(BigInteger&& o) noexcept;
     ~BigInteger() {
-        if (m_IsBig) mpz_clear(m_Big);
+        if (m_Form == Form::Heap) mpz_clear(m_Big);
     }
 
     // Decimal text: optional white space, an optional sign, digits, optional white space.
@@ -54,9 +59,21 @@ class BigInteger final {
     // Number of decimal digits of the magnitude (1 for 0).
     size_t DecimalDigits() const;
 
-    int Sign() const noexcept { return m_IsBig ? mpz_sgn(m_Big) : (m_Small > 0) - (m_Small < 0); }
-    bool IsZero() const noexcept { return !m_IsBig && m_Small == 0; }
-    bool FitsInt64() const noexcept { return !m_IsBig; }
+    int Sign() const noexcept {
+        switch (m_Form) {
+        case Form::Small:
+            return (m_Small > 0) - (m_Small < 0);
+        case Form::Limbs:
+            return (m_LimbCount > 0) - (m_LimbCount < 0);
+        case Form::Heap:
+            break;
+        }
+        return mpz_sgn(m_Big);
+    }
+    bool IsZero() const noexcept { return m_Form == Form::Small && m_Small == 0; }
+    bool FitsInt64() const noexcept { return m_Form == Form::Small; }
+
+    static constexpr int INLINE_LIMBS = 10;
 
     BigInteger operator-() const;
     BigInteger& operator+=(const BigInteger& o);
@@ -84,17 +101,21 @@ class BigInteger final {
     static BigInteger Max(const BigInteger& a, const BigInteger& b) { return a < b ? b : a; }
 
   private:
-    // Leaves the value in the small form when it fits.
-    void Normalize();
+    friend struct MpzView;
+    enum class Form : std::uint8_t { Small, Limbs, Heap };
+    // Takes the value of z in the smallest form that holds it (z may be the scratch integer).
     void AssignMpz(mpz_srcptr z);
     // The GMP path of a binary operation, for values past 64 bits: *this = op(*this, o).
     BigInteger& ApplyMpz(const BigInteger& o, void (*op)(mpz_ptr, mpz_srcptr, mpz_srcptr));
+    void ReleaseHeap() noexcept;
 
     union {
         int64_t m_Small;
+        mp_limb_t m_Limbs[INLINE_LIMBS]; // magnitude, least significant limb first
         mpz_t m_Big;
     };
-    bool m_IsBig = false;
+    std::int32_t m_LimbCount = 0; // Limbs: used limbs, negative for a negative value
+    Form m_Form = Form::Small;
 };
 
 // big x factor through double precision, truncated toward zero (sword damage, gold, prices).

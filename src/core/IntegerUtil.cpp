@@ -67,7 +67,7 @@ std::string AbbreviateDigits(std::string_view digits) {
 } // namespace
 
 std::string ConvertToAbbreviation(const BigInteger& value) {
-    char stack[128];
+    char stack[256]; // the limbs form's largest values (some 190 digits) fit
     std::string heap;
     std::string_view text;
     if (size_t n = value.ToChars(stack, sizeof stack)) {

@@ -20,10 +20,10 @@ uint64_t Allocations(auto&& fn) {
 TEST(AllocationCounter, CountsOperatorNewAndGmpAndOnlyWhileSwitchedOn) {
     static std::unique_ptr<int> kept; // escapes, so the allocation cannot be elided
     EXPECT_EQ(Allocations([] { kept = std::make_unique<int>(7); }), 1u);
-    const BigInteger big = BigInteger::Pow(10, 40); // past 64 bits: a GMP integer
+    const BigInteger big = BigInteger::Pow(10, 400); // past the limbs kept in place: a heap GMP integer
     BigInteger sum;
     EXPECT_GE(Allocations([&] { sum = big + big; }), 1u);
-    EXPECT_EQ(sum.ToString(), "2" + std::string(40, '0'));
+    EXPECT_EQ(sum.ToString(), "2" + std::string(400, '0'));
     EXPECT_GE(Allocations([&] { sum = big * big * big; }), 1u); // growing limbs: allocation or realloc
     BigInteger small = 5;
     EXPECT_EQ(Allocations([&] { small = small * BigInteger(3) + BigInteger(1); }), 0u);

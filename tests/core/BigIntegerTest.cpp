@@ -1,10 +1,16 @@
 #include "core/BigInteger.h"
 #include "core/IntegerUtil.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+
+#define EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
+#include "support/CountingNew.h"
+#undef EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 using namespace edgefall;
 
@@ -181,4 +187,105 @@ TEST(BigInteger, ParsesDecimalTextOnly) {
             EXPECT_FALSE(v) << c.text;
         }
     }
+}
+
+namespace {
+// Decimal text of a random value of up to maxBits bits and either sign.
+std::string RandomDecimal(int maxBits) {
+    mpz_t z;
+    mpz_init(z);
+    const int bits = Random::Range(0, maxBits);
+    for (int i = 0; i < bits; i += 32) {
+        mpz_mul_2exp(z, z, 32);
+        mpz_add_ui(z, z, (unsigned long)(Random::NextU64() & 0xffffffffu));
+    }
+    if (bits > 0) mpz_tdiv_q_2exp(z, z, mp_bitcnt_t((bits + 31) / 32 * 32 - bits));
+    if (Random::Range(0, 1)) mpz_neg(z, z);
+    std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
+    mpz_get_str(s.data(), 10, z);
+    s.resize(std::char_traits<char>::length(s.c_str()));
+    mpz_clear(z);
+    return s;
+}
+} // namespace
+
+// Every form (64-bit, limbs in place, heap) meets every other: results agree with GMP itself,
+// and moving between the forms keeps the value.
+TEST(BigInteger, ArithmeticAgreesWithGmpAcrossAllForms) {
+    Random::Seed(77);
+    mpz_t x, y, r;
+    mpz_inits(x, y, r, nullptr);
+    auto text = [](mpz_srcptr z) {
+        std::string s(mpz_sizeinbase(z, 10) + 2, '\0');
+        mpz_get_str(s.data(), 10, z);
+        s.resize(std::char_traits<char>::length(s.c_str()));
+        return s;
+    };
+    const int sizes[] = {40, 70, 400, 640, 641, 700, 1300};
+    for (int i = 0; i < 3000; ++i) {
+        const std::string a = RandomDecimal(sizes[i % 7]), b = RandomDecimal(sizes[(i / 7) % 7]);
+        mpz_set_str(x, a.c_str(), 10);
+        mpz_set_str(y, b.c_str(), 10);
+        const BigInteger A = B(a.c_str()), Bv = B(b.c_str());
+        ASSERT_EQ(A.ToString(), a);
+        mpz_add(r, x, y);
+        EXPECT_EQ((A + Bv).ToString(), text(r)) << a << " + " << b;
+        mpz_sub(r, x, y);
+        EXPECT_EQ((A - Bv).ToString(), text(r)) << a << " - " << b;
+        mpz_mul(r, x, y);
+        EXPECT_EQ((A * Bv).ToString(), text(r)) << a << " * " << b;
+        if (mpz_sgn(y) != 0) {
+            mpz_tdiv_q(r, x, y);
+            EXPECT_EQ((A / Bv).ToString(), text(r)) << a << " / " << b;
+            mpz_tdiv_r(r, x, y);
+            EXPECT_EQ((A % Bv).ToString(), text(r)) << a << " % " << b;
+        }
+        EXPECT_EQ(BigInteger::Compare(A, Bv), (mpz_cmp(x, y) > 0) - (mpz_cmp(x, y) < 0)) << a << " <=> " << b;
+        EXPECT_EQ((-A).ToString(), a[0] == '-' ? a.substr(1) : (a == "0" ? a : "-" + a));
+        EXPECT_EQ(A.ToDouble(), BigInteger::FromMpz(x).ToDouble());
+        BigInteger copy = A, moved = Bv;
+        copy = moved;
+        moved = std::move(copy);
+        EXPECT_EQ(moved, Bv);
+        EXPECT_EQ(A.FitsInt64(), mpz_fits_slong_p(x) != 0);
+    }
+    mpz_clears(x, y, r, nullptr);
+    // The edge of the limbs kept in place: 2^640 needs one limb more, and back.
+    const BigInteger top = BigInteger::Pow(2, 639);
+    EXPECT_EQ((top + top - 1 + 1 - top).ToString(), top.ToString());
+    EXPECT_EQ((top + top).ToDouble(), std::ldexp(1.0, 640));
+}
+
+// A late-game hit: 150-digit gold and rubies, a damage past 64 bits, copies into event
+// parameters, gauges and abbreviations. After the first such hit, nothing touches the heap.
+TEST(BigInteger, ALateGameHitAllocatesNothing) {
+    const BigInteger gold = B(std::string(150, '9').c_str());
+    const BigInteger damage = BigInteger::FromDouble(3.5e40);
+    BigInteger health = BigInteger::FromDouble(7.25e45);
+    auto hit = [&] {
+        BigInteger total = gold;
+        BigInteger dealt = damage;
+        dealt *= BigInteger(2);
+        health -= dealt;
+        total += BigInteger::FromDouble(dealt.ToDouble() * 1.5);
+        total = total - BigInteger(3);
+        BigInteger share = total / BigInteger(7) + total % BigInteger(1000);
+        const double gauge = health.ToDouble() / damage.ToDouble();
+        const BigInteger scaled = ScaleTrunc(share, 0.5);
+        const bool alive = health > BigInteger(0) && -health < scaled;
+        char digits[256];
+        return IntegerUtil::ConvertToAbbreviation(total).size() +
+               IntegerUtil::ConvertToAbbreviation(gauge).size() + total.ToChars(digits, sizeof digits) +
+               size_t(alive);
+    };
+    hit(); // the scratch integer grows to its room once
+    const uint64_t before = edgefall::testing::AllocationCount();
+    g_Counting = true;
+    size_t sink = 0;
+    for (int i = 0; i < 100; ++i)
+        sink += hit();
+    g_Counting = false;
+    EXPECT_EQ(edgefall::testing::AllocationCount() - before, 0u);
+    EXPECT_GT(sink, 0u);
+    EXPECT_EQ(gold.ToString(), std::string(150, '9'));
 }
