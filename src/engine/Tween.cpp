@@ -35,55 +35,57 @@ enum class Kind : std::uint8_t {
 struct TweenCore;
 
 struct SeqItem {
+    TweenCore* core =
+        nullptr; // the tween's: pooled cores never move, and a child lives as long as its sequence
     float at = 0.f;
     std::uint32_t tween = 0; // 0: a callback
+    bool fired = false;      // callback fired / tween finished, this loop
     std::function<void()> callback;
-    bool fired = false; // callback fired / tween finished, this loop
-    TweenCore* core =
-        nullptr; // the tween's core: pooled cores never move, and a child lives as long as its sequence
 };
 
-struct TweenCore {
+// What a step reads comes first, so a frame touches the fewest cache lines of each tween.
+struct alignas(64) TweenCore {
     std::uint32_t generation = 1;
-    bool inUse = false;
     Kind kind = Kind::Delay;
-    ObjectId target;        // dies with it; KillTweensOf matches it
-    ObjectId guard;         // the component written to; skipped once gone
-    void* object = nullptr; // Transform*, CanvasGroup* or Graphic*, valid while guard lives
-    Vec3 start, end;
-    std::uint8_t axes = 7; // x, y, z bits
-    float power = 0.f;
-    int jumps = 1;
-    Color colorStart, colorEnd;
-    std::function<float()> getter;
-    std::function<void(float)> setter;
-
-    float duration = 0.f;
-    float delay = 0.f;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = DEFAULT_EASE;
+    bool inUse = false;
     bool unscaled = false;
     bool paused = false;
     bool started = false; // start values read
     bool killed = false;
     bool isChild = false;
     bool fromSet = false; // From(): start and end were given
-    double total = 0.0;   // seconds since the tween began, delay included
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
-
-    std::vector<SeqItem> items;
+    bool hasOnUpdate = false;
+    std::uint8_t axes = 7; // x, y, z bits
+    LoopType loopType = LoopType::Restart;
+    Ease ease = DEFAULT_EASE;
+    int loops = 1;
+    float duration = 0.f;
+    float delay = 0.f;
     float seqDuration = 0.f;
-    float lastInsertAt = 0.f;
     // A forward pass to a playhead before this finds nothing to do: the earliest start among the
     // items still to fire or finish this loop (-inf: not known, so look).
     float idleUntil = -std::numeric_limits<float>::infinity();
+    std::uint32_t firstPending = 0; // every item before it is done this loop
+    ObjectId target;                // dies with it; KillTweensOf matches it
+    ObjectId guard;                 // the component written to; skipped once gone
+    double total = 0.0;             // seconds since the tween began, delay included
+    // A top-level sequence steps up to this time (total) with nothing to do (see IdleThrough).
+    double idleThrough = -std::numeric_limits<double>::infinity();
     // The loop a sequence's playhead was last found in, and at what time (-1: none yet).
     double loopAtTime = -1.0;
     long long loopAt = 0;
-    // A top-level sequence steps up to this time (total) with nothing to do (see IdleThrough).
-    double idleThrough = -std::numeric_limits<double>::infinity();
+    void* object = nullptr; // Transform*, CanvasGroup* or Graphic*, valid while guard lives
+    Vec3 start, end;
+    std::vector<SeqItem> items;
+
+    float power = 0.f;
+    int jumps = 1;
+    Color colorStart, colorEnd;
+    float lastInsertAt = 0.f;
+    std::function<float()> getter;
+    std::function<void(float)> setter;
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
 };
 
 } // namespace detail
@@ -294,11 +296,16 @@ void FireComplete(TweenCore& c) {
     }
 }
 
-// The earliest start among the items that may still act this loop (+inf when none can).
-float NextPending(const TweenCore& seq) {
+// The earliest start among the items that may still act this loop (+inf when none can); moves
+// the mark of the leading items that are done past them.
+float NextPending(TweenCore& seq) {
+    while (seq.firstPending < seq.items.size() && seq.items[seq.firstPending].fired)
+        ++seq.firstPending;
     float next = std::numeric_limits<float>::infinity();
-    for (const detail::SeqItem& item : seq.items)
+    for (size_t i = seq.firstPending; i < seq.items.size(); ++i) {
+        const detail::SeqItem& item = seq.items[i];
         if (!item.fired && !(item.core && item.core->killed)) next = std::min(next, item.at);
+    }
     return next;
 }
 
@@ -311,7 +318,8 @@ void SeqGoto(TweenCore& seq, float to, bool backward) {
         seq.idleUntil = -std::numeric_limits<float>::infinity(); // stays so if a callback halts the pass
     }
     const bool killedBefore = seq.killed;
-    for (size_t i = 0; i < seq.items.size(); ++i) {
+    // Going forward, the leading items that are done this loop have nothing left to do.
+    for (size_t i = backward ? 0 : seq.firstPending; i < seq.items.size(); ++i) {
         detail::SeqItem& item = seq.items[i];
         if (item.tween == 0) {
             if (!backward && !item.fired && to >= item.at) {
@@ -350,6 +358,7 @@ void SeqGoto(TweenCore& seq, float to, bool backward) {
 // Back to the start of a loop: every item fires again and nested sequences start over.
 void ResetLoop(TweenCore& seq) {
     seq.idleUntil = -std::numeric_limits<float>::infinity();
+    seq.firstPending = 0;
     for (auto& item : seq.items) {
         item.fired = false;
         if (item.core && item.core->kind == Kind::Sequence) {
@@ -450,7 +459,7 @@ bool Step(TweenCore& c, float dt) {
     c.total += dt;
     if (c.kind != Kind::Sequence) {
         const bool done = GotoLocal(c, c.total, false, true); // Update has just checked the guard
-        if (c.started && c.onUpdate) c.onUpdate();
+        if (c.started && c.hasOnUpdate) c.onUpdate();
         return done;
     }
     if (c.total < c.delay) return false;
@@ -460,13 +469,13 @@ bool Step(TweenCore& c, float dt) {
         return !c.killed;
     }
     if (c.total <= c.idleThrough) { // a step SeqPlay would find nothing to do in
-        if (c.onUpdate) c.onUpdate();
+        if (c.hasOnUpdate) c.onUpdate();
         return false;
     }
     const bool end = SeqPlay(c, before, c.total);
     if (c.killed) return false;
     if (!end) c.idleThrough = IdleThrough(c);
-    if (c.onUpdate) c.onUpdate();
+    if (c.hasOnUpdate) c.onUpdate();
     return end;
 }
 
@@ -558,6 +567,7 @@ void TweenManager::Free(std::uint32_t index) {
     c.setter = nullptr;
     c.onComplete = nullptr;
     c.onUpdate = nullptr;
+    c.hasOnUpdate = false;
     for (auto& item : c.items) {
         item.callback = nullptr;
         if (item.tween) Free(item.tween);
@@ -685,6 +695,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 Tween& Tween::OnUpdate(std::function<void()> fn) {
     EF_CORE;
     c->onUpdate = std::move(fn);
+    c->hasOnUpdate = bool(c->onUpdate);
     return *this;
 }
 Tween& Tween::SetTarget(const Object* target) {
@@ -786,7 +797,7 @@ Sequence& Sequence::Append(Tween tween) {
     EF_SEQ;
     TweenCore* child;
     if (!Adopt(*c, tween, tween.generation(), child)) return *this;
-    c->items.push_back({c->seqDuration, tween.index(), nullptr, false, child});
+    c->items.push_back({child, c->seqDuration, tween.index(), false, nullptr});
     c->lastInsertAt = c->seqDuration;
     c->seqDuration += Span(*child);
     return *this;
@@ -800,7 +811,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
     EF_SEQ;
-    c->items.push_back({c->seqDuration, 0, std::move(fn), false});
+    c->items.push_back({nullptr, c->seqDuration, 0, false, std::move(fn)});
     return *this;
 }
 
@@ -814,7 +825,7 @@ Sequence& Sequence::Insert(float at, Tween tween) {
     TweenCore* child;
     if (!Adopt(*c, tween, tween.generation(), child)) return *this;
     at = std::max(at, 0.f);
-    c->items.push_back({at, tween.index(), nullptr, false, child});
+    c->items.push_back({child, at, tween.index(), false, nullptr});
     c->lastInsertAt = at;
     c->seqDuration = std::max(c->seqDuration, at + Span(*child));
     return *this;
@@ -823,7 +834,7 @@ Sequence& Sequence::Insert(float at, Tween tween) {
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     EF_SEQ;
     at = std::max(at, 0.f);
-    c->items.push_back({at, 0, std::move(fn), false});
+    c->items.push_back({nullptr, at, 0, false, std::move(fn)});
     c->seqDuration = std::max(c->seqDuration, at);
     return *this;
 }
@@ -835,7 +846,7 @@ Sequence& Sequence::Prepend(Tween tween) {
     const float span = Span(*child);
     for (auto& item : c->items)
         item.at += span;
-    c->items.insert(c->items.begin(), {0.f, tween.index(), nullptr, false, child});
+    c->items.insert(c->items.begin(), {child, 0.f, tween.index(), false, nullptr});
     c->seqDuration += span;
     c->lastInsertAt = 0.f;
     return *this;
