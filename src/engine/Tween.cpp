@@ -71,9 +71,11 @@ struct alignas(64) TweenCore {
     double total = 0.0;             // seconds since the tween began, delay included
     // A top-level sequence steps up to this time (total) with nothing to do (see IdleThrough).
     double idleThrough = -std::numeric_limits<double>::infinity();
-    // The loop a sequence's playhead was last found in, and at what time (-1: none yet).
+    // The loop a sequence's playhead was last found in, and at what time (-1: none yet); every
+    // time in [loopFrom, loopTo] lies in that loop for certain.
     double loopAtTime = -1.0;
     long long loopAt = 0;
+    double loopFrom = 1.0, loopTo = 0.0;
     void* object = nullptr; // Transform*, CanvasGroup* or Graphic*, valid while guard lives
     Vec3 start, end;
     std::vector<SeqItem> items;
@@ -385,7 +387,16 @@ bool SeqPlay(TweenCore& c, double before, double now) {
     const double t1 = now - c.delay;
     // The loop of t0 is the one the previous step ended in: worked out then.
     long long l0 = t0 == c.loopAtTime ? c.loopAt : LoopOf(t0 / d);
-    long long l1 = LoopOf(t1 / d);
+    long long l1;
+    if (t1 >= c.loopFrom && t1 <= c.loopTo) {
+        l1 = c.loopAt; // no division: t1 is well inside the loop of the last one worked out
+    } else {
+        l1 = LoopOf(t1 / d);
+        // Margins far above rounding keep floor(t / d) == l1 for all t in the range: strictly
+        // between l1 * d and (l1 + 1) * d, at a relative distance of 1e-12 from both.
+        c.loopFrom = l1 == 0 ? 0.0 : double(l1) * d * (1.0 + 1e-12);
+        c.loopTo = double(l1 + 1) * d * (1.0 - 1e-12);
+    }
     c.loopAtTime = t1;
     c.loopAt = l1;
     bool end = false;
