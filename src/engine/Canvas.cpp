@@ -4,7 +4,28 @@
 #include "engine/UIRect.h"
 #include "engine/gfx/Renderer.h"
 
+#include <algorithm>
+
 namespace edgefall {
+namespace {
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+} // namespace
+
+Canvas::Canvas() {
+    registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return registry();
+}
 
 void Canvas::Awake() {
     UIRect* rect = GetComponent<UIRect>();

@@ -4,12 +4,20 @@
 // after the world, by sortingOrder (higher on top), and take pointers top first.
 #include "engine/Component.h"
 
+#include <vector>
+
 namespace edgefall {
 
 class Canvas final : public Component {
   public:
+    Canvas();
+    ~Canvas() override;
     int sortingOrder = 0;
     void Awake() override; // gives the object a full-canvas UIRect with a top-left pivot
+
+    // Every canvas that exists, live or not, of every scene, in the order they were made: the
+    // interface raycast takes its candidates from here instead of walking the whole scene.
+    static const std::vector<Canvas*>& All();
 };
 
 } // namespace edgefall

@@ -29,6 +29,7 @@ struct State {
     std::vector<IWorldPointerHandler*> world;
     std::vector<IWorldPointerHandler*> worldSnapshot;
     std::vector<Canvas*> canvases;
+    std::vector<Transform*> pathA, pathB; // reused by the canvas order
     Vec2 lastPosition;
 };
 
@@ -145,15 +146,46 @@ void Deliver(const PointerEvent& in) {
     }
 }
 
-void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
-    GameObject& go = t.gameObject();
-    if (!go.activeSelf()) return;
-    if (auto* c = go.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-        out.push_back(c);
-        return; // a canvas inside a canvas draws with its parent
+// A canvas that takes pointers on its own in this scene: live, the first live canvas of its
+// object, under a root of the scene and not inside another such canvas (that one draws it).
+bool TakesPointers(Canvas& c, const Scene& scene, std::vector<Transform*>& path) {
+    GameObject& go = c.gameObject();
+    if (&go.scene() != &scene || !c.isActiveAndEnabled() || go.GetComponent<Canvas>() != &c) return false;
+    path.clear();
+    for (Transform* t = &go.transform(); t; t = t->parent()) {
+        if (t != &go.transform())
+            if (auto* outer = t->gameObject().GetComponent<Canvas>(); outer && outer->isActiveAndEnabled())
+                return false;
+        path.push_back(t);
     }
-    for (Transform* child : t.children())
-        CollectCanvases(*child, out);
+    const auto& roots = scene.rootObjects();
+    return std::find(roots.begin(), roots.end(), path.back()) != roots.end();
+}
+
+size_t IndexIn(const std::vector<Transform*>& list, const Transform* t) {
+    return size_t(std::find(list.begin(), list.end(), t) - list.begin());
+}
+
+// Depth first order of the scene, as a walk from its roots meets them: a before b. Neither is
+// inside the other (canvases inside canvases are left out).
+bool TreeBefore(const Canvas& a, const Canvas& b, const Scene& scene, std::vector<Transform*>& pa,
+                std::vector<Transform*>& pb) {
+    pa.clear();
+    pb.clear();
+    for (Transform* t = &a.gameObject().transform(); t; t = t->parent())
+        pa.push_back(t);
+    for (Transform* t = &b.gameObject().transform(); t; t = t->parent())
+        pb.push_back(t);
+    // Down from the roots to where the two paths part.
+    size_t i = pa.size(), j = pb.size();
+    while (i > 0 && j > 0 && pa[i - 1] == pb[j - 1]) {
+        --i;
+        --j;
+    }
+    if (i == 0 || j == 0) return i == 0 && j != 0;
+    Transform* parent = pa[i - 1]->parent();
+    const auto& siblings = parent ? parent->children() : scene.rootObjects();
+    return IndexIn(siblings, pa[i - 1]) < IndexIn(siblings, pb[j - 1]);
 }
 
 } // namespace
@@ -191,10 +223,17 @@ void Input::RemoveWorldHandler(IWorldPointerHandler* handler) {
 GameObject* Input::RaycastUI(Vec2 p) {
     Scene* scene = Scene::active();
     if (!scene) return nullptr;
-    auto& canvases = state().canvases;
+    auto& s = state();
+    auto& canvases = s.canvases;
     canvases.clear();
-    for (Transform* root : scene->rootObjects())
-        CollectCanvases(*root, canvases);
+    for (Canvas* c : Canvas::All())
+        if (TakesPointers(*c, *scene, s.pathA)) {
+            // Into the scene's depth first order; made in that order mostly, so this rarely moves.
+            size_t at = canvases.size();
+            while (at > 0 && TreeBefore(*c, *canvases[at - 1], *scene, s.pathA, s.pathB))
+                --at;
+            canvases.insert(canvases.begin() + std::ptrdiff_t(at), c);
+        }
     // Top first: higher sorting order, then the later one.
     // Insertion sort: stable and allocation-free for the handful of canvases.
     for (size_t i = 1; i < canvases.size(); ++i)

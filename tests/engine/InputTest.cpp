@@ -187,6 +187,52 @@ TEST_F(InputTest, TopmostElementWinsAcrossCanvasesAndSiblings) {
     EXPECT_EQ(hit, "top");
 }
 
+// Canvases take pointers by sorting order, then the later in the scene's depth-first order
+// (not the order they were made in); a canvas inside another goes with it, whatever its own
+// order; under a switched-off canvas a canvas takes pointers on its own.
+TEST_F(InputTest, CanvasesTakePointersBySortingOrderThenSceneOrder) {
+    GameObject* firstRoot = world.Create("first root"); // before "second" in the scene
+    GameObject* second = world.Create("second");
+    second->AddComponent<Canvas>();
+    Button* a = MakeButton({100.f, 200.f}, &second->transform());
+    GameObject* madeLast = world.Create("made last", &firstRoot->transform());
+    madeLast->AddComponent<Canvas>();
+    Button* b = MakeButton({100.f, 200.f}, &madeLast->transform());
+    GameObject* nested = world.Create("nested", &second->transform());
+    nested->AddComponent<Canvas>()->sortingOrder = 100;
+    Button* n = MakeButton({500.f, 900.f}, &nested->transform());
+    GameObject* popup = world.Create("popup");
+    popup->AddComponent<Canvas>()->sortingOrder = 10;
+    Button* p = MakeButton({500.f, 900.f}, &popup->transform());
+    Button* root = MakeButton({300.f, 1100.f});
+    GameObject* off = world.Create("switched off");
+    Canvas* offCanvas = off->AddComponent<Canvas>();
+    offCanvas->sortingOrder = -5;
+    offCanvas->SetEnabled(false);
+    GameObject* inner = world.Create("inner", &off->transform());
+    inner->AddComponent<Canvas>();
+    Button* i = MakeButton({300.f, 1100.f}, &inner->transform());
+    std::string hit;
+    for (auto [button, name] :
+         {std::pair{a, "a"}, {b, "b"}, {n, "nested"}, {p, "popup"}, {root, "root"}, {i, "inner"}})
+        button->onClick.AddListener([&hit, name = std::string(name)] { hit = name; });
+    world.Step();
+    const std::pair<Vec2, const char*> taps[] = {
+        {{100.f, 200.f}, "a"}, {{500.f, 900.f}, "popup"}, {{300.f, 1100.f}, "inner"}};
+    for (const auto& [at, expected] : taps) {
+        hit.clear();
+        Tap(at);
+        EXPECT_EQ(hit, expected) << at.x << ", " << at.y;
+    }
+    popup->SetActive(false);
+    offCanvas->SetEnabled(true); // inner now draws with it, below the fixture's canvas
+    hit.clear();
+    Tap({500.f, 900.f});
+    EXPECT_EQ(hit, "nested");
+    Tap({300.f, 1100.f});
+    EXPECT_EQ(hit, "root");
+}
+
 TEST_F(InputTest, RaycastFindsTheTopmostColliderThroughTheCamera) {
     auto* box = world.Create("box")->AddComponent<Collider2D>();
     box->SetBox({1.f, 1.f});
