@@ -57,35 +57,38 @@ bool IsSpace(char c) {
 
 } // namespace
 
-BigInteger::BigInteger(const BigInteger& o) : m_LimbCount(o.m_LimbCount), m_Form(o.m_Form) {
-    switch (m_Form) {
-    case Form::Small:
+void BigInteger::CopyInline(const BigInteger& o) noexcept {
+    m_Form = o.m_Form;
+    m_LimbCount = o.m_LimbCount;
+    if (m_Form == Form::Small)
         m_Small = o.m_Small;
-        break;
-    case Form::Limbs:
+    else
         std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
-        break;
-    case Form::Heap:
-        mpz_init_set(m_Big, o.m_Big);
-        break;
-    }
 }
 
-BigInteger::BigInteger(BigInteger&& o) noexcept : m_LimbCount(o.m_LimbCount), m_Form(o.m_Form) {
-    switch (m_Form) {
-    case Form::Small:
-        m_Small = o.m_Small;
-        return;
-    case Form::Limbs:
-        std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
-        return;
-    case Form::Heap:
-        // Steal the limbs and leave o as a small zero.
-        m_Big[0] = o.m_Big[0];
-        o.m_Form = Form::Small;
-        o.m_Small = 0;
+void BigInteger::StealFrom(BigInteger& o) noexcept {
+    if (o.m_Form != Form::Heap) {
+        CopyInline(o);
         return;
     }
+    // Take the heap limbs and leave o as a small zero.
+    m_Form = Form::Heap;
+    m_Big[0] = o.m_Big[0];
+    o.m_Form = Form::Small;
+    o.m_Small = 0;
+}
+
+BigInteger::BigInteger(const BigInteger& o) {
+    if (o.m_Form != Form::Heap) {
+        CopyInline(o);
+        return;
+    }
+    mpz_init_set(m_Big, o.m_Big);
+    m_Form = Form::Heap;
+}
+
+BigInteger::BigInteger(BigInteger&& o) noexcept {
+    StealFrom(o);
 }
 
 void BigInteger::ReleaseHeap() noexcept {
@@ -96,43 +99,22 @@ void BigInteger::ReleaseHeap() noexcept {
 
 BigInteger& BigInteger::operator=(const BigInteger& o) {
     if (this == &o) return *this;
-    if (o.m_Form == Form::Heap) {
-        if (m_Form == Form::Heap) {
-            mpz_set(m_Big, o.m_Big);
-        } else {
-            mpz_init_set(m_Big, o.m_Big);
-            m_Form = Form::Heap;
-        }
-        return *this;
+    if (o.m_Form != Form::Heap) {
+        ReleaseHeap();
+        CopyInline(o);
+    } else if (m_Form == Form::Heap) {
+        mpz_set(m_Big, o.m_Big);
+    } else {
+        mpz_init_set(m_Big, o.m_Big);
+        m_Form = Form::Heap;
     }
-    ReleaseHeap();
-    m_Form = o.m_Form;
-    m_LimbCount = o.m_LimbCount;
-    if (m_Form == Form::Small)
-        m_Small = o.m_Small;
-    else
-        std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
     return *this;
 }
 
 BigInteger& BigInteger::operator=(BigInteger&& o) noexcept {
     if (this == &o) return *this;
     ReleaseHeap();
-    m_Form = o.m_Form;
-    m_LimbCount = o.m_LimbCount;
-    switch (m_Form) {
-    case Form::Small:
-        m_Small = o.m_Small;
-        break;
-    case Form::Limbs:
-        std::copy_n(o.m_Limbs, std::abs(m_LimbCount), m_Limbs);
-        break;
-    case Form::Heap:
-        m_Big[0] = o.m_Big[0];
-        o.m_Form = Form::Small;
-        o.m_Small = 0;
-        break;
-    }
+    StealFrom(o);
     return *this;
 }
 

@@ -108,6 +108,10 @@ class BigInteger final {
     // The GMP path of a binary operation, for values past 64 bits: *this = op(*this, o).
     BigInteger& ApplyMpz(const BigInteger& o, void (*op)(mpz_ptr, mpz_srcptr, mpz_srcptr));
     void ReleaseHeap() noexcept;
+    // Copies o's small or limbs form (o not on the heap; *this holds nothing there).
+    void CopyInline(const BigInteger& o) noexcept;
+    // Moves o into *this (holding nothing on the heap); o is left a small zero if it was there.
+    void StealFrom(BigInteger& o) noexcept;
 
     union {
         int64_t m_Small;

@@ -2,7 +2,6 @@
 
 #include "engine/Log.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
