@@ -1,12 +1,27 @@
-// The window without a GPU shows the 720 x 1280 canvas scaled into its surface every frame: the
-// scale alone, into the default 540 x 960 window and a 1080 x 1920 one.
+// A window without a GPU. The scale alone: the 720 x 1280 canvas into the window's surface, as a
+// window larger than the canvas shows it (and, for comparison, as a 540 x 960 one did before it
+// was drawn in place). And the game played in such a window, as `--autoplay 8 --seed 1` plays it
+// but at fixed 1/60 s steps on SDL's offscreen video driver (no display server): the CPU time of
+// one frame, everything included but the hand-over to the display. Back to back, and paced as
+// the window paces them (a pause of about a frame after each, so every frame starts with the
+// caches cold and the core slowed down, which costs a third more). At 60 frames a second the
+// CPU seconds per second of play are the frame time in ms times 0.06.
+#include "AutoplayRun.h"
+
+#include "engine/Resources.h"
+#include "engine/gfx/SdlRenderer.h"
 #include "engine/gfx/SoftBlit.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
 
 namespace {
 
+using namespace edgefall;
 using namespace edgefall::gfx;
 
 void BM_WindowScale(benchmark::State& state) {
@@ -26,5 +41,77 @@ void BM_WindowScale(benchmark::State& state) {
     SDL_FreeSurface(canvas);
 }
 BENCHMARK(BM_WindowScale)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
+// Warmed by the first seconds of play (the splash, the first stage, every cache filled), then
+// timed frame by frame over the next ones; the run starts over when the stretch is used up, so
+// every repetition times the same frames. Arguments: window width, height, paced.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_WindowPlay(benchmark::State& state) {
+    const bool paced = state.range(2) != 0;
+    constexpr int WARM_FRAMES = 5 * 60, TIMED_FRAMES = 20 * 60;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Log::SetConsoleEnabled(false);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SdlRendererOptions options;
+    options.assetsRoot = Resources::AssetsRoot();
+    options.windowWidth = int(state.range(0));
+    options.windowHeight = int(state.range(1));
+    auto renderer = CreateSdlRenderer(options);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!renderer) {
+        state.SkipWithError("no software window");
+        return;
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "edgefall_bench_window";
+    constexpr float STEP = 1.f / 60.f;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<scenes::Autoplayer> autoplay;
+    int frame = 0;
+    auto play = [&] {
+        autoplay->BeforeStep(STEP);
+        engine->Step(STEP);
+        ++frame;
+    };
+    auto start = [&] {
+        engine.reset();
+        bench::FreshDataFolder(dir);
+        Random::Seed(1);
+        engine = std::make_unique<Engine>(renderer.get());
+        scenes::RegisterGameScenes();
+        SceneManager::LoadScene(scenes::SPLASH_SCENE);
+        autoplay = std::make_unique<scenes::Autoplayer>(8.0);
+        frame = 0;
+        while (frame < WARM_FRAMES)
+            play();
+    };
+    start();
+    for (auto _ : state) {
+        if (frame >= WARM_FRAMES + TIMED_FRAMES) start(); // untimed: only play() is
+        const double before = ThreadCpuSeconds();
+        play();
+        state.SetIterationTime(ThreadCpuSeconds() - before);
+        if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    state.counters["cpuSecondsPerSecond"] = benchmark::Counter(
+        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    engine.reset();
+    renderer.reset();
+    Log::SetConsoleEnabled(true);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WindowPlay)
+    ->ArgNames({"w", "h", "paced"})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({720, 1280, 1})
+    ->Args({1080, 1920, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(5.0);
 
 } // namespace

@@ -154,7 +154,7 @@ SdlImageCache::Entry& SdlImageCache::Resolve(std::string_view key) {
 
 SdlImageCache::Variant* SdlImageCache::Rasterise(Entry& e, int bucket) {
     const float longer = std::max(e.natural.x, e.natural.y);
-    const float scale = float(bucket) / longer;
+    const float scale = float(bucket) * m_DrawScale / longer;
     const int w = std::max(1, int(std::ceil(e.natural.x * scale)));
     const int h = std::max(1, int(std::ceil(e.natural.y * scale)));
     SDL_RWops* rw = SDL_RWFromConstMem(e.svgData.data(), int(e.svgData.size()));
@@ -181,9 +181,13 @@ SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH, 
         Report(e.variants.front(), found);
         return e.variants.front().texture;
     }
-    const float scale = std::max(std::fabs(drawW) / e.natural.x, std::fabs(drawH) / e.natural.y);
+    const float scale =
+        std::max(std::fabs(drawW) / e.natural.x, std::fabs(drawH) / e.natural.y) / m_DrawScale;
     const float longer = std::max(e.natural.x, e.natural.y) * scale;
-    const int bucket = std::clamp(int(std::ceil(longer / float(BUCKET))) * BUCKET, BUCKET, MAX_RASTER);
+    // Undoing the draw scale may land a hair above the bucket an image is drawn exactly at.
+    const float slack = m_DrawScale == 1.f ? 0.f : 1e-3f;
+    const int bucket =
+        std::clamp(int(std::ceil(longer / float(BUCKET) - slack)) * BUCKET, BUCKET, MAX_RASTER);
     for (Variant& v : e.variants) {
         if (v.bucket == bucket) {
             v.lastUsed = m_Frame;

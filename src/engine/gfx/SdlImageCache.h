@@ -35,6 +35,10 @@ class SdlImageCache final {
     Vec2 NaturalSize(std::string_view key);
 
     void SetFrame(std::uint64_t frame) { m_Frame = frame; }
+    // Draws are asked for in pixels of a frame drawn at this scale of the canvas. Rasters are
+    // bucketed in canvas pixels and made at the bucket times the scale, so an image drawn at its
+    // bucket size (a full-screen backdrop) is copied 1:1 at any scale.
+    void SetDrawScale(float scale) { m_DrawScale = scale; }
     std::size_t bytes() const { return m_Bytes; }
     std::size_t textureCount() const;
 
@@ -69,6 +73,7 @@ class SdlImageCache final {
     bool m_KeepPixels;
     std::size_t m_Bytes = 0;
     std::uint64_t m_Frame = 0;
+    float m_DrawScale = 1.f;
     std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> m_Entries;
 };
 

@@ -543,6 +543,7 @@ class SdlRenderer final : public Renderer {
                                                    m_Options.imageBudgetBytes, m_Stats, m_Direct);
         m_Text = std::make_unique<SdlTextCache>(m_Renderer, m_Fonts, m_Options.textBudgetBytes, m_Stats);
         if (m_Direct) m_Text->SetDirectCanvas(m_Surface);
+        m_Images->SetDrawScale(m_Scale);
         m_Text->SetDrawScale(m_Scale);
     }
 
