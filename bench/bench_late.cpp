@@ -1,8 +1,8 @@
 // The late game: a save at the endless stage, every stage cleared, six top-grade weapons at level
 // 100 with their bonus points spent, the forge at its top and 150-digit gold and rubies. Ten
-// minutes of game time headless from the splash screen on, the autoplayer tapping six times a
-// second, at fixed 1/60 s steps. A single iteration, each from the same save; the counters say
-// what the field held at the end.
+// minutes of game time headless from the splash screen on (EDGEFALL_LATE_MINUTES sets another
+// length), the autoplayer tapping six times a second, at fixed 1/60 s steps. A single iteration,
+// each from the same save; the counters say what the field held at the end.
 #include "AllocCounter.h"
 #include "AutoplayRun.h"
 
@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,7 +26,12 @@ namespace {
 
 using namespace edgefall;
 
-constexpr int LATE_MINUTES = 10;
+// EDGEFALL_LATE_MINUTES=1440 plays a whole game day instead.
+int LateMinutes() {
+    const char* env = std::getenv("EDGEFALL_LATE_MINUTES");
+    const int minutes = env ? std::atoi(env) : 0;
+    return minutes > 0 ? minutes : 10;
+}
 
 // Writes the late save into the data folder the splash screen loads from.
 void WriteLateSave() {
@@ -65,7 +71,7 @@ void BM_LateGameMinutes(benchmark::State& state) {
         testing::ResetGameState(); // the splash screen reads the save back, as a launch does
         state.ResumeTiming();
         const uint64_t allocsBefore = bench::AllocationCount();
-        bench::RunAutoplay(LATE_MINUTES * 60, [&](Engine&) {
+        bench::RunAutoplay(LateMinutes() * 60, [&](Engine&) {
             state.counters["objects"] = double(SceneManager::activeScene()->objectCount());
         });
         const RunStats& run = RunStats::Current();

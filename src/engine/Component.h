@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace edgefall {
@@ -30,6 +31,7 @@ class CanvasGroup;
 class Canvas;
 class RectMask;
 class Button;
+class Camera;
 class IPointerDownHandler;
 class IPointerUpHandler;
 class IPointerClickHandler;
@@ -38,8 +40,8 @@ class IDragHandler;
 namespace detail {
 struct Lifecycle;
 
-// Kinds the engine asks for on every frame (the interface raycast, tints, opacity). Found once
-// when a component is attached, so those look-ups need no dynamic_cast.
+// Kinds the engine asks for on every frame (the interface raycast, tints, opacity, the main
+// camera). Known from the class when a component is added, so those look-ups need no dynamic_cast.
 enum Trait : std::uint16_t {
     TRAIT_GRAPHIC = 1 << 0,
     TRAIT_IMAGE = 1 << 1,
@@ -52,6 +54,7 @@ enum Trait : std::uint16_t {
     TRAIT_POINTER_UP = 1 << 8,
     TRAIT_POINTER_CLICK = 1 << 9,
     TRAIT_DRAG = 1 << 10,
+    TRAIT_CAMERA = 1 << 11,
 };
 template <class T> inline constexpr std::uint16_t TRAIT_OF = 0;
 template <> inline constexpr std::uint16_t TRAIT_OF<Graphic> = TRAIT_GRAPHIC;
@@ -65,6 +68,17 @@ template <> inline constexpr std::uint16_t TRAIT_OF<IPointerDownHandler> = TRAIT
 template <> inline constexpr std::uint16_t TRAIT_OF<IPointerUpHandler> = TRAIT_POINTER_UP;
 template <> inline constexpr std::uint16_t TRAIT_OF<IPointerClickHandler> = TRAIT_POINTER_CLICK;
 template <> inline constexpr std::uint16_t TRAIT_OF<IDragHandler> = TRAIT_DRAG;
+template <> inline constexpr std::uint16_t TRAIT_OF<Camera> = TRAIT_CAMERA;
+
+// The bits of a component class, known where it is added (an incomplete kind is no base of it).
+template <class K, class T>
+inline constexpr std::uint16_t TRAIT_IF = std::is_convertible_v<T*, K*> ? TRAIT_OF<K> : 0;
+template <class T>
+inline constexpr std::uint16_t TRAITS_FOR =
+    TRAIT_IF<Graphic, T> | TRAIT_IF<Image, T> | TRAIT_IF<Text, T> | TRAIT_IF<CanvasGroup, T> |
+    TRAIT_IF<Canvas, T> | TRAIT_IF<RectMask, T> | TRAIT_IF<Button, T> | TRAIT_IF<IPointerDownHandler, T> |
+    TRAIT_IF<IPointerUpHandler, T> | TRAIT_IF<IPointerClickHandler, T> | TRAIT_IF<IDragHandler, T> |
+    TRAIT_IF<Camera, T>;
 } // namespace detail
 
 class Component : public Object {

@@ -43,22 +43,13 @@ State& state() {
     return s;
 }
 
+// For the lists that only ever hold component ids (waiting for Awake or Start).
 Component* AsComponent(ObjectId id) {
-    return dynamic_cast<Component*>(Object::Find(id));
+    return static_cast<Component*>(Object::Find(id));
 }
 
 template <class T> void AddUnique(std::vector<T*>& v, T* p) {
     if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
-}
-
-template <class T> std::uint16_t TraitIf(Component* c) {
-    return dynamic_cast<T*>(c) ? TRAIT_OF<T> : 0;
-}
-
-std::uint16_t TraitsOf(Component* c) {
-    return TraitIf<Graphic>(c) | TraitIf<Image>(c) | TraitIf<Text>(c) | TraitIf<CanvasGroup>(c) |
-           TraitIf<Canvas>(c) | TraitIf<RectMask>(c) | TraitIf<Button>(c) | TraitIf<IPointerDownHandler>(c) |
-           TraitIf<IPointerUpHandler>(c) | TraitIf<IPointerClickHandler>(c) | TraitIf<IDragHandler>(c);
 }
 
 } // namespace
@@ -397,11 +388,12 @@ void GameObject::SetActive(bool active) {
     if (was != now && !m_Freed && !isDestroying()) detail::Lifecycle::ActivationChanged(*this, now);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates,
+                        std::uint16_t traits, UIRect* rect) {
     Component* c = component.get();
     c->m_GameObject = this;
-    if (auto* rect = dynamic_cast<UIRect*>(c)) m_Transform->m_Rect = rect;
-    c->m_Traits = detail::TraitsOf(c);
+    if (rect) m_Transform->m_Rect = rect;
+    c->m_Traits = traits;
     m_Traits |= c->m_Traits;
     m_Components.push_back(std::move(component));
     if (m_Freed || isDestroying()) {

@@ -17,6 +17,7 @@ namespace edgefall {
 
 class Scene;
 class Transform;
+class UIRect;
 
 class GameObject final : public Object {
     struct Key {};
@@ -52,7 +53,9 @@ class GameObject final : public Object {
         T* raw = owned.get();
         // Only components that override a frame hook join that hook's list, so a frame does not
         // call the empty ones (most components have no Update at all).
-        Attach(std::move(owned), OverridesUpdate<T>(), OverridesLateUpdate<T>());
+        UIRect* rect = nullptr;
+        if constexpr (std::is_convertible_v<T*, UIRect*>) rect = raw;
+        Attach(std::move(owned), OverridesUpdate<T>(), OverridesLateUpdate<T>(), detail::TRAITS_FOR<T>, rect);
         return raw;
     }
 
@@ -92,7 +95,8 @@ class GameObject final : public Object {
     friend GameObject* Instantiate(const Prefab&, Transform*, Vec3, float);
     friend GameObject* Instantiate(const Prefab&, Transform*);
 
-    void Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates);
+    void Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates, std::uint16_t traits,
+                UIRect* rect);
     // Out of line so these templates need no complete Transform.
     const std::vector<Transform*>& childTransforms() const;
     static GameObject& ObjectOf(const Transform* t);

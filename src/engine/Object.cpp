@@ -1,30 +1,10 @@
 #include "engine/Object.h"
 
-#include <vector>
-
 namespace edgefall {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Registry {
-    std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
-    std::vector<std::uint32_t> free;
-    std::uint32_t live = 0;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
-} // namespace
 
 Object::Object() {
-    auto& r = registry();
+    auto& r = detail::objectTable;
+    if (r.slots.empty()) r.slots.push_back({}); // slot 0 stays empty
     std::uint32_t index;
     if (!r.free.empty()) {
         index = r.free.back();
@@ -39,23 +19,16 @@ Object::Object() {
 }
 
 Object::~Object() {
-    auto& r = registry();
-    Slot& s = r.slots[m_Id.index];
+    auto& r = detail::objectTable;
+    detail::ObjectSlot& s = r.slots[m_Id.index];
     s.object = nullptr;
     ++s.generation;
     r.free.push_back(m_Id.index);
     --r.live;
 }
 
-Object* Object::Find(ObjectId id) {
-    auto& r = registry();
-    if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
-
 std::uint32_t Object::liveCount() {
-    return registry().live;
+    return detail::objectTable.live;
 }
 
 } // namespace edgefall

@@ -3,6 +3,7 @@
 // that tells a destroyed object from a live one. A handle is an index and a generation into a
 // process-wide slot table, so checking it costs no allocation and no lock.
 #include <cstdint>
+#include <vector>
 
 namespace edgefall {
 
@@ -26,7 +27,8 @@ class Object {
     // True from Destroy() until the object is freed at the end of the frame.
     bool isDestroying() const { return m_Destroying; }
 
-    // The live object with this id, or null once it has been freed.
+    // The live object with this id, or null once it has been freed. Inline: every handle check
+    // and every scheduled call of a frame goes through it.
     static Object* Find(ObjectId id);
     static std::uint32_t liveCount();
 
@@ -36,6 +38,28 @@ class Object {
   private:
     ObjectId m_Id;
 };
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The process-wide slot table. Constant-initialised, so it is there before any static object and
+// outlives them all; slot 0 (never live) is added with the first object.
+struct ObjectTable {
+    std::vector<ObjectSlot> slots;
+    std::vector<std::uint32_t> free;
+    std::uint32_t live = 0;
+};
+inline constinit ObjectTable objectTable;
+} // namespace detail
+
+inline Object* Object::Find(ObjectId id) {
+    const auto& slots = detail::objectTable.slots;
+    if (id.index == 0 || id.index >= slots.size()) return nullptr;
+    const detail::ObjectSlot& s = slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 // Weak reference: get() is null once the object has been freed (the "already destroyed" check).
 template <class T> class Handle {

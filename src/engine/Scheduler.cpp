@@ -44,8 +44,10 @@ State& state() {
     return s;
 }
 
+// Owners are always components (entries are made by Component's own calls), and a freed
+// owner's id never names another object, so no type check is needed.
 bool OwnerRuns(ObjectId owner) {
-    auto* c = dynamic_cast<Component*>(Object::Find(owner));
+    auto* c = static_cast<Component*>(Object::Find(owner));
     return c && c->isActiveAndEnabled();
 }
 
