@@ -149,6 +149,9 @@ class Component : public Object {
     bool m_Freed = false;        // OnDestroy ran; no hook runs again
     bool m_Updatable = true;     // takes the frame hooks (Transform does not)
     std::uint16_t m_Traits = 0;
+    // Its places in the scene's Update and LateUpdate lists (NO_HOOK_SLOT when not in one).
+    static constexpr std::uint32_t NO_HOOK_SLOT = ~std::uint32_t(0);
+    std::uint32_t m_HookSlots[2] = {NO_HOOK_SLOT, NO_HOOK_SLOT};
 };
 
 } // namespace edgefall

@@ -100,6 +100,7 @@ void Lifecycle::TryAwake(Component& c) {
 void Lifecycle::Enable(Component& c) {
     if (c.m_EnableCalled || c.m_Freed || c.isDestroying()) return;
     c.m_EnableCalled = true;
+    SyncHooks(c);
     c.OnEnable();
     if (!c.m_Started && c.m_Updatable) c.m_GameObject->m_Scene->m_PendingStart.push_back(c.id());
 }
@@ -107,6 +108,7 @@ void Lifecycle::Enable(Component& c) {
 void Lifecycle::Disable(Component& c) {
     if (!c.m_EnableCalled) return;
     c.m_EnableCalled = false;
+    SyncHooks(c);
     c.OnDisable();
     Scheduler::CancelOwner(c.id());
 }
@@ -138,17 +140,55 @@ void Lifecycle::RunStarts(Scene& scene) {
         Component* c = AsComponent(pending[i]);
         if (!c || c->m_Started || !c->m_EnableCalled || c->isDestroying() || c->m_Freed) continue;
         c->m_Started = true;
+        SyncHooks(*c);
         c->Start();
     }
     pending.clear();
 }
 
-void Lifecycle::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
-    const size_t n = list.size(); // components attached meanwhile wait for their Start
+void Lifecycle::RunHook(HookList& list, void (Component::*hook)()) {
+    const size_t n = list.items.size(); // components attached meanwhile wait for their Start
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        if (list.states[i] != HookList::RUNS) continue;
+        Component* c = list.items[i];
         if (c->m_Started && c->m_EnableCalled && !c->m_Freed && !c->isDestroying()) (c->*hook)();
     }
+}
+
+void Lifecycle::SyncHooks(Component& c) {
+    const std::uint8_t state = c.m_Freed                                              ? HookList::FREED
+                               : c.m_Started && c.m_EnableCalled && !c.isDestroying() ? HookList::RUNS
+                                                                                      : HookList::IDLE;
+    Scene& scene = *c.m_GameObject->m_Scene;
+    HookList* lists[2] = {&scene.m_Updaters, &scene.m_LateUpdaters};
+    for (int k = 0; k < 2; ++k) {
+        const std::uint32_t slot = c.m_HookSlots[k];
+        HookList& list = *lists[k];
+        if (slot < list.items.size() && list.items[slot] == &c) list.states[slot] = state;
+    }
+}
+
+void Lifecycle::JoinHook(HookList& list, int which, Component& c) {
+    c.m_HookSlots[which] = std::uint32_t(list.items.size());
+    list.items.push_back(&c);
+    list.states.push_back(HookList::IDLE); // not started yet
+}
+
+// Drops the freed entries; only the ones after the first gap move and learn their new place.
+void Lifecycle::CompactHook(HookList& list, int which) {
+    size_t keep = 0;
+    const size_t n = list.items.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (list.states[i] == HookList::FREED) continue;
+        if (keep != i) {
+            list.items[keep] = list.items[i];
+            list.states[keep] = list.states[i];
+            list.items[keep]->m_HookSlots[which] = std::uint32_t(keep);
+        }
+        ++keep;
+    }
+    list.items.resize(keep);
+    list.states.resize(keep);
 }
 
 void Lifecycle::RunUpdates(Scene& scene) {
@@ -163,8 +203,10 @@ void Lifecycle::RunLateUpdates(Scene& scene) {
 
 void Lifecycle::MarkTree(GameObject& go) {
     go.m_Destroying = true;
-    for (auto& c : go.m_Components)
+    for (auto& c : go.m_Components) {
         c->m_Destroying = true;
+        SyncHooks(*c);
+    }
     for (Transform* child : go.m_Transform->m_Children)
         MarkTree(child->gameObject());
 }
@@ -182,6 +224,7 @@ void Lifecycle::MarkDestroy(Object* o) {
     }
     if (auto* c = dynamic_cast<Component*>(o)) {
         c->m_Destroying = true;
+        SyncHooks(*c);
         state().destroyQueue.push_back(c->id());
     }
 }
@@ -213,6 +256,7 @@ void Lifecycle::ReleaseComponent(Component& c) {
     c.m_Destroying = true;
     Disable(c);
     c.m_Freed = true;
+    SyncHooks(c);
     if (c.m_Awoken) c.OnDestroy();
     Scheduler::CancelOwner(c.id()); // anything OnDestroy started
     AddUnique(state().touchedScenes, c.m_GameObject->m_Scene);
@@ -237,10 +281,10 @@ void Lifecycle::ReleaseObject(GameObject& go) {
 
 void Lifecycle::DeleteReleased() {
     auto& s = state();
-    for (Scene* scene : s.touchedScenes)
-        for (auto* list : {&scene->m_Updaters, &scene->m_LateUpdaters})
-            list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->m_Freed; }),
-                        list->end());
+    for (Scene* scene : s.touchedScenes) {
+        CompactHook(scene->m_Updaters, 0);
+        CompactHook(scene->m_LateUpdaters, 1);
+    }
     for (GameObject* go : s.lostComponents) {
         if (go->m_Freed) continue;
         auto& v = go->m_Components;
@@ -303,8 +347,10 @@ void Lifecycle::FreeScene(Scene& scene) {
     s.released.erase(std::remove_if(s.released.begin(), s.released.end(),
                                     [&scene](GameObject* g) { return g->m_Scene == &scene; }),
                      s.released.end());
-    scene.m_Updaters.clear();
-    scene.m_LateUpdaters.clear();
+    for (HookList* list : {&scene.m_Updaters, &scene.m_LateUpdaters}) {
+        list->items.clear();
+        list->states.clear();
+    }
     scene.m_PendingStart.clear();
     scene.m_Roots.clear();
     scene.m_Objects.clear();
@@ -400,8 +446,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool
         c->m_Destroying = true; // joins its dying object
         return;
     }
-    if (updates) m_Scene->m_Updaters.push_back(c);
-    if (lateUpdates) m_Scene->m_LateUpdaters.push_back(c);
+    if (updates) detail::Lifecycle::JoinHook(m_Scene->m_Updaters, 0, *c);
+    if (lateUpdates) detail::Lifecycle::JoinHook(m_Scene->m_LateUpdaters, 1, *c);
     if (detail::Lifecycle::building())
         detail::state().pendingAwake.push_back(c->id());
     else

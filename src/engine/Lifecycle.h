@@ -16,6 +16,8 @@ class GameObject;
 
 namespace detail {
 
+struct HookList;
+
 struct Lifecycle {
     // Construction batches: while one is open, Awake of new components waits for its end.
     static void BeginBuild(Scene* target);
@@ -34,7 +36,11 @@ struct Lifecycle {
     static void RunStarts(Scene& scene);
     static void RunUpdates(Scene& scene);
     static void RunLateUpdates(Scene& scene);
-    static void RunHook(std::vector<Component*>& list, void (Component::*hook)());
+    static void RunHook(HookList& list, void (Component::*hook)());
+    // Writes whether c's frame hooks run into its scene's lists (after its flags change).
+    static void SyncHooks(Component& c);
+    static void JoinHook(HookList& list, int which, Component& c);
+    static void CompactHook(HookList& list, int which);
 
     // Destruction.
     static void MarkDestroy(Object* o);

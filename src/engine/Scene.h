@@ -3,6 +3,7 @@
 // active scene is the one the frame updates and draws.
 #include "engine/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,14 @@ class GameObject;
 class Transform;
 namespace detail {
 struct Lifecycle;
-}
+// The components of one frame hook and, beside each, whether the hook runs on it (kept in step
+// with its flags), so a frame's pass reads no idle component (a pooled object put away).
+struct HookList {
+    enum State : std::uint8_t { IDLE, RUNS, FREED };
+    std::vector<Component*> items;
+    std::vector<std::uint8_t> states;
+};
+} // namespace detail
 
 class Scene final {
   public:
@@ -52,8 +60,8 @@ class Scene final {
     std::vector<std::unique_ptr<GameObject>> m_Objects; // creation order; null slots until compaction
     std::vector<Transform*> m_Roots;
     // Components that override Update / LateUpdate, in the order they were attached.
-    std::vector<Component*> m_Updaters;
-    std::vector<Component*> m_LateUpdaters;
+    detail::HookList m_Updaters;
+    detail::HookList m_LateUpdaters;
     std::vector<ObjectId> m_PendingStart;
     bool m_Freed = false;
 };

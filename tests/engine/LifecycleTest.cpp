@@ -159,6 +159,58 @@ TEST_F(LifecycleTest, DestroyedComponentGetsNoMoreHooks) {
     EXPECT_LE(before, 1);
 }
 
+// Switches objects during its Update, as pools do: one later in the list put away, one
+// brought back.
+class Switcher final : public Component {
+  public:
+    GameObject* off = nullptr;
+    std::vector<GameObject*> on;
+    void Update() override {
+        Journal().push_back("W.Update");
+        if (off) off->SetActive(false);
+        for (GameObject* go : on)
+            go->SetActive(true);
+        off = nullptr;
+        on.clear();
+    }
+};
+
+TEST_F(LifecycleTest, UpdatesFollowAttachOrderThroughDestructionPoolingAndSwitchesMidPass) {
+    std::vector<Probe*> p;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        p.push_back(world.Create(name)->AddComponent<Probe>(name));
+        p.back()->logUpdates = true;
+    }
+    auto* switcher = world.Add<Switcher>("W");
+    auto* f = world.Create("F")->AddComponent<Probe>("F");
+    auto* g = world.Create("G")->AddComponent<Probe>("G");
+    f->logUpdates = g->logUpdates = true;
+    world.Step();
+    Destroy(p[1]->gameObject()); // the ones after it move up in the list
+    world.Step();
+    p[3]->gameObject().SetActive(false);
+    world.Step();
+    Journal().clear();
+    p[3]->gameObject().SetActive(true);
+    world.Step();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"D.OnEnable", "A.Update", "C.Update", "D.Update",
+                                                   "E.Update", "W.Update", "F.Update", "G.Update"}));
+
+    // Switched during the pass: a later one put away misses this frame, a later one brought
+    // back (already started) takes it, an earlier one brought back waits for the next frame.
+    p[0]->gameObject().SetActive(false);
+    f->gameObject().SetActive(false);
+    world.Step();
+    Journal().clear();
+    switcher->off = &g->gameObject();
+    switcher->on = {&f->gameObject(), &p[0]->gameObject()};
+    world.Step();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"C.Update", "D.Update", "E.Update", "W.Update",
+                                                   "G.OnDisable", "F.OnEnable", "A.OnEnable", "F.Update"}));
+    world.Step();
+    EXPECT_EQ(Journal()[8], "A.Update");
+}
+
 TEST_F(LifecycleTest, DelayedDestroyUsesGameTime) {
     ObjectRef ref = world.Create("temp");
     Destroy(ref.get(), 1.f);
