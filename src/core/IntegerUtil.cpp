@@ -149,6 +149,17 @@ BigInteger Parse(const char* value) {
     return Parse(std::string_view(value));
 }
 
+void Convert(const BigInteger& value, std::string_view format, std::string& out) {
+    if (format.empty()) {
+        char digits[256];
+        if (const size_t n = value.ToChars(digits, sizeof digits)) {
+            out.assign(digits, n);
+            return;
+        }
+    }
+    out = Convert(value, format);
+}
+
 std::string Convert(const BigInteger& value, std::string_view format) {
     if (format.empty()) return value.ToString();
     if (format == "N0") return GroupedInteger(value.ToString());

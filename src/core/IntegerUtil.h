@@ -25,5 +25,8 @@ BigInteger Parse(const std::optional<std::string>& value);
 BigInteger Parse(const char* value);
 // "" gives the plain decimal storage form, "N0" the digits grouped by ",".
 std::string Convert(const BigInteger& value, std::string_view format);
+// The same text into out, whose capacity is reused: writing the storage form of a value up to
+// some 250 digits allocates nothing once out has grown (the gold written back on every hit).
+void Convert(const BigInteger& value, std::string_view format, std::string& out);
 
 } // namespace edgefall::IntegerUtil

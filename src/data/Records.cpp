@@ -32,8 +32,11 @@ double ReadNumber(const std::string& text) {
     return d;
 }
 
-std::string WriteBig(const BigInteger& v) {
-    return IntegerUtil::Convert(v, "");
+// The storage text goes straight into the row, so one reused buffer serves every write.
+std::string_view WriteBig(const BigInteger& v) {
+    static std::string buffer;
+    IntegerUtil::Convert(v, "", buffer);
+    return buffer;
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "core/IntegerUtil.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#define EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
+#include "support/CountingNew.h"
+#undef EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
 
 #include <bit>
 #include <cmath>
@@ -196,4 +199,23 @@ TEST(IntegerUtil, ConvertsToStorageAndGroupedText) {
     EXPECT_EQ(IntegerUtil::Convert(1000, "N0"), "1,000");
     // Storage text reads back to the same value.
     EXPECT_EQ(IntegerUtil::Parse(IntegerUtil::Convert(v, "")), v);
+}
+
+TEST(IntegerUtil, ConvertIntoABufferGivesTheSameTextAndReusesItsRoom) {
+    const BigInteger huge = *BigInteger::TryParse(std::string(150, '9'));
+    const BigInteger heap = BigInteger::Pow(10, 400) - 1; // past the stack buffer: the plain path
+    std::string out = "stale text longer than the first value";
+    for (const BigInteger& v : {BigInteger(0), BigInteger(-7), BigInteger(INT64_MIN), huge, -huge, heap})
+        for (std::string_view format : {"", "N0"}) {
+            IntegerUtil::Convert(v, format, out);
+            EXPECT_EQ(out, IntegerUtil::Convert(v, format)) << format;
+        }
+    IntegerUtil::Convert(huge, "", out);
+    const BigInteger next = huge + 12345;
+    const uint64_t before = edgefall::testing::AllocationCount();
+    g_Counting = true;
+    IntegerUtil::Convert(next, "", out);
+    g_Counting = false;
+    EXPECT_EQ(edgefall::testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(out, next.ToString());
 }
