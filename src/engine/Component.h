@@ -95,6 +95,9 @@ class Component : public Object {
     void SetEnabled(bool enabled);
     // Enabled, awake and its object active in the hierarchy: the hooks run.
     bool isActiveAndEnabled() const;
+    // The same for a component whose object is known to be active in the hierarchy (a walk
+    // down from an active root), without walking up again.
+    bool isEnabledAndAwake() const { return m_Enabled && m_Awoken && !m_Freed && !isDestroying(); }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

@@ -392,10 +392,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_Enabled && m_Awoken && !m_Freed && !isDestroying() && m_GameObject->activeInHierarchy();
-}
-
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject(Key, Scene& scene, std::string name) : m_Scene(&scene), m_Name(std::move(name)) {

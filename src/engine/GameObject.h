@@ -199,6 +199,10 @@ template <class T> T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
+inline bool Component::isActiveAndEnabled() const {
+    return isEnabledAndAwake() && m_GameObject->activeInHierarchy();
+}
+
 template <class T> T* Component::GetComponent() const {
     return m_GameObject->GetComponent<T>();
 }

@@ -38,24 +38,25 @@ State& state() {
     return s;
 }
 
-// The last hit in drawing order below t (the topmost), or null.
+// The last hit in drawing order below t (the topmost), or null. Entered at an active canvas and
+// stopping at every inactive object, so each object met is active in the hierarchy.
 GameObject* HitIn(Transform& t, Vec2 p) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.isDestroying()) return nullptr;
     if (auto* group = go.GetComponent<CanvasGroup>();
-        group && group->isActiveAndEnabled() && !group->blocksRaycasts)
+        group && group->isEnabledAndAwake() && !group->blocksRaycasts)
         return nullptr;
     UIRect* rect = t.uiRect();
     if (auto* mask = go.GetComponent<RectMask>();
-        mask && mask->isActiveAndEnabled() && rect && !rect->ContainsCanvasPoint(p))
+        mask && mask->isEnabledAndAwake() && rect && !rect->ContainsCanvasPoint(p))
         return nullptr;
     GameObject* hit = nullptr;
     if (rect && (go.traits() & detail::TRAIT_GRAPHIC)) {
         for (const auto& c : go.components()) {
             if (!(c->traits() & detail::TRAIT_GRAPHIC)) continue;
             auto* g = static_cast<Graphic*>(c.get());
-            if (g->raycastTarget && g->isActiveAndEnabled() && rect->ContainsCanvasPoint(p)) {
-                hit = &go;
+            if (g->raycastTarget && g->isEnabledAndAwake()) {
+                if (rect->ContainsCanvasPoint(p)) hit = &go; // the same rectangle for every graphic
                 break;
             }
         }
