@@ -401,6 +401,8 @@ GameObject::GameObject(Key, Scene& scene, std::string name) : m_Scene(&scene), m
     t->m_Awoken = true;
     t->m_Started = true;
     m_Transform = t.get();
+    // Room for the few components an object usually has, so adding them does not regrow it.
+    m_Components.reserve(4);
     m_Components.push_back(std::move(t));
 }
 
