@@ -201,6 +201,20 @@ SDL_Texture* SdlImageCache::Get(std::string_view key, float drawW, float drawH, 
     return v->texture;
 }
 
+void SdlImageCache::SetDrawScale(float scale) {
+    if (scale == m_DrawScale) return;
+    m_DrawScale = scale;
+    for (auto& [key, entry] : m_Entries) {
+        if (!entry.svg) continue;
+        for (Variant& v : entry.variants) {
+            SDL_DestroyTexture(v.texture);
+            if (v.pixels) SDL_FreeSurface(v.pixels);
+            m_Bytes -= v.bytes;
+        }
+        entry.variants.clear();
+    }
+}
+
 Vec2 SdlImageCache::NaturalSize(std::string_view key) {
     const Entry& e = Resolve(key);
     return e.missing ? Vec2{} : e.natural;

@@ -37,8 +37,9 @@ class SdlImageCache final {
     void SetFrame(std::uint64_t frame) { m_Frame = frame; }
     // Draws are asked for in pixels of a frame drawn at this scale of the canvas. Rasters are
     // bucketed in canvas pixels and made at the bucket times the scale, so an image drawn at its
-    // bucket size (a full-screen backdrop) is copied 1:1 at any scale.
-    void SetDrawScale(float scale) { m_DrawScale = scale; }
+    // bucket size (a full-screen backdrop) is copied 1:1 at any scale. A new scale drops the
+    // rasters made at the old one.
+    void SetDrawScale(float scale);
     std::size_t bytes() const { return m_Bytes; }
     std::size_t textureCount() const;
 

@@ -292,9 +292,13 @@ class SdlRenderer final : public Renderer {
         if (flip & SDL_FLIP_VERTICAL) out.y = dst.y + dst.bottom() - out.y - out.h;
         const bool straight = rotationDeg == 0.f && flip == SDL_FLIP_NONE;
         if (found.pixels && m_Direct) {
-            if (m_ClearPending && straight && opaque && tint == WHITE && m_Clips.empty() && out.x <= 0.f &&
+            // Every pixel about to be overwritten (the world's backdrop, drawn inside the camera's
+            // clip, which is the whole canvas): the clear would be wasted.
+            const SDL_Rect clip = ClipRect();
+            if (m_ClearPending && straight && opaque && tint == WHITE && clip.x <= 0 && clip.y <= 0 &&
+                clip.x + clip.w >= m_Surface->w && clip.y + clip.h >= m_Surface->h && out.x <= 0.f &&
                 out.y <= 0.f && out.x + out.w >= float(m_Surface->w) && out.y + out.h >= float(m_Surface->h))
-                m_ClearPending = false; // every canvas pixel is about to be overwritten
+                m_ClearPending = false;
             Settle();
             SDL_RenderFlush(m_Renderer);
             SoftDrawImage(m_Surface, ClipRect(), found.pixels, src, {out.x, out.y, out.w, out.h}, rotationDeg,
