@@ -2,7 +2,10 @@
 // The whole game headless, as `--headless --autoplay 6 --seed 1` runs it: a fresh process state
 // over an empty data folder, then the splash screen on at fixed 1/60 s steps with the autoplayer
 // tapping the field. Shared by the long-run benches.
+#include "AllocCounter.h"
 #include "support/FreshGame.h"
+
+#include "core/RunStats.h"
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -13,6 +16,9 @@
 #include "scenes/Autoplayer.h"
 #include "scenes/Scenes.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <filesystem>
 
 namespace edgefall::bench {
@@ -42,6 +48,18 @@ template <class AtEnd> int RunAutoplay(int seconds, AtEnd&& atEnd) {
     }
     atEnd(engine);
     return autoplay.taps();
+}
+
+// The run's counters beside the benchmark's figures: allocations since allocsBefore and the
+// run's stage, boss, kill and hit counts.
+inline void ReportRun(benchmark::State& state, uint64_t allocsBefore) {
+    const RunStats& run = RunStats::Current();
+    state.counters["allocs"] = double(AllocationCount() - allocsBefore);
+    state.counters["stagesCleared"] = double(run.stagesCleared);
+    state.counters["bossesCleared"] = double(run.bossesCleared);
+    state.counters["bossesFailed"] = double(run.bossesFailed);
+    state.counters["kills"] = double(run.kills);
+    state.counters["hits"] = double(run.hits);
 }
 
 } // namespace edgefall::bench

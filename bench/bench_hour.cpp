@@ -24,13 +24,7 @@ void BM_HourOfAutoplay(benchmark::State& state) {
         state.ResumeTiming();
         const uint64_t allocsBefore = bench::AllocationCount();
         state.counters["taps"] = bench::RunAutoplay(3600, [](Engine&) {});
-        const RunStats& run = RunStats::Current();
-        state.counters["allocs"] = double(bench::AllocationCount() - allocsBefore);
-        state.counters["stagesCleared"] = double(run.stagesCleared);
-        state.counters["bossesCleared"] = double(run.bossesCleared);
-        state.counters["bossesFailed"] = double(run.bossesFailed);
-        state.counters["kills"] = double(run.kills);
-        state.counters["hits"] = double(run.hits);
+        bench::ReportRun(state, allocsBefore);
         state.counters["level"] = DatabaseManager::Instance().userData().level();
         state.counters["maxMajor"] = DatabaseManager::Instance().userData().maxMajorStageIdx();
     }

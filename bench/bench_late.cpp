@@ -74,12 +74,7 @@ void BM_LateGameMinutes(benchmark::State& state) {
         bench::RunAutoplay(LateMinutes() * 60, [&](Engine&) {
             state.counters["objects"] = double(SceneManager::activeScene()->objectCount());
         });
-        const RunStats& run = RunStats::Current();
-        state.counters["allocs"] = double(bench::AllocationCount() - allocsBefore);
-        state.counters["stagesCleared"] = double(run.stagesCleared);
-        state.counters["bossesCleared"] = double(run.bossesCleared);
-        state.counters["kills"] = double(run.kills);
-        state.counters["hits"] = double(run.hits);
+        bench::ReportRun(state, allocsBefore);
         state.counters["major"] = DatabaseManager::Instance().userData().majorStageIdx();
     }
     std::filesystem::remove_all(dir);
