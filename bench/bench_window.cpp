@@ -1,11 +1,11 @@
-// A window without a GPU. The scale alone: the 720 x 1280 canvas into the window's surface, as a
-// window larger than the canvas shows it (and, for comparison, as a 540 x 960 one did before it
-// was drawn in place). And the game played in such a window, as `--autoplay 8 --seed 1` plays it
-// but at fixed 1/60 s steps on SDL's offscreen video driver (no display server): the CPU time of
-// one frame, everything included but the hand-over to the display. Back to back, and paced as
-// the window paces them (a pause of about a frame after each, so every frame starts with the
-// caches cold and the core slowed down, which costs a third more). At 60 frames a second the
-// CPU seconds per second of play are the frame time in ms times 0.06.
+// A window without a GPU. The scale alone: the 720 x 1280 canvas into the window's surface, as
+// the window showed it before the frame was drawn in place at the window's size. And the game
+// played in such a window, as `--autoplay 8 --seed 1` plays it but at fixed 1/60 s steps on SDL's
+// offscreen video driver (no display server): the CPU time of one frame, everything included but
+// the hand-over to the display. Back to back, and paced as the window paces them (a pause of
+// about a frame after each, so every frame starts with the caches cold and the core slowed
+// down, which here costs twice and more). At 60 frames a second the CPU seconds per second of
+// play are the frame time in ms times 0.06.
 #include "AutoplayRun.h"
 
 #include "engine/Resources.h"
@@ -110,6 +110,7 @@ BENCHMARK(BM_WindowPlay)
     ->Args({540, 960, 1})
     ->Args({720, 1280, 1})
     ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(5.0);

@@ -91,8 +91,8 @@ class SdlRenderer final : public Renderer {
             const bool software =
                 SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
             Log::Info(fmt::format("gfx: drawing with SDL's '{}' renderer", info.name ? info.name : "?"));
-            // The frame is drawn at canvas size and scaled into the window, so screenshots and
-            // layout are the same in every window.
+            // Layout is in canvas units in every window. A GPU draws the frame at canvas size and
+            // scales it into the window.
             if (software) {
                 // Without a GPU the frame is drawn by our own kernels (SDL's software drawing is
                 // several times slower) straight into the window's surface: no texture upload, no
@@ -148,11 +148,12 @@ class SdlRenderer final : public Renderer {
     }
 
     // A window without a GPU draws the frame straight into the window's surface at the size it is
-    // shown, when that is no larger than the canvas (the usual case): every draw is scaled as it
-    // is made, images are rasterised and texts laid out at the drawn size, and no scale pass
-    // follows. A larger window shows the canvas scaled up (drawing at its size would cost more
-    // than the scale). Only a new window surface (a resize) changes the target; the caches then
-    // start over, as everything is drawn at a new size anyway. False when nothing can be drawn.
+    // shown: every draw is scaled as it is made, images are rasterised and texts laid out at the
+    // drawn size, and no scale pass follows. Smaller than the canvas (the usual case) that is far
+    // cheaper than drawing the canvas and scaling it; larger, it costs about what the scale pass
+    // did and is sharper. Only a surface of another pixel layout shows the canvas scaled by SDL.
+    // Only a new window surface (a resize) changes the target; the caches then start over, as
+    // everything is drawn at a new size anyway. False when nothing can be drawn.
     bool Retarget() {
         SDL_Surface* ws = SDL_GetWindowSurface(m_Window);
         if (!ws) {
@@ -172,7 +173,7 @@ class SdlRenderer final : public Renderer {
         m_ShownW = ws->w;
         m_ShownH = ws->h;
         const SDL_Rect out = ShownRect(ws);
-        if (out.w > 0 && out.h > 0 && out.h <= CANVAS_HEIGHT && LikeCanvas(ws)) {
+        if (out.w > 0 && out.h > 0 && LikeCanvas(ws)) {
             DropRenderer(); // before the view it draws into
             if (m_View) SDL_FreeSurface(m_View);
             void* at = static_cast<Uint8*>(ws->pixels) + std::ptrdiff_t(out.y) * ws->pitch + out.x * 4;

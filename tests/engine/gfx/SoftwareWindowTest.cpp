@@ -1,6 +1,5 @@
-// A window without a GPU: no larger than the canvas it is drawn in place at its own size, every
-// draw scaled as it is made; larger, it shows the canvas scaled up. Either way the picture is the
-// canvas's, and a screenshot is the full canvas.
+// A window without a GPU is drawn in place at its own size, every draw scaled as it is made. The
+// picture is the canvas's at any size, and a screenshot is the full canvas.
 #include "GfxFixture.h"
 #include "engine/gfx/SdlImageCache.h"
 
@@ -99,12 +98,12 @@ TEST_F(SoftwareWindowTest, SmallWindowDrawsTheCanvasInPlaceAtItsScale) {
     EXPECT_TRUE(Near(f->At(540, 1150), BG));
 }
 
-TEST_F(SoftwareWindowTest, ResizedWindowFollowsWithTheCanvasScaledUpOrInPlace) {
+TEST_F(SoftwareWindowTest, ResizedWindowIsDrawnAtItsNewScale) {
     Renderer& r = Open(540, 960);
     Scene(r);
     EXPECT_TRUE(Near(Shown(135, 240), GREEN));
 
-    SDL_SetWindowSize(m_Window, 1080, 1920); // larger than the canvas: scaled up, 1.5 a pixel
+    SDL_SetWindowSize(m_Window, 1080, 1920); // larger than the canvas: 1.5 a pixel
     SDL_PumpEvents();
     Scene(r);
     FreeShown();
@@ -114,7 +113,7 @@ TEST_F(SoftwareWindowTest, ResizedWindowFollowsWithTheCanvasScaledUpOrInPlace) {
     EXPECT_TRUE(Near(Shown(270, 1725), RED));
     EXPECT_TRUE(Near(Shown(810, 1725), BG));
 
-    SDL_SetWindowSize(m_Window, 360, 640); // back below the canvas: in place at 0.5
+    SDL_SetWindowSize(m_Window, 360, 640); // below the canvas: 0.5 a pixel
     SDL_PumpEvents();
     Scene(r);
     FreeShown();
