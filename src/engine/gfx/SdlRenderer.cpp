@@ -76,7 +76,7 @@ class SdlRenderer final : public Renderer {
         IMG_Init(IMG_INIT_PNG);
         m_Fonts = LocateFonts(o.fontPath);
         if (o.offscreen) {
-            if (!MakeCanvas() || !DrawInto(m_Canvas, 1.f)) return false;
+            if (!MakeCanvas() || !DrawInto(m_Canvas, 1.f, 1.f)) return false;
         } else {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start SDL video");
             m_VideoInit = true;
@@ -162,7 +162,7 @@ class SdlRenderer final : public Renderer {
             m_SurfaceLost = true;
             m_Shown = nullptr;
             // The view into the old surface may be gone with it.
-            return m_Surface == m_Canvas ? m_Renderer != nullptr : DrawInto(m_Canvas, 1.f);
+            return m_Surface == m_Canvas ? m_Renderer != nullptr : DrawInto(m_Canvas, 1.f, 1.f);
         }
         m_SurfaceLost = false;
         if (ws == m_Shown && ws->pixels == m_ShownPixels && ws->w == m_ShownW && ws->h == m_ShownH &&
@@ -179,12 +179,12 @@ class SdlRenderer final : public Renderer {
             void* at = static_cast<Uint8*>(ws->pixels) + std::ptrdiff_t(out.y) * ws->pitch + out.x * 4;
             m_View =
                 SDL_CreateRGBSurfaceWithFormatFrom(at, out.w, out.h, 32, ws->pitch, SDL_PIXELFORMAT_ARGB8888);
-            const float scale =
-                std::min(float(out.w) / float(CANVAS_WIDTH), float(out.h) / float(CANVAS_HEIGHT));
-            if (m_View && DrawInto(m_View, scale)) return true;
+            if (m_View &&
+                DrawInto(m_View, float(out.w) / float(CANVAS_WIDTH), float(out.h) / float(CANVAS_HEIGHT)))
+                return true;
             Log::Error(fmt::format("gfx: cannot draw into the window's surface: {}", SDL_GetError()));
         }
-        return m_Surface == m_Canvas && m_Renderer ? true : DrawInto(m_Canvas, 1.f);
+        return m_Surface == m_Canvas && m_Renderer ? true : DrawInto(m_Canvas, 1.f, 1.f);
     }
 
     // The frame letterboxed into the window's own surface.
@@ -364,8 +364,8 @@ class SdlRenderer final : public Renderer {
 
     void DrawLine(Vec2 a, Vec2 b, float width, Color c) override {
         if (c.a == 0 || width <= 0.f) return;
-        a = a * m_Scale;
-        b = b * m_Scale;
+        a = Scaled(a);
+        b = Scaled(b);
         width *= m_Scale;
         const Vec2 d = b - a;
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -395,7 +395,7 @@ class SdlRenderer final : public Renderer {
         ++m_Stats.drawCalls;
         m_Verts.clear();
         for (const Vertex& v : vertices)
-            m_Verts.push_back({{v.pos.x * m_Scale, v.pos.y * m_Scale}, ToSdl(v.color), {0, 0}});
+            m_Verts.push_back({{v.pos.x * m_ScaleX, v.pos.y * m_ScaleY}, ToSdl(v.color), {0, 0}});
         const int count = indices.empty() ? int(m_Verts.size() / 3 * 3) : int(m_Verts.size());
         SDL_RenderGeometry(m_Renderer, nullptr, m_Verts.data(), count,
                            indices.empty() ? nullptr : indices.data(), int(indices.size() / 3 * 3));
@@ -525,12 +525,14 @@ class SdlRenderer final : public Renderer {
         return true;
     }
 
-    // The frame drawn into target, scale target pixels to a canvas pixel, by a software renderer
-    // over it and our own kernels.
-    bool DrawInto(SDL_Surface* target, float scale) {
+    // The frame drawn into target (scaleX by scaleY of its pixels to a canvas pixel) by a
+    // software renderer over it and our own kernels.
+    bool DrawInto(SDL_Surface* target, float scaleX, float scaleY) {
         DropRenderer();
         m_Surface = target;
-        m_Scale = scale;
+        m_ScaleX = scaleX;
+        m_ScaleY = scaleY;
+        m_Scale = std::min(scaleX, scaleY);
         m_Renderer = SDL_CreateSoftwareRenderer(target);
         if (!m_Renderer) return Fail("cannot create the software renderer");
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
@@ -562,8 +564,10 @@ class SdlRenderer final : public Renderer {
 
     // Canvas coordinates to the pixels drawn into (the same, unless drawn smaller in a window).
     RectF Scaled(const RectF& r) const {
-        return {r.x * m_Scale, r.y * m_Scale, r.w * m_Scale, r.h * m_Scale};
+        return {r.x * m_ScaleX, r.y * m_ScaleY, r.w * m_ScaleX, r.h * m_ScaleY};
     }
+    Vec2 Scaled(Vec2 p) const { return {p.x * m_ScaleX, p.y * m_ScaleY}; }
+    bool scaled() const { return m_ScaleX != 1.f || m_ScaleY != 1.f; }
 
     int TargetWidth() const { return m_Surface ? m_Surface->w : CANVAS_WIDTH; }
     int TargetHeight() const { return m_Surface ? m_Surface->h : CANVAS_HEIGHT; }
@@ -623,8 +627,15 @@ class SdlRenderer final : public Renderer {
     void FillRect(float x, float y, float w, float h, Color c) {
         if (w <= 0.f || h <= 0.f) return;
         if (m_Direct) {
-            // The same pixels SDL's fill covers: the rectangle's corners truncated.
             SDL_RenderFlush(m_Renderer);
+            if (scaled()) {
+                // Edges rounded to the nearest pixel boundary, so that rectangles that meet on the
+                // canvas still meet, and one that ends at the canvas's edge ends at the window's.
+                SoftBlendFill(m_Surface, ClipRect(), int(std::lround(x)), int(std::lround(y)),
+                              int(std::lround(x + w)), int(std::lround(y + h)), c);
+                return;
+            }
+            // The same pixels SDL's fill covers: the rectangle's corners truncated.
             SoftBlendFill(m_Surface, ClipRect(), int(x), int(y), int(x) + int(w), int(y) + int(h), c);
             return;
         }
@@ -851,10 +862,13 @@ class SdlRenderer final : public Renderer {
     SdlRendererOptions m_Options;
     FontPaths m_Fonts;
     SDL_Window* m_Window = nullptr;
-    SDL_Surface* m_Canvas = nullptr;    // our own, at canvas size
-    SDL_Surface* m_View = nullptr;      // the canvas's place in the window's surface, drawn in place
-    SDL_Surface* m_Surface = nullptr;   // what the frame is drawn into: one of the two above
-    float m_Scale = 1.f;                // m_Surface pixels per canvas pixel
+    SDL_Surface* m_Canvas = nullptr;  // our own, at canvas size
+    SDL_Surface* m_View = nullptr;    // the canvas's place in the window's surface, drawn in place
+    SDL_Surface* m_Surface = nullptr; // what the frame is drawn into: one of the two above
+    // m_Surface pixels per canvas pixel across and down: the canvas fills the target exactly, so
+    // its edges land on whole pixels (the two differ by well under a pixel over the canvas). Sizes
+    // (text, corners, line widths) take the smaller.
+    float m_ScaleX = 1.f, m_ScaleY = 1.f, m_Scale = 1.f;
     SDL_Renderer* m_Renderer = nullptr; // draws the frame
     bool m_ShowOnSurface = false;       // a window without a GPU shows the frame through its surface
     bool m_SurfaceLost = false;

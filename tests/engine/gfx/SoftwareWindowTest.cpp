@@ -123,6 +123,24 @@ TEST_F(SoftwareWindowTest, ResizedWindowIsDrawnAtItsNewScale) {
     EXPECT_TRUE(Near(Shot()->At(180, 320), GREEN));
 }
 
+// 900 x 1400: the canvas 787.5 pixels wide, shown in 788 from x = 56. It fills them: the last
+// column and row are the canvas's edge, not what lies past it, and rectangles that meet on the
+// canvas meet in the window.
+TEST_F(SoftwareWindowTest, CanvasFillsItsPlaceToTheLastPixelAtAnyScale) {
+    Renderer& r = Open(900, 1400);
+    r.BeginFrame(BG);
+    r.DrawRect({0.f, 0.f, 720.f, 333.f}, GREEN);
+    r.DrawRect({0.f, 333.f, 720.f, 947.f}, GREEN);
+    r.EndFrame();
+    EXPECT_TRUE(Near(Shown(55, 700), BLACK)) << "the bar";
+    EXPECT_TRUE(Near(Shown(56, 700), GREEN));
+    EXPECT_TRUE(Near(Shown(843, 700), GREEN)) << "the last column";
+    EXPECT_TRUE(Near(Shown(844, 700), BLACK)) << "the bar";
+    for (int y = 360; y < 370; ++y)
+        EXPECT_TRUE(Near(Shown(450, y), GREEN)) << "where the two meet, row " << y;
+    EXPECT_TRUE(Near(Shown(450, 1399), GREEN)) << "the last row";
+}
+
 // Texts are laid out at the drawn size, and a size given in a tag scales with them.
 TEST_F(SoftwareWindowTest, TextsAndTheirSizeTagsScaleWithTheWindow) {
     Renderer& r = Open(540, 960);
