@@ -85,9 +85,10 @@ TEST(EnemyFieldPicture, GaugesNumbersAndBoxesAreDrawn) {
         SCOPED_TRACE(::testing::Message() << "gauge at " << bar.x << "," << bar.y << " filled " << filled);
         for (float along : {0.1f, 0.5f * filled, filled - 0.05f})
             EXPECT_TRUE(gfx::testing::Near(frame.At(int(bar.x + bar.w * along), y), HEALTH, 12)) << along;
-        if (filled < 0.9f)
+        if (filled < 0.9f) {
             EXPECT_FALSE(gfx::testing::Near(frame.At(int(bar.x + bar.w * (filled + 0.05f)), y), HEALTH, 40))
                 << "past the fill";
+        }
         ++shown;
     }
     EXPECT_GE(shown, 8);

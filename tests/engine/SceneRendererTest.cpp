@@ -20,10 +20,10 @@ namespace {
 
 struct Call {
     std::string what; // image key, "rect" or the text
-    gfx::RectF dst;
-    gfx::Color color;
+    gfx::RectF dst{};
+    gfx::Color color{};
     float rotation = 0.f;
-    gfx::Fill fill;
+    gfx::Fill fill{};
     float textSize = 0.f;
 };
 
