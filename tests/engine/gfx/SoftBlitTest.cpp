@@ -180,10 +180,16 @@ TEST(SoftScalerTest, ScalesTheWholeSourceIntoTheRectangle) {
             EXPECT_NEAR(float(v), std::clamp(centre, 0.f, 255.f), 2.5f) << x;
             last = v;
         }
-        if (out.x > 0) EXPECT_EQ(At(dst.get(), out.x - 1, out.y), 0xff123456u) << "left of it untouched";
-        if (out.y > 0) EXPECT_EQ(At(dst.get(), out.x, out.y - 1), 0xff123456u) << "above it untouched";
+        if (out.x > 0) {
+            EXPECT_EQ(At(dst.get(), out.x - 1, out.y), 0xff123456u) << "left of it untouched";
+        }
+        if (out.y > 0) {
+            EXPECT_EQ(At(dst.get(), out.x, out.y - 1), 0xff123456u) << "above it untouched";
+        }
         EXPECT_EQ(At(dst.get(), out.x + out.w, out.y + out.h), 0xff123456u) << "past it untouched";
-        if (out.w == 256) EXPECT_EQ(At(dst.get(), 77, 30), At(src.get(), 77, 30)) << "1:1 is a copy";
+        if (out.w == 256) {
+            EXPECT_EQ(At(dst.get(), 77, 30), At(src.get(), 77, 30)) << "1:1 is a copy";
+        }
     }
 
     // Rows blend too: black over white halves, shrunk to half height, meet in grey.
