@@ -65,6 +65,15 @@ RectF LinearFill(RectF r, const Image& img) {
     return r;
 }
 
+gfx::Fill FillOf(const Image& img) {
+    gfx::Fill fill;
+    fill.method = img.fillMethod;
+    fill.origin = img.fillOrigin;
+    fill.amount = Mathf::Clamp01(img.fillAmount);
+    fill.clockwise = img.fillClockwise;
+    return fill;
+}
+
 } // namespace
 
 void SceneRenderer::Draw(Scene* scene, Color clear) {
@@ -141,19 +150,16 @@ void SceneRenderer::DrawUI(Transform& t, const Affine2& parent, float alpha) {
 
     for (const auto& comp : go.components()) {
         if (!comp->isActiveAndEnabled()) continue;
-        if (auto* img = dynamic_cast<Image*>(comp.get())) {
+        // The kind bits, not a dynamic_cast: this runs for every interface component every frame.
+        if (comp->traits() & detail::TRAIT_IMAGE) {
+            auto* img = static_cast<Image*>(comp.get());
             if (local.w == 0.f || local.h == 0.f) continue;
             const Color color = MultiplyColor(img->color, img->stateTint).Faded(alpha);
             if (color.a == 0) continue;
             if (img->sprite.empty() && img->fillMethod == gfx::FillMethod::Radial360 &&
                 img->fillAmount < 1.f) {
                 // Cooldown and hold rings: the sector an image's fill would leave.
-                gfx::Fill fill;
-                fill.method = img->fillMethod;
-                fill.origin = img->fillOrigin;
-                fill.amount = Mathf::Clamp01(img->fillAmount);
-                fill.clockwise = img->fillClockwise;
-                m_Renderer.DrawFilledRect(dst, color, fill, rot, pivot);
+                m_Renderer.DrawFilledRect(dst, color, FillOf(*img), rot, pivot);
             } else if (img->sprite.empty()) {
                 if (img->fillMethod != gfx::FillMethod::None && img->fillAmount <= 0.f) continue;
                 const RectF part = LinearFill(local, *img);
@@ -165,15 +171,11 @@ void SceneRenderer::DrawUI(Transform& t, const Affine2& parent, float alpha) {
                     DrawQuad(m_Renderer, m, part, color);
                 }
             } else {
-                gfx::Fill fill;
-                fill.method = img->fillMethod;
-                fill.origin = img->fillOrigin;
-                fill.amount = Mathf::Clamp01(img->fillAmount);
-                fill.clockwise = img->fillClockwise;
-                m_Renderer.DrawImage(img->sprite, dst, rot, pivot, color, fill);
+                m_Renderer.DrawImage(img->sprite, dst, rot, pivot, color, FillOf(*img));
             }
             ++m_Drawn;
-        } else if (auto* text = dynamic_cast<Text*>(comp.get())) {
+        } else if (comp->traits() & detail::TRAIT_TEXT) {
+            auto* text = static_cast<Text*>(comp.get());
             if (text->text.empty()) continue;
             gfx::TextStyle style = text->style();
             style.color = MultiplyColor(text->color, text->stateTint).Faded(alpha);
