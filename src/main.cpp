@@ -206,7 +206,7 @@ std::optional<std::string> PrepareDataFolder(const std::string& wanted) {
     if (fs::exists(dir, ec)) {
         std::cerr << "edgefall: the data folder " << dir << " is a file, not a folder\n";
     } else {
-        fs::create_directories(dir, ec);
+        fs::create_directories(dir, ec); // failed already inside the engine: asked again for the reason
         std::cerr << "edgefall: cannot create the data folder " << dir << ": " << ec.message() << "\n";
     }
     return std::nullopt;
