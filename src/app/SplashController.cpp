@@ -4,8 +4,8 @@
 #include "app/LoginController.h"
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
+#include "engine/FillBar.h"
 #include "engine/Log.h"
-#include "engine/ProgressBar.h"
 #include "engine/SceneManager.h"
 
 #include <memory>

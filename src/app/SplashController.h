@@ -9,7 +9,7 @@
 
 namespace edgefall {
 
-class ProgressBar;
+class FillBar;
 class LocalizedText;
 
 class SplashController final : public Component {
@@ -18,8 +18,8 @@ class SplashController final : public Component {
     // The loader stops at 0.9 until the scene activates; this turns 0.9 into 1.
     static constexpr float PROGRESS_FACTOR = 1.1111112f;
 
-    ProgressBar* m_LoadingProgressBar = nullptr; // 0..100; set in the scene
-    LocalizedText* m_LoadingText = nullptr;      // set in the scene
+    FillBar* m_LoadingProgressBar = nullptr; // 0..100; set in the scene
+    LocalizedText* m_LoadingText = nullptr;  // set in the scene
 
     void Start() override; // before its first frame: begins the whole start-up
 

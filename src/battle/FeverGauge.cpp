@@ -3,9 +3,9 @@
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "engine/Ease.h"
+#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 

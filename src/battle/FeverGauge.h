@@ -9,7 +9,7 @@
 
 namespace edgefall {
 
-class ProgressBar;
+class FillBar;
 class Image;
 class EventParam;
 
@@ -25,7 +25,7 @@ class FeverGauge final : public Component {
     static constexpr int BAR_RESOLUTION = 1000;
 
     // Inspector fields.
-    ProgressBar* m_ProgressBar = nullptr;
+    FillBar* m_ProgressBar = nullptr;
     Image* m_Icon = nullptr;
     std::string m_InactiveSprite;
     std::string m_ActiveSprite;

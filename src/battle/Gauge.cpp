@@ -1,7 +1,7 @@
 #include "battle/Gauge.h"
 
 #include "core/IntegerUtil.h"
-#include "engine/ProgressBar.h"
+#include "engine/FillBar.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 

@@ -8,7 +8,7 @@
 
 namespace edgefall {
 
-class ProgressBar;
+class FillBar;
 class Text;
 
 class Gauge final : public Component {
@@ -16,7 +16,7 @@ class Gauge final : public Component {
     static constexpr int BAR_MAX = 1000;
 
     // Inspector fields, set by the builder.
-    ProgressBar* m_Bar = nullptr;
+    FillBar* m_Bar = nullptr;
     Text* m_Text = nullptr;
 
     double maxValue() const { return m_MaxValue; }

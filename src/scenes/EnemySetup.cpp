@@ -17,10 +17,10 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Collider2D.h"
+#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Prefab.h"
-#include "engine/ProgressBar.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -66,15 +66,15 @@ class EnemyFieldAssets final : public Component {
     }
 };
 
-// A bar: back, horizontal fill and the ProgressBar that drives it.
-ProgressBar* MakeBar(Transform* holder, Vec2 size, Color back, Color fill) {
-    // Unlike scenes::MakeProgressBar, the parts are children of a holder the caller placed.
+// A bar: back, horizontal fill and the FillBar that drives it.
+FillBar* MakeBar(Transform* holder, Vec2 size, Color back, Color fill) {
+    // Unlike scenes::MakeFillBar, the parts are children of a holder the caller placed.
     Image* b = scenes::MakeImage("Back", holder, {0.f, 0.f}, size, {}, back);
     b->cornerRadius = size.y * 0.5f;
     Image* f = scenes::MakeImage("Fill", holder, {0.f, 0.f}, {size.x - 4.f, size.y - 4.f}, {}, fill);
     f->fillMethod = gfx::FillMethod::Horizontal;
     f->fillOrigin = 0;
-    auto* bar = holder->gameObject().AddComponent<ProgressBar>();
+    auto* bar = holder->gameObject().AddComponent<FillBar>();
     bar->fill = f;
     return bar;
 }
@@ -122,7 +122,7 @@ template <class T> void BuildEnemyTree(GameObject& go, Transform* overlay, bool 
     GameObject* ui = GameObject::Create(std::string(go.name()) + " UI", overlay);
     const Vec2 barSize = boss ? Vec2{170.f, 16.f} : Vec2{120.f, 14.f};
     GameObject* holder = scenes::MakeRect("Gauge", &ui->transform(), {0.f, 0.f}, barSize);
-    ProgressBar* bar = MakeBar(&holder->transform(), barSize, GAUGE_BACK, boss ? BOSS_FILL : HEALTH_FILL);
+    FillBar* bar = MakeBar(&holder->transform(), barSize, GAUGE_BACK, boss ? BOSS_FILL : HEALTH_FILL);
     GameObject* valueGo =
         scenes::MakeRect("Value", &holder->transform(), {0.f, -barSize.y - 4.f}, {barSize.x + 60.f, 24.f});
     auto* value = valueGo->AddComponent<Text>();
@@ -266,7 +266,7 @@ EnemyFieldRefs BuildEnemyField(const EnemyFieldSetup& setup) {
         GameObject* holder =
             scenes::MakeRect("FeverGauge", setup.canvas,
                              {float(gfx::CANVAS_WIDTH) * 0.5f + 24.f, setup.feverGaugeCanvasY}, size);
-        ProgressBar* bar = MakeBar(&holder->transform(), size, FEVER_BACK, FEVER_FILL);
+        FillBar* bar = MakeBar(&holder->transform(), size, FEVER_BACK, FEVER_FILL);
         Image* icon = scenes::MakeImage("Icon", &holder->transform(), {-size.x * 0.5f - 30.f, 0.f},
                                         {56.f, 56.f}, SPARK_ART);
         auto* fever = holder->AddComponent<FeverGauge>();

@@ -3,9 +3,9 @@
 #include "app/LocalizedText.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
 #include "progression/ArmoryController.h"
@@ -99,7 +99,7 @@ ProgressionRefs BuildProgression(const ProgressionSetup& setup) {
     }
     // A thin bar along the status bar's lower edge; a narrow rim leaves its fill some height.
     constexpr float EXP_BAR_HEIGHT = 12.f, EXP_RIM = 2.f;
-    ProgressBar* expBar = scenes::MakeProgressBar(
+    FillBar* expBar = scenes::MakeFillBar(
         "ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 2.f - EXP_BAR_HEIGHT * 0.5f},
         {width - 20.f, EXP_BAR_HEIGHT}, EXP_BACK, EXP_FILL, 1, EXP_RIM);
     out.levelProgressBar = expBar->gameObject().AddComponent<LevelProgressBar>();

@@ -2,9 +2,9 @@
 
 #include "app/LocalizedText.h"
 #include "engine/Button.h"
+#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
 
@@ -44,8 +44,8 @@ Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, st
     return text;
 }
 
-ProgressBar* MakeProgressBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
-                             Color fill, int maxValue, float inset) {
+FillBar* MakeFillBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
+                         Color fill, int maxValue, float inset) {
     GameObject* root = MakeRect(std::move(name), parent, position, size);
     auto* backImage = root->AddComponent<Image>();
     backImage->color = back;
@@ -59,7 +59,7 @@ ProgressBar* MakeProgressBar(std::string name, Transform* parent, Vec2 position,
     fillImage->fillOrigin = 0;
     fillImage->fillAmount = 0.f;
 
-    auto* bar = root->AddComponent<ProgressBar>();
+    auto* bar = root->AddComponent<FillBar>();
     bar->fill = fillImage;
     bar->SetMaxValue(maxValue);
     bar->SetValue(0);

@@ -5,9 +5,9 @@
 #include "app/SplashController.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "scenes/SceneBuild.h"
@@ -35,8 +35,8 @@ void BuildSplashScene(Scene&) {
 
     MakeImage("Logo", canvas, {360.f, 520.f}, {640.f, 320.f}, "ui/logo");
 
-    ProgressBar* bar =
-        MakeProgressBar("LoadingBar", canvas, {360.f, 1010.f}, {520.f, 36.f}, BAR_BACK, BAR_FILL, 100);
+    FillBar* bar =
+        MakeFillBar("LoadingBar", canvas, {360.f, 1010.f}, {520.f, 36.f}, BAR_BACK, BAR_FILL, 100);
 
     Text* loadingText = MakeText("LoadingText", canvas, {360.f, 1075.f}, {640.f, 56.f}, "", 34.f, TEXT);
     auto* localized = loadingText->gameObject().AddComponent<LocalizedText>();

@@ -2,9 +2,9 @@
 
 #include "app/LocalizedText.h"
 #include "engine/Button.h"
+#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
@@ -73,8 +73,8 @@ StageFlowRefs BuildStageFlow(const StageFlowSetup& setup) {
     out.bossIcon = &icon->gameObject();
     out.bossIcon->SetActive(false);
 
-    ProgressBar* bar = scenes::MakeProgressBar("BossTimer", canvas, {412.f, rowY}, {280.f, 24.f}, TIMER_BACK,
-                                               TIMER_FILL, Timer::BAR_SCALE);
+    FillBar* bar = scenes::MakeFillBar("BossTimer", canvas, {412.f, rowY}, {280.f, 24.f}, TIMER_BACK,
+                                           TIMER_FILL, Timer::BAR_SCALE);
     out.bossTimer = bar->gameObject().AddComponent<Timer>();
     out.bossTimer->m_ProgressBar = bar;
     Text* seconds =

@@ -14,9 +14,9 @@
 #include "data/DatabaseManager.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
+#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/UIRect.h"
 #include "ui/CameraShake.h"
 
@@ -80,7 +80,7 @@ Gauge* CreateGauge(Transform* canvas, Sword* sword, SwordFixFeedback** feedback)
     fill->fillMethod = gfx::FillMethod::Horizontal;
     fill->raycastTarget = false;
 
-    auto* bar = go->AddComponent<ProgressBar>();
+    auto* bar = go->AddComponent<FillBar>();
     bar->fill = fill;
     auto* gauge = go->AddComponent<Gauge>();
     gauge->m_Bar = bar;

@@ -1,6 +1,6 @@
 #include "ui/LevelProgressBar.h"
 
-#include "engine/ProgressBar.h"
+#include "engine/FillBar.h"
 #include "engine/Text.h"
 #include "ui/Localize.h"
 

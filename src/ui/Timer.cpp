@@ -1,6 +1,6 @@
 #include "ui/Timer.h"
 
-#include "engine/ProgressBar.h"
+#include "engine/FillBar.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "ui/TimeText.h"

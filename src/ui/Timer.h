@@ -8,15 +8,15 @@
 
 namespace edgefall {
 
-class ProgressBar;
+class FillBar;
 class Text;
 
 class Timer final : public Component {
   public:
     static constexpr int BAR_SCALE = 1000;
 
-    ProgressBar* m_ProgressBar = nullptr; // set by the builder
-    Text* m_TimeText = nullptr;           // optional: the seconds left, as the time texts show them
+    FillBar* m_ProgressBar = nullptr; // set by the builder
+    Text* m_TimeText = nullptr;       // optional: the seconds left, as the time texts show them
 
     void Initialize(float seconds, float updateInterval);
     // Restarts from the full duration; finishCallback may be empty.

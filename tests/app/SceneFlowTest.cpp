@@ -11,8 +11,8 @@
 #include "data/DatabaseManager.h"
 #include "engine/Camera.h"
 #include "engine/FileSystem.h"
+#include "engine/FillBar.h"
 #include "engine/Log.h"
-#include "engine/ProgressBar.h"
 #include "engine/Text.h"
 #include "scenes/Scenes.h"
 #include "support/FreshGame.h"
@@ -120,7 +120,7 @@ TEST_F(SceneFlowTest, SplashLoadsTheSaveFirstThenFillsTheBarAndFinishes) {
 
     GameObject* go = world.Create("Splash");
     go->SetActive(false);
-    auto* bar = go->AddComponent<ProgressBar>();
+    auto* bar = go->AddComponent<FillBar>();
     auto* text = go->AddComponent<Text>();
     auto* loading = go->AddComponent<LocalizedText>();
     loading->m_Text = text;

@@ -1,8 +1,8 @@
 #include "battle/FeverGauge.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "engine/FillBar.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "support/World.h"
 
 namespace edgefall::testing {
@@ -21,7 +21,7 @@ class FeverGaugeTest : public WorldTest {
         EventManager::Instance().Listen(EventId::START_FEVER_MODE, this, cb);
         EventManager::Instance().Listen(EventId::END_FEVER_MODE, this, cb);
         GameObject* go = world.Create("FeverGauge");
-        bar = go->AddComponent<ProgressBar>();
+        bar = go->AddComponent<FillBar>();
         icon = world.Add<Image>("Icon");
         fever = go->AddComponent<FeverGauge>();
         fever->m_ProgressBar = bar;
@@ -37,7 +37,7 @@ class FeverGaugeTest : public WorldTest {
     }
 
     FeverGauge* fever = nullptr;
-    ProgressBar* bar = nullptr;
+    FillBar* bar = nullptr;
     Image* icon = nullptr;
     int starts = 0, ends = 0;
 };

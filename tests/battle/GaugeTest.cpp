@@ -1,5 +1,5 @@
 #include "battle/Gauge.h"
-#include "engine/ProgressBar.h"
+#include "engine/FillBar.h"
 #include "engine/Text.h"
 #include "support/World.h"
 
@@ -10,7 +10,7 @@ class GaugeTest : public WorldTest {
   protected:
     void SetUp() override {
         gauge = world.Add<Gauge>("Gauge");
-        gauge->m_Bar = gauge->gameObject().AddComponent<ProgressBar>();
+        gauge->m_Bar = gauge->gameObject().AddComponent<FillBar>();
         gauge->m_Text = gauge->gameObject().AddComponent<Text>();
     }
     Gauge* gauge = nullptr;

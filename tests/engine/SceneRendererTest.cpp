@@ -3,8 +3,8 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/FillBar.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
@@ -92,7 +92,7 @@ TEST(SceneRendererTest, WorldBySortingOrderThenCanvasesWithGroupsScaleAndFill) {
     auto* fill = barObj->AddComponent<Image>();
     fill->sprite = "ui/bar";
     fill->fillMethod = gfx::FillMethod::Horizontal;
-    auto* bar = barObj->AddComponent<ProgressBar>();
+    auto* bar = barObj->AddComponent<FillBar>();
     bar->fill = fill;
     bar->SetMaxValue(1000);
     bar->SetValue(250);

@@ -8,8 +8,8 @@
 #include "data/GameDatabase.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/FillBar.h"
 #include "engine/Image.h"
-#include "engine/ProgressBar.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "stage/IStageBattle.h"
@@ -116,7 +116,7 @@ class StageControllerTest : public ::testing::Test {
         stage = go->AddComponent<StageController>();
         stage->m_Battle = &battle;
         auto* timerGO = world.Create("BossTimer");
-        auto* bar = timerGO->AddComponent<ProgressBar>();
+        auto* bar = timerGO->AddComponent<FillBar>();
         stage->m_BossTimer = timerGO->AddComponent<Timer>();
         stage->m_BossTimer->m_ProgressBar = bar;
         stage->m_FadeImage = world.Add<Image>("Fade");

@@ -1,7 +1,7 @@
 #include "ui/TimeText.h"
 #include "ui/Timer.h"
 
-#include "engine/ProgressBar.h"
+#include "engine/FillBar.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "support/World.h"
@@ -136,13 +136,13 @@ TEST(TimeTextTest, DeactivatedObjectDoesNotTick) {
 }
 
 struct BossTimer {
-    ProgressBar* bar;
+    FillBar* bar;
     Timer* timer;
     Text* secondsLeft;
     int finished = 0;
     explicit BossTimer(World& w) {
         GameObject* go = w.Create("Timer");
-        bar = go->AddComponent<ProgressBar>();
+        bar = go->AddComponent<FillBar>();
         timer = go->AddComponent<Timer>();
         timer->m_ProgressBar = bar;
         secondsLeft = w.Create("TimeLeft", &go->transform())->AddComponent<Text>();

@@ -1,12 +1,13 @@
 #pragma once
 // A determinate bar with integer values, drawn by a fill Image (fillAmount = value / maxValue).
+// (The game's own ProgressBar widget, which resizes its fill, lives in ui/.)
 #include "engine/Component.h"
 
 namespace edgefall {
 
 class Image;
 
-class ProgressBar final : public Component {
+class FillBar final : public Component {
   public:
     Image* fill = nullptr; // set by the builder; its fillMethod should be Horizontal or similar
 

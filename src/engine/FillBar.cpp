@@ -1,4 +1,4 @@
-#include "engine/ProgressBar.h"
+#include "engine/FillBar.h"
 
 #include "engine/Image.h"
 
@@ -6,22 +6,22 @@
 
 namespace edgefall {
 
-void ProgressBar::SetMaxValue(int max) {
+void FillBar::SetMaxValue(int max) {
     m_MaxValue = max;
     Refresh();
 }
 
-void ProgressBar::SetValue(int value) {
+void FillBar::SetValue(int value) {
     m_Value = value;
     Refresh();
 }
 
-float ProgressBar::fraction() const {
+float FillBar::fraction() const {
     if (m_MaxValue <= 0) return 0.f;
     return std::clamp(float(m_Value) / float(m_MaxValue), 0.f, 1.f);
 }
 
-void ProgressBar::Refresh() {
+void FillBar::Refresh() {
     if (fill) fill->fillAmount = fraction();
 }
 
