@@ -4,7 +4,7 @@
 #include "core/BigInteger.h"
 #include "engine/Component.h"
 #include "engine/SceneInstance.h"
-#include "progression/PriceType.h"
+#include "data/PriceType.h"
 
 #include <functional>
 

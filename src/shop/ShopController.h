@@ -3,7 +3,7 @@
 // four battle skills to their permanent state and resumes the boosts still running.
 #include "core/BigInteger.h"
 #include "engine/Component.h"
-#include "progression/PriceType.h"
+#include "data/PriceType.h"
 
 namespace edgefall {
 
