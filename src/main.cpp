@@ -68,6 +68,8 @@ struct Options {
     std::string screenshot;
     std::optional<double> at;
     double autoplay = 0.0;
+    std::string buy;  // how the autoplay spends: "greedy", or nothing
+    std::string show; // a screen opened at start
     bool debug = false;
 };
 
@@ -266,6 +268,8 @@ int Run(const Options& o) {
     Random::Seed(o.seed ? *o.seed : std::random_device{}());
     if (o.autoplay > 0.0) Log::Info(fmt::format("Autoplay: {} taps a second on the field", o.autoplay));
     scenes::Autoplayer autoplay(o.autoplay);
+    if (o.buy == "greedy") autoplay.SetBuyRule(scenes::BuyRule::Greedy);
+    if (!o.show.empty()) scenes::SetScreenAtStart(o.show);
 
     const bool screenshot = !o.screenshot.empty();
     std::unique_ptr<gfx::Renderer> renderer;
@@ -366,6 +370,11 @@ int main(int argc, char** argv) {
     shot->needs(at);
     at->needs(shot);
     app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(NumberIn(0.0, 1000.0));
+    app.add_option("--buy", o.buy,
+                   "How the autoplay spends: greedy takes the free offers and buys the cheapest upgrade")
+        ->check(CLI::IsMember({"greedy"}));
+    app.add_option("--show", o.show, "Open a screen at start")
+        ->check(CLI::IsMember({"forge", "armory", "shop", "book", "levelup", "unlock"}));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console");
     try {
         app.parse(argc, argv);

@@ -8,12 +8,18 @@
 
 namespace edgefall::scenes {
 
+// How the autoplay spends: not at all, or as a sensible player (free offers, then the cheapest
+// upgrade, every game second; level-up rewards claimed).
+enum class BuyRule { None, Greedy };
+
 class Autoplayer final {
   public:
     explicit Autoplayer(double tapsPerSecond) : m_Rate(tapsPerSecond) {}
 
     // Before each frame's step, with that frame's time step. Taps start once "1.Main" is active.
     void BeforeStep(float dt);
+    void SetBuyRule(BuyRule rule) { m_BuyRule = rule; }
+    BuyRule buyRule() const { return m_BuyRule; }
 
     int taps() const { return m_Taps; }
     // The field's centre in canvas pixels.
@@ -27,6 +33,7 @@ class Autoplayer final {
     bool m_Pressed = false;
     Vec2 m_At;
     int m_Taps = 0;
+    BuyRule m_BuyRule = BuyRule::None;
 };
 
 } // namespace edgefall::scenes

@@ -1,5 +1,7 @@
 #pragma once
 // The game's two scenes, registered with the SceneManager by name.
+#include <string_view>
+
 namespace edgefall {
 class Scene;
 namespace audio {
@@ -20,5 +22,10 @@ void RegisterGameScenes();
 // The sound output the builders hand to the scene's sound player (owned by main; null: silent).
 void SetAudioDevice(audio::AudioDevice* device);
 audio::AudioDevice* GetAudioDevice();
+
+// A screen "1.Main" opens once it has started: "forge", "armory", "shop", "book", "levelup" or
+// "unlock" (for screenshots and tests); empty for none.
+void SetScreenAtStart(std::string_view name);
+std::string_view ScreenAtStart();
 
 } // namespace edgefall::scenes
