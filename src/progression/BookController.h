@@ -1,42 +1,66 @@
 #pragma once
-// The collection book: every sword grade and enemy kind, locked until met. For now the entries
-// and their unlocking; the book screen's lists arrive with the screen.
+// The collection book: every sword grade and enemy kind as an icon of two grids, locked until met.
+// Selecting an unlocked icon shows its details.
 #include "battle/ICollectionBook.h"
 #include "engine/Component.h"
 
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace edgefall {
 
 class View;
-
-struct BookEntry {
-    int Index = 0; // row index of the sword or enemy in its table
-    std::string icon;
-    bool locked = true;
-};
+class TabBar;
+class BookWeaponView;
+class BookEnemyView;
+class ListViewItemSelected;
+class ListViewItemSelectedDescription;
+class ListViewItemSelector;
+class SwordController;
+class EnemyController;
 
 class BookController final : public Component, public ICollectionBook {
   public:
-    View* m_View = nullptr; // the book screen; set by the builder
+    using Entry = std::shared_ptr<ListViewItemSelectedDescription>;
 
-    void Start() override; // before its first frame: builds both entry lists
+    // ---- Set up by the scene builder (each may be left empty). ----
+    View* m_View = nullptr; // the book screen
+    BookWeaponView* m_WeaponView = nullptr;
+    BookEnemyView* m_EnemyView = nullptr;
+    TabBar* m_TabBar = nullptr; // weapons first, enemies second
+    ListViewItemSelected* m_WeaponListView = nullptr;
+    ListViewItemSelected* m_MosterListView = nullptr;
+    // The grids' selectors; found beside their grids when left empty.
+    ListViewItemSelector* m_WeaponSelector = nullptr;
+    ListViewItemSelector* m_MonsterSelector = nullptr;
+    SwordController* m_SwordController = nullptr;
+    EnemyController* m_EnemyController = nullptr;
+
+    void Start() override; // before its first frame: tab names, both grids and their selection
 
     void ShowBookView(bool value);
     void UnlockWeapon(int idx) override;
     void UnlockMonster(int idx) override;
 
-    const std::vector<BookEntry>& weaponEntries();
-    const std::vector<BookEntry>& monsterEntries();
+    void OnSelectWeapon(int idx);
+    void OnDeselectWeapon(int idx);
+    void OnSelectMonster(int idx);
+    void OnDeselectMonster(int idx);
+    void SelectCurrentWeapon();
+    void SelectCurrentMonster();
+
+    // The entries in table order (built on first use: the battle may unlock before Start).
+    const std::vector<Entry>& weaponEntries();
+    const std::vector<Entry>& monsterEntries();
 
   private:
-    void EnsureBuilt(); // the battle may unlock before this component's Start
-    static BookEntry* FindEntry(std::vector<BookEntry>& list, int idx);
+    void EnsureBuilt();
+    static ListViewItemSelectedDescription* FindEntry(std::vector<Entry>& list, int idx);
 
     bool m_Built = false;
-    std::vector<BookEntry> m_WeaponEntries;
-    std::vector<BookEntry> m_MonsterEntries;
+    bool m_Bound = false;
+    std::vector<Entry> m_WeaponEntries;
+    std::vector<Entry> m_MonsterEntries;
 };
 
 } // namespace edgefall

@@ -2,8 +2,11 @@
 // The shop: free timed boosts and gifts, and offers paid in rubies. At start-up it switches the
 // four battle skills to their permanent state and resumes the boosts still running.
 #include "core/BigInteger.h"
-#include "engine/Component.h"
 #include "data/PriceType.h"
+#include "engine/Component.h"
+
+#include <memory>
+#include <vector>
 
 namespace edgefall {
 
@@ -13,6 +16,7 @@ class UserDataController;
 class ShopView;
 class ShopData;
 class TimeText;
+class ListViewIconButtonsItemDescription;
 
 class ShopController final : public Component {
   public:
@@ -39,10 +43,14 @@ class ShopController final : public Component {
     TimeText* m_GoldBoostTimer = nullptr;
     TimeText* m_ExpBoostTimer = nullptr;
     ShopData* m_ShopData = nullptr; // the shared shop record when left empty
+    // The authored offers in display order; Start binds each one's action by its id.
+    std::vector<std::shared_ptr<ListViewIconButtonsItemDescription>> m_Rows;
 
     void Start() override; // before its first frame: resume boosts, permanent skills
 
     void ShowView(bool value);
+    // The offers as the list shows them (for the headless spender).
+    const std::vector<std::shared_ptr<ListViewIconButtonsItemDescription>>& rows() const { return m_Rows; }
 
     void BuyPressAttack(PriceType type, const BigInteger& price);
     void BuyGoldBoost(PriceType type, const BigInteger& price);

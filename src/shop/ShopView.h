@@ -1,12 +1,17 @@
 #pragma once
-// The shop screen. Its list of offers arrives with the screen; Refresh redraws the rows.
+// The shop screen: the list of offers. Refresh re-binds the rows in view, so their timers and
+// prices follow the record.
 #include "ui/View.h"
 
 namespace edgefall {
 
+class ListViewIconButtons;
+
 class ShopView final : public View {
   public:
-    void Refresh() { ++m_RefreshCount; }
+    ListViewIconButtons* m_ListView = nullptr; // set by the builder
+
+    void Refresh();
     int refreshCount() const { return m_RefreshCount; }
 
   private:

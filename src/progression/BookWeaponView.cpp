@@ -1,0 +1,24 @@
+#include "progression/BookWeaponView.h"
+
+#include "core/IntegerUtil.h"
+#include "data/SwordInfo.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "progression/UnlockViewController.h"
+#include "ui/Localize.h"
+
+namespace edgefall {
+
+void BookWeaponView::ShowInfo(const SwordInfo& info) {
+    if (m_NameText) m_NameText->text = UnlockViewController::SwordTitle(info);
+    if (m_DescriptionText) m_DescriptionText->text = Localize(info.descKey);
+    if (m_ThumbnailImage) m_ThumbnailImage->sprite = info.icon;
+    if (m_SwordDamageRange)
+        m_SwordDamageRange->text = IntegerUtil::ConvertToAbbreviation(
+            UnlockViewController::PerSecond(info.damage, info.attackDelay));
+    if (m_SwordGoldRange)
+        m_SwordGoldRange->text = IntegerUtil::ConvertToAbbreviation(
+            UnlockViewController::PerSecond(info.goldPerAttack, info.attackDelay));
+}
+
+} // namespace edgefall

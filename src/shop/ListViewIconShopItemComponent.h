@@ -1,0 +1,19 @@
+#pragma once
+// A row of the shop list. Timed offers wait out their time on the buy button and become pressable
+// when it ends; the rebirth row names the stage it leads to; the packs show their ruby price.
+#include "ui/ListViewIconButtonsItemComponent.h"
+
+namespace edgefall {
+
+class ListViewIconShopItemComponent final : public ListViewIconButtonsItemComponent {
+  public:
+    void SetData(ListViewIconButtonsItemDescription& item) override;
+    void UpdateContent(ListViewIconButtonsItemDescription& item) override;
+
+  private:
+    // buyTime: the offer's last time stamp (ms); 0 = never taken.
+    void UpdateAdsBuyButton(double buyTime, int intervalSeconds);
+    void PlainOffer(ListViewIconButtonsItemDescription& item);
+};
+
+} // namespace edgefall
