@@ -1,6 +1,7 @@
 #include "progression/CurrencyManager.h"
 
 #include "app/SoundManager.h"
+#include "core/RunStats.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "progression/UserDataController.h"
@@ -33,6 +34,7 @@ void CurrencyManager::BuyItem(PriceType type, const BigInteger& amount, const Ca
 void CurrencyManager::BuyGoldItem(const BigInteger& amount, const Callback& s, const Callback& f) {
     UserDataController* c = controller();
     if (c && c->UseGold(amount)) {
+        RunStats::Current().goldSpent += amount;
         if (s) s();
         return;
     }
@@ -43,6 +45,7 @@ void CurrencyManager::BuyGoldItem(const BigInteger& amount, const Callback& s, c
 void CurrencyManager::BuyRubyItem(const BigInteger& amount, const Callback& s, const Callback& f) {
     UserDataController* c = controller();
     if (c && c->UseRuby(amount)) {
+        RunStats::Current().rubiesSpent += amount;
         if (s) s();
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
