@@ -11,10 +11,12 @@ run and the committed files only change when this script does.
     assets/bg/stage_NN.svg       720 x 1280 field backgrounds (calm centre for the enemies)
     assets/sword/grade_NN.svg    64 x 256, blade up, one per sword grade
     assets/enemy/<kind>.svg      256 x 256, one per enemy kind of table Enemy
-    assets/ui/ coin, ruby, logo  assets/item/ gold_box, ruby_box
+    assets/ui/ coin, ruby, logo, tabs, the list rows' icons, marks, dot, switch
+    assets/item/ gold_box, ruby_box
     assets/trail/*.svg           swing trails      assets/effect/*.svg   hit sparks
 """
 
+import json
 import math
 import os
 import random
@@ -1099,6 +1101,269 @@ def icon_fix():
     return s
 
 
+# Icons of the screens: the forge and shop rows (64 x 64, like the tabs), the marks of the book's
+# grid, the buy button's free and timer icons, the close button, the notice dot and the switch.
+
+def badge(s, color, r=30):
+    """The round plate most row icons stand on."""
+    s.circle(32, 32, r, s.radial([(0, lighten(color, 0.35)), (1, darken(color, 0.25))], 0.4, 0.35, 0.7),
+             darken(color, 0.55), 2)
+
+
+def icon_forge_critical():
+    s = Svg(64, 64)
+    badge(s, "#c8283a")
+    s.poly(star_points(32, 32, 22, 9, 4, rot=-90), "#fff2a0", "#8a1020", 2)
+    s.poly(star_points(32, 32, 12, 5, 4, rot=-45), "#ffffff", opacity=0.85)
+    return s
+
+
+def icon_forge_touch_damage():
+    s = Svg(64, 64)
+    badge(s, "#d87a1a")
+    # A pointing finger's tap with its ripple.
+    s.circle(32, 22, 13, None, "#fff2a0", 3, 0.8)
+    s.path("M27,22 Q27,16 32,16 Q37,16 37,22 L37,36 L44,36 Q50,37 50,44 L48,56 L22,56 L18,44 Q17,38 22,38 L27,41 Z",
+           s.linear([(0, "#ffe8c8"), (1, "#e8b088")]), "#6a3a14", 2)
+    return s
+
+
+def icon_forge_extra_gold():
+    s = Svg(64, 64)
+    badge(s, "#3a8a3a")
+    for x, y in ((22, 42), (42, 42), (32, 28)):
+        s.circle(x, y, 12, s.linear([(0, "#fff2a0"), (0.5, "#ffc82a"), (1, "#c8860a")]), "#8a5a0a", 2)
+        s.circle(x, y, 6, None, "#b8800a", 1.5)
+    s.rect(44, 8, 6, 18, "#ffffff", rx=2)
+    s.rect(38, 14, 18, 6, "#ffffff", rx=2)
+    return s
+
+
+def icon_forge_axe_grade():
+    s = Svg(64, 64)
+    badge(s, "#5a4ac8")
+    s.line([(20, 54), (44, 14)], "#8a5a2a", 6)
+    s.path("M36,10 Q52,6 56,22 Q48,28 40,26 Z", s.linear([(0, "#e0e4ea"), (1, "#7a808a")]), "#3a3e46", 2)
+    s.poly([(12, 30), (20, 18), (28, 30)], "#ffd84a", "#8a5a0a", 1.5)
+    s.line([(20, 30), (20, 42)], "#ffd84a", 4)
+    return s
+
+
+def icon_forge_fast_attack():
+    s = Svg(64, 64)
+    badge(s, "#2a7ac8")
+    s.line([(16, 50), (44, 16)], "#e0e8f4", 6)
+    s.line([(40, 24), (50, 30)], "#ffd84a", 5)
+    for y, w in ((24, 10), (34, 14), (44, 10)):
+        s.line([(10, y), (10 + w, y)], "#ffffff", 3, 0.7)
+    return s
+
+
+def icon_forge_monster_inc():
+    s = Svg(64, 64)
+    badge(s, "#4aa84a")
+    for cx, cy, r in ((22, 40, 11), (42, 40, 11), (32, 26, 12)):
+        s.path(f"M{cx - r},{cy + r * 0.6} Q{cx - r},{cy - r} {cx},{cy - r} Q{cx + r},{cy - r} {cx + r},{cy + r * 0.6} Z",
+               s.linear([(0, "#b8f08a"), (1, "#3a8a2a")]), "#1a4a12", 2)
+        s.circle(cx - r * 0.35, cy - r * 0.1, r * 0.16, "#1a1a1a")
+        s.circle(cx + r * 0.35, cy - r * 0.1, r * 0.16, "#1a1a1a")
+    return s
+
+
+def icon_forge_fast_fix():
+    s = Svg(64, 64)
+    badge(s, "#7a808a")
+    s.line([(14, 50), (40, 24)], "#3a3e46", 8)
+    s.path("M34,12 A13,13 0 1 0 52,30 L45,30 L40,25 L40,17 Z", s.linear([(0, "#ffffff"), (1, "#a8aeb8")]), "#3a3e46", 2)
+    s.poly([(48, 40), (56, 40), (50, 50), (56, 50), (44, 62), (47, 52), (42, 52)], "#ffd84a", "#8a5a0a", 1)
+    return s
+
+
+def icon_forge_spawn_axe():
+    s = Svg(64, 64)
+    badge(s, "#a84ac8")
+    s.circle(32, 32, 20, None, "#ffd8ff", 2, 0.6)
+    s.line([(22, 50), (40, 18)], "#8a5a2a", 5)
+    s.path("M34,14 Q48,10 52,24 Q44,28 38,26 Z", s.linear([(0, "#e0e4ea"), (1, "#7a808a")]), "#3a3e46", 2)
+    s.poly(star_points(16, 18, 6, 2.5, 4), "#ffffff")
+    s.poly(star_points(50, 46, 5, 2, 4), "#ffffff")
+    return s
+
+
+def icon_hourglass(s, x, y, k=1.0, sand="#ffd84a"):
+    s.poly([(x - 10 * k, y - 14 * k), (x + 10 * k, y - 14 * k), (x, y), (x + 10 * k, y + 14 * k),
+            (x - 10 * k, y + 14 * k), (x, y)], "#ffffff", "#3a3e46", 2 * k)
+    s.poly([(x - 6 * k, y + 11 * k), (x + 6 * k, y + 11 * k), (x, y + 4 * k)], sand)
+    s.rect(x - 13 * k, y - 17 * k, 26 * k, 4 * k, "#8a5a2a", rx=1.5 * k)
+    s.rect(x - 13 * k, y + 13 * k, 26 * k, 4 * k, "#8a5a2a", rx=1.5 * k)
+
+
+def icon_shop_press_attack():
+    s = Svg(64, 64)
+    badge(s, "#c84a2a")
+    for r, op in ((24, 0.35), (17, 0.6)):
+        s.circle(32, 30, r, None, "#fff2a0", 3, op)
+    s.circle(32, 30, 8, "#ffffff", "#8a2a10", 2)
+    s.line([(32, 40), (32, 56)], "#ffffff", 5)
+    return s
+
+
+def boost_arrow(s):
+    s.poly([(44, 8), (56, 22), (49, 22), (49, 34), (39, 34), (39, 22), (32, 22)], "#7aff6a", "#1a5a12", 2)
+
+
+def icon_shop_gold_boost():
+    s = Svg(64, 64)
+    badge(s, "#c8900a")
+    s.circle(26, 38, 17, s.linear([(0, "#fff2a0"), (0.5, "#ffc82a"), (1, "#c8860a")]), "#8a5a0a", 2)
+    s.poly(star_points(26, 38, 9, 4, 5), "#fff2a0", "#b8800a", 1)
+    boost_arrow(s)
+    return s
+
+
+def icon_shop_exp_boost():
+    s = Svg(64, 64)
+    badge(s, "#2a8a7a")
+    s.poly(star_points(26, 38, 18, 8, 5), s.linear([(0, "#d8fff0"), (1, "#3ad8a8")]), "#0a4a3a", 2)
+    boost_arrow(s)
+    return s
+
+
+def icon_shop_gem_up():
+    s = Svg(64, 64)
+    badge(s, "#8a1a3a")
+    k = 0.7
+    outer = [(16, 8), (48, 8), (60, 24), (32, 58), (4, 24)]
+    s.poly([(x * k + 10, y * k + 12) for x, y in outer], s.linear([(0, "#ff8a9a"), (1, "#a8001e")]), "#4a0010", 2)
+    s.poly([(x * k + 10, y * k + 12) for x, y in ((16, 8), (48, 8), (40, 24), (24, 24))], "#ffb0ba")
+    s.rect(36, 34, 22, 22, "#ffffff", "#4a0010", 2, rx=5)
+    s.line([(47, 39), (47, 51)], "#c8102e", 4)
+    s.line([(41, 45), (53, 45)], "#c8102e", 4)
+    return s
+
+
+def icon_shop_ticket_refill():
+    s = Svg(64, 64)
+    badge(s, "#5a4a9a")
+    s.path("M10,20 L54,20 L54,28 Q48,32 54,36 L54,44 L10,44 L10,36 Q16,32 10,28 Z",
+           s.linear([(0, "#fff2c8"), (1, "#e8c87a")]), "#5a3a0a", 2)
+    s.line([(24, 22), (24, 42)], "#c8a05a", 2)
+    s.path("M34,32 A8,8 0 1 1 42,40", None, "#3a7a2a", 3)
+    s.poly([(40, 36), (46, 40), (40, 44)], "#3a7a2a")
+    return s
+
+
+def icon_shop_rebirth():
+    s = Svg(64, 64)
+    badge(s, "#3a5ac8")
+    s.path("M32,12 A20,20 0 1 1 13,38", None, "#ffffff", 5)
+    s.poly([(6, 32), (20, 32), (13, 44)], "#ffffff")
+    s.poly(star_points(32, 32, 9, 4, 5), "#ffd84a", "#8a5a0a", 1)
+    return s
+
+
+def coin_pile(s, coins):
+    for x, y, r in coins:
+        s.circle(x, y, r, s.linear([(0, "#fff2a0"), (0.5, "#ffc82a"), (1, "#c8860a")]), "#8a5a0a", 1.5)
+        s.circle(x, y, r * 0.55, None, "#b8800a", 1)
+
+
+def icon_shop_gold1():
+    s = Svg(64, 64)
+    s.ellipse(32, 56, 22, 5, "#000000", opacity=0.25)
+    s.path("M20,18 Q32,24 44,18 L40,26 Q58,36 52,50 Q46,60 32,60 Q18,60 12,50 Q6,36 24,26 Z",
+           s.linear([(0, "#c89a5a"), (1, "#7a4a1a")]), "#3a1e08", 2)
+    s.line([(22, 25), (42, 25)], "#ffd84a", 3)
+    coin_pile(s, [(32, 14, 7)])
+    s.poly(star_points(32, 44, 8, 3.5, 5), "#ffd84a", "#8a5a0a", 1)
+    return s
+
+
+def icon_shop_gold2():
+    s = chest("gold")
+    # the chest is drawn at 128; the list draws it at its icon size all the same
+    return s
+
+
+def icon_lock():
+    s = Svg(64, 64)
+    s.path("M20,30 L20,20 Q20,8 32,8 Q44,8 44,20 L44,30", None, "#c8ccd4", 6)
+    s.rect(12, 28, 40, 30, s.linear([(0, "#ffd84a"), (1, "#c8860a")]), "#5a3a0a", 2.5, rx=6)
+    s.circle(32, 40, 5, "#5a3a0a")
+    s.rect(30, 42, 4, 9, "#5a3a0a", rx=1)
+    return s
+
+
+def mark_selected():
+    # A ring around the cell with a check in the corner; its middle stays clear for the icon.
+    s = Svg(128, 128)
+    s.rect(5, 5, 118, 118, None, "#ffd84a", 8, rx=20)
+    s.circle(104, 24, 18, "#3ac85a", "#ffffff", 3)
+    s.line([(95, 24), (102, 31), (113, 17)], "#ffffff", 5)
+    return s
+
+
+def noti_dot():
+    s = Svg(32, 32)
+    s.circle(16, 16, 14, s.radial([(0, "#ff8a7a"), (1, "#d8101e")], 0.4, 0.35, 0.7), "#ffffff", 3)
+    s.circle(12, 11, 4, "#ffffff", opacity=0.6)
+    return s
+
+
+def icon_free():
+    # The gift of a free offer.
+    s = Svg(64, 64)
+    s.rect(10, 26, 44, 32, s.linear([(0, "#6ae87a"), (1, "#1a8a3a")]), "#0a4a1a", 2, rx=4)
+    s.rect(6, 18, 52, 12, s.linear([(0, "#8af09a"), (1, "#2a9a4a")]), "#0a4a1a", 2, rx=3)
+    s.rect(28, 18, 8, 40, "#ffd84a", "#8a5a0a", 1.5)
+    s.path("M32,18 Q18,4 14,12 Q12,18 32,18 Q46,4 50,12 Q52,18 32,18 Z", "#ffd84a", "#8a5a0a", 2)
+    return s
+
+
+def icon_timer():
+    s = Svg(64, 64)
+    s.rect(26, 2, 12, 8, "#c8ccd4", "#3a3e46", 2, rx=2)
+    s.circle(32, 36, 25, s.linear([(0, "#ffffff"), (1, "#c8d0dc")]), "#3a3e46", 3)
+    s.path("M32,36 L32,16 A20,20 0 0 1 50,30 Z", "#6aa8ff", opacity=0.8)
+    s.line([(32, 36), (32, 20)], "#3a3e46", 4)
+    s.line([(32, 36), (42, 42)], "#3a3e46", 4)
+    s.circle(32, 36, 3.5, "#3a3e46")
+    return s
+
+
+def icon_close():
+    s = Svg(64, 64)
+    s.circle(32, 32, 29, s.linear([(0, "#ff7a6a"), (1, "#b8202a")]), "#5a0a10", 2.5)
+    s.line([(21, 21), (43, 43)], "#ffffff", 7)
+    s.line([(43, 21), (21, 43)], "#ffffff", 7)
+    s.ellipse(24, 16, 12, 5, "#ffffff", opacity=0.3, rot=-20)
+    return s
+
+
+def switch(on):
+    s = Svg(112, 56)
+    track = s.linear([(0, "#6ae87a"), (1, "#1a9a3a")]) if on else s.linear([(0, "#8a8498"), (1, "#4a4658")])
+    s.rect(2, 6, 108, 44, track, "#1a1828", 2.5, rx=22)
+    cx = 82 if on else 30
+    s.circle(cx, 28, 21, s.linear([(0, "#ffffff"), (1, "#d0d0dc")]), "#2a2838", 2)
+    return s
+
+
+SCREEN_ICONS = (
+    ("forge_critical", icon_forge_critical), ("forge_touch_damage", icon_forge_touch_damage),
+    ("forge_extra_gold", icon_forge_extra_gold), ("forge_axe_grade", icon_forge_axe_grade),
+    ("forge_fast_attack", icon_forge_fast_attack), ("forge_monster_inc", icon_forge_monster_inc),
+    ("forge_fast_fix", icon_forge_fast_fix), ("forge_spawn_axe", icon_forge_spawn_axe),
+    ("shop_press_attack", icon_shop_press_attack), ("shop_gold_boost", icon_shop_gold_boost),
+    ("shop_exp_boost", icon_shop_exp_boost), ("shop_gem_up", icon_shop_gem_up),
+    ("shop_ticket_refill", icon_shop_ticket_refill), ("shop_rebirth", icon_shop_rebirth),
+    ("shop_gold1", icon_shop_gold1), ("shop_gold2", icon_shop_gold2),
+    ("lock", icon_lock), ("selected", mark_selected), ("noti_dot", noti_dot), ("free", icon_free),
+    ("timer", icon_timer), ("close", icon_close),
+    ("switch_on", lambda: switch(True)), ("switch_off", lambda: switch(False)),
+)
+
+
 LOGO_LETTERS = {
     "E": "M50,0 L0,0 L0,90 L50,90 M0,45 L38,45",
     "D": "M0,0 L0,90 L18,90 Q58,90 58,45 Q58,0 18,0 Z",
@@ -1183,6 +1448,8 @@ def main():
                      ("tab_dungeon", icon_dungeon), ("tab_book", icon_book), ("settings", icon_gear),
                      ("fix", icon_fix)):
         written.append(write(f"ui/{name}", fn()))
+    for name, fn in SCREEN_ICONS:
+        written.append(write(f"ui/{name}", fn()))
     written.append(write("item/gold_box", chest("gold")))
     written.append(write("item/ruby_box", chest("ruby")))
     # Every asset key named by the tables must have its picture.
@@ -1193,6 +1460,10 @@ def main():
         keys |= {row["icon"], row["prefab"]}
     for row in make_content.stage_rows():
         keys.add(row["backgroundPrefab"])
+    # ... and so must every icon of the authored lists.
+    for name in ("forge", "shop"):
+        with open(os.path.join(ROOT, "content", "lists", name + ".json"), encoding="utf-8") as fh:
+            keys |= {row["icon"] for row in json.load(fh)["rows"]}
     missing = sorted(keys - set(written))
     assert not missing, f"tables name assets that were not drawn: {missing}"
     print(f"wrote {len(written)} SVG files to assets/")
