@@ -32,6 +32,9 @@ void SwordBuilder::Build(const std::vector<Sword*>& swords, const std::vector<Ar
         sword->gameObject().SetActive(true);
         sword->InitPropUsingEntity(slot.weapon());
         sword->UpdatePropUsingArmoryData(slot);
+        // Appear stops a running refill and shows a full gauge; a rebuilt sword is whole again,
+        // or a count left at 0 would never reach 0 again and the sword could never break.
+        sword->m_Prop.currDurability(sword->m_Prop.maxDurability());
         sword->Appear();
     }
 }
