@@ -58,6 +58,14 @@ TEXTS = [
     ("UI_TAB_DUNGEON", "Dungeon", "던전"),
     ("UI_TAB_BOOK", "Book", "도감"),
 
+    ("UI_TAB_SETTINGS", "Settings", "설정"),
+
+    # The buy button of every selling row: priced, free, finished
+    ("BUY_CAPTION", "Buy", "구매"),
+    ("BUY_FREE", "Free", "무료"),
+    ("BUY_FREE_TAKE", "Take it", "받기"),
+    ("BUY_PURCHASED", "MAX", "최대"),
+
     # Skill buttons (the four skills are always on)
     ("SKILL_FAST_ATTACK", "Fast Attack", "빠른 공격"),
     ("SKILL_MONSTER_INC", "More Monsters", "몬스터 증가"),
@@ -83,8 +91,9 @@ TEXTS = [
     # Level-up window
     ("LEVELUP_TITLE", "Level Up!", "레벨 업!"),
     ("LEVELUP_REWARDS", "Rewards", "보상"),
-    ("LEVELUP_CONFIRM", "Claim", "받기"),
-    ("LEVELUP_CONFIRM_ADS", "Claim x2", "2배 받기"),
+    ("LEVELUP_CONFIRM", "Take", "받기"),
+    # The doubled choice is free: nothing to watch first.
+    ("LEVELUP_CONFIRM_ADS", "Take x2", "2배로 받기"),
     ("LEVELUP_NO_REWARD", "No reward at this level.", "이번 레벨에는 보상이 없습니다."),
     ("REWARD_GOLD_BOX", "{0} Gold", "골드 {0}"),
     ("REWARD_RUBY_BOX", "{0} Rubies", "루비 {0}"),
