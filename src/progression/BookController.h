@@ -36,7 +36,9 @@ class BookController final : public Component, public ICollectionBook {
     SwordController* m_SwordController = nullptr;
     EnemyController* m_EnemyController = nullptr;
 
-    void Start() override; // before its first frame: tab names, both grids and their selection
+    // Before its first frame: tab names (the tabs switch between the grids with their details),
+    // both grids and their selection.
+    void Start() override;
 
     void ShowBookView(bool value);
     void UnlockWeapon(int idx) override;
@@ -55,6 +57,8 @@ class BookController final : public Component, public ICollectionBook {
 
   private:
     void EnsureBuilt();
+    void ShowTab(int index);
+    static void SelectAt(ListViewItemSelected* grid, ListViewItemSelector* selector, int position);
     static ListViewItemSelectedDescription* FindEntry(std::vector<Entry>& list, int idx);
 
     bool m_Built = false;

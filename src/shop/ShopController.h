@@ -62,6 +62,8 @@ class ShopController final : public Component {
     void BuyGold2(PriceType type, const BigInteger& price);
 
   private:
+    // Gives every authored row the action of its id; an id the shop does not sell is logged.
+    void BindRows();
     ShopData& shopData();
     void RefreshList();
     // Shows the area with its timer counting remainingMs down, hiding the area at the end.
