@@ -96,6 +96,9 @@ void Engine::OnPointerMove(gfx::Vec2 p, int id) {
 void Engine::OnPointerUp(gfx::Vec2 p, int id) {
     Input::PointerUp(p, id);
 }
+void Engine::OnWheel(gfx::Vec2 p, gfx::Vec2 delta) {
+    Input::Wheel(p, delta);
+}
 
 void Engine::OnFocusChanged(bool focused) {
     m_Focused = focused;

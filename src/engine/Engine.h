@@ -40,6 +40,7 @@ class Engine final : public gfx::EventSink {
     void OnPointerDown(gfx::Vec2 canvasPos, int pointerId) override;
     void OnPointerMove(gfx::Vec2 canvasPos, int pointerId) override;
     void OnPointerUp(gfx::Vec2 canvasPos, int pointerId) override;
+    void OnWheel(gfx::Vec2 canvasPos, gfx::Vec2 delta) override;
     void OnFocusChanged(bool focused) override;
     void OnMinimizedChanged(bool minimized) override;
     void OnCloseRequested() override;

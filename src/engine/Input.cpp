@@ -20,6 +20,8 @@ struct Press {
     Receiver receiver = Receiver::World;
     ObjectRef object; // the UI element that took the down
     Vec2 pressPosition;
+    bool decided = false;   // moved past the threshold: taken over, or left to the element
+    Handle<Component> drag; // the drag taker once it took the press over
 };
 
 struct State {
@@ -69,11 +71,42 @@ GameObject* HitIn(Transform& t, Vec2 p) {
 template <class H> H* Bubble(GameObject* from) {
     constexpr std::uint16_t trait = detail::TRAIT_OF<H>;
     for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
-        if (!(t->gameObject().traits() & trait)) continue;
-        for (const auto& c : t->gameObject().components())
-            if ((c->traits() & trait) && c->isActiveAndEnabled()) return dynamic_cast<H*>(c.get());
+        if constexpr (trait != 0) {
+            if (!(t->gameObject().traits() & trait)) continue;
+            for (const auto& c : t->gameObject().components())
+                if ((c->traits() & trait) && c->isActiveAndEnabled()) return dynamic_cast<H*>(c.get());
+        } else {
+            // Kinds without a trait bit are asked for once a gesture (a drag's start, a wheel
+            // step), not on every event, so the cast is fine.
+            for (const auto& c : t->gameObject().components())
+                if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled()) return h;
+        }
     }
     return nullptr;
+}
+
+template <class H> H* As(Component* c) {
+    return c && c->isActiveAndEnabled() ? dynamic_cast<H*>(c) : nullptr;
+}
+
+// Past the threshold, the nearest drag taker at or above the pressed element takes the press:
+// the element hears a cancelled up (a button releases without a click).
+void MaybeTakeOver(Press& press, const PointerEvent& e) {
+    if (press.decided) return;
+    const Vec2 moved{e.position.x - press.pressPosition.x, e.position.y - press.pressPosition.y};
+    if (moved.x * moved.x + moved.y * moved.y <= Input::DRAG_THRESHOLD * Input::DRAG_THRESHOLD) return;
+    press.decided = true;
+    GameObject* down = press.object.get();
+    auto* taker = Bubble<IBeginDragHandler>(down);
+    if (!taker) return;
+    auto* takerComponent = dynamic_cast<Component*>(taker);
+    press.drag = takerComponent;
+    PointerEvent up = e;
+    up.phase = PointerPhase::Up;
+    up.cancelled = true;
+    if (auto* h = Bubble<IPointerUpHandler>(down)) h->OnPointerUp(up);
+    // The up may have switched the taker off (a held button thawing or freezing its list).
+    if (auto* t = As<IBeginDragHandler>(press.drag.get())) t->OnBeginDrag(e);
 }
 
 Vec3 WorldPoint(Vec2 p) {
@@ -104,10 +137,20 @@ void Deliver(const PointerEvent& in) {
         std::erase_if(s.presses, [&](const Press& p) { return p.pointerId == e.pointerId; });
         e.pressPosition = e.position;
         GameObject* hit = Input::RaycastUI(e.position);
-        Press press{e.pointerId, hit ? Receiver::UI : Receiver::World, hit, e.position};
+        Press press;
+        press.pointerId = e.pointerId;
+        press.receiver = hit ? Receiver::UI : Receiver::World;
+        press.object = hit;
+        press.pressPosition = e.position;
         s.presses.push_back(press);
         if (hit) {
-            if (auto* h = Bubble<IPointerDownHandler>(hit)) h->OnPointerDown(e);
+            auto* h = Bubble<IPointerDownHandler>(hit);
+            if (h) h->OnPointerDown(e);
+            // The drag taker above hears the down too (a scroll view stops its fling under a
+            // finger), unless it took the down itself.
+            if (auto* taker = dynamic_cast<IPointerDownHandler*>(Bubble<IBeginDragHandler>(hit));
+                taker && taker != h)
+                taker->OnPointerDown(e);
         } else {
             const Vec3 w = WorldPoint(e.position);
             ToWorld([&](IWorldPointerHandler& h) { h.OnWorldPointerDown(e, w); });
@@ -119,7 +162,14 @@ void Deliver(const PointerEvent& in) {
         if (!press) return;
         e.pressPosition = press->pressPosition;
         if (press->receiver == Receiver::UI) {
-            if (auto* h = Bubble<IDragHandler>(press->object.get())) h->OnDrag(e);
+            MaybeTakeOver(*press, e);
+            press = FindPress(e.pointerId); // handlers never queue presses now, but stay safe
+            if (!press) return;
+            if (press->drag) {
+                if (auto* h = As<IDragHandler>(press->drag.get())) h->OnDrag(e);
+            } else if (auto* h = Bubble<IDragHandler>(press->object.get())) {
+                h->OnDrag(e);
+            }
         } else {
             const Vec3 w = WorldPoint(e.position);
             ToWorld([&](IWorldPointerHandler& h) { h.OnWorldPointerDrag(e, w); });
@@ -132,7 +182,11 @@ void Deliver(const PointerEvent& in) {
         const Press press = *found;
         std::erase_if(s.presses, [&](const Press& p) { return p.pointerId == e.pointerId; });
         e.pressPosition = press.pressPosition;
-        if (press.receiver == Receiver::UI) {
+        if (press.receiver == Receiver::UI && press.drag) {
+            // The element already had its (cancelled) up; the taker ends its drag, enabled or not,
+            // so it never stays dragging.
+            if (auto* h = dynamic_cast<IEndDragHandler*>(press.drag.get())) h->OnEndDrag(e);
+        } else if (press.receiver == Receiver::UI) {
             GameObject* down = press.object.get();
             if (auto* h = Bubble<IPointerUpHandler>(down)) h->OnPointerUp(e);
             auto* clickDown = Bubble<IPointerClickHandler>(press.object.get());
@@ -142,6 +196,10 @@ void Deliver(const PointerEvent& in) {
             const Vec3 w = WorldPoint(e.position);
             ToWorld([&](IWorldPointerHandler& h) { h.OnWorldPointerUp(e, w); });
         }
+        break;
+    }
+    case PointerPhase::Scroll: {
+        if (auto* h = Bubble<IScrollHandler>(Input::RaycastUI(e.position))) h->OnScroll(e);
         break;
     }
     }
@@ -191,14 +249,30 @@ bool TreeBefore(const Canvas& a, const Canvas& b, const Scene& scene, std::vecto
 
 } // namespace
 
+namespace {
+PointerEvent Event(PointerPhase phase, Vec2 p, int id) {
+    PointerEvent e;
+    e.phase = phase;
+    e.position = p;
+    e.pointerId = id;
+    e.pressPosition = p;
+    return e;
+}
+} // namespace
+
 void Input::PointerDown(Vec2 p, int id) {
-    Queue({PointerPhase::Down, p, id, p});
+    Queue(Event(PointerPhase::Down, p, id));
 }
 void Input::PointerDrag(Vec2 p, int id) {
-    Queue({PointerPhase::Drag, p, id, {}});
+    Queue(Event(PointerPhase::Drag, p, id));
 }
 void Input::PointerUp(Vec2 p, int id) {
-    Queue({PointerPhase::Up, p, id, {}});
+    Queue(Event(PointerPhase::Up, p, id));
+}
+void Input::Wheel(Vec2 p, Vec2 delta) {
+    PointerEvent e = Event(PointerPhase::Scroll, p, 0);
+    e.scrollDelta = delta;
+    Queue(e);
 }
 void Input::Queue(const PointerEvent& e) {
     state().queue.push_back(e);

@@ -3,7 +3,9 @@
 // engine dispatches them before the frame's Update: to the UI first (the topmost element under
 // the point whose raycastTarget is on and whose opacity groups block raycasts), and when no UI
 // element takes it, to the world handlers (the battle area). A press keeps its receiver: drag and
-// up go where the down went.
+// up go where the down went, until the press moves past DRAG_THRESHOLD: then the nearest drag
+// taker at or above the pressed element (a scroll view) takes it over, and the element that took
+// the down gets a cancelled up and no click. The wheel goes to the scroll handler under the point.
 #include "engine/Math.h"
 
 #include <vector>
@@ -12,13 +14,15 @@ namespace edgefall {
 
 class GameObject;
 
-enum class PointerPhase { Down, Drag, Up };
+enum class PointerPhase { Down, Drag, Up, Scroll };
 
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
-    Vec2 position;      // canvas pixels, 720 x 1280, origin top-left, y down
-    int pointerId = 0;  // 0 mouse, finger id + 1 for touches
-    Vec2 pressPosition; // where the press began
+    Vec2 position;          // canvas pixels, 720 x 1280, origin top-left, y down
+    int pointerId = 0;      // 0 mouse, finger id + 1 for touches
+    Vec2 pressPosition;     // where the press began
+    Vec2 scrollDelta;       // Scroll: wheel lines, +y = content moves down (toward the list's top)
+    bool cancelled = false; // Up: sent because a drag took the press over (no click follows)
 };
 
 // UI handlers: implemented by components; the event bubbles from the hit element up to the
@@ -45,6 +49,24 @@ class IDragHandler {
     virtual void OnDrag(const PointerEvent& e) = 0;
 };
 
+// A press taken over as a drag: OnBeginDrag first, then OnDrag for each move, OnEndDrag on the up.
+class IBeginDragHandler {
+  public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent& e) = 0;
+};
+class IEndDragHandler {
+  public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEvent& e) = 0;
+};
+// The mouse wheel over the element (bubbling like the others).
+class IScrollHandler {
+  public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEvent& e) = 0;
+};
+
 // The battle area: pointers no UI element took. Register in OnEnable, unregister in OnDisable.
 class IWorldPointerHandler {
   public:
@@ -57,9 +79,14 @@ class IWorldPointerHandler {
 
 class Input final {
   public:
+    // Canvas pixels a press may wander and still be a tap; past it a drag taker takes it over.
+    static constexpr float DRAG_THRESHOLD = 12.f;
+
     static void PointerDown(Vec2 canvasPosition, int pointerId = 0);
     static void PointerDrag(Vec2 canvasPosition, int pointerId = 0);
     static void PointerUp(Vec2 canvasPosition, int pointerId = 0);
+    // The wheel at a canvas point; delta in lines (+y: the content moves down).
+    static void Wheel(Vec2 canvasPosition, Vec2 delta);
     static void Queue(const PointerEvent& e);
 
     // Some pointer is down (for "holding repeats").

@@ -13,6 +13,8 @@ class EventSink {
     virtual void OnPointerDown(Vec2 canvasPos, int pointerId) {}
     virtual void OnPointerMove(Vec2 canvasPos, int pointerId) {}
     virtual void OnPointerUp(Vec2 canvasPos, int pointerId) {}
+    // The mouse wheel at the pointer; delta in lines, +y = away from the user (content moves down).
+    virtual void OnWheel(Vec2 canvasPos, Vec2 delta) {}
     virtual void OnFocusChanged(bool focused) {}
     virtual void OnMinimizedChanged(bool minimized) {}
     // Window close, SDL_QUIT or Escape.

@@ -837,6 +837,15 @@ class SdlRenderer final : public Renderer {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
             Pointer(1, 0, float(ev.motion.x), float(ev.motion.y), sink);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // At the pointer, in canvas pixels like the buttons; none over the letterbox bars.
+            const auto p = ToCanvas(float(ev.wheel.mouseX), float(ev.wheel.mouseY), false);
+            if (!p) break;
+            const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            sink.OnWheel(*p, {ev.wheel.preciseX * flip, ev.wheel.preciseY * flip});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
