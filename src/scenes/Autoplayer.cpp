@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UIRect.h"
 #include "engine/gfx/Renderer.h"
+#include "progression/LevelUpView.h"
 #include "scenes/MainSceneRefs.h"
 #include "scenes/Scenes.h"
 
@@ -28,6 +29,13 @@ void Autoplayer::BeforeStep(float dt) {
     // The splash frames are not part of play.
     const Scene* scene = SceneManager::activeScene();
     if (!scene || scene->name() != MAIN_SCENE) return;
+    if (m_BuyRule == BuyRule::Greedy) {
+        m_ShopDue += double(dt);
+        if (m_ShopDue >= 1.0) {
+            m_ShopDue = std::min(m_ShopDue - 1.0, 1.0);
+            m_Purchases += m_Spender.Check();
+        }
+    }
     m_Due += m_Rate * double(dt);
     if (m_Due < 1.0) return;
     // At most one tap a frame; a rate above the frame rate is capped, not queued up.
@@ -38,7 +46,7 @@ void Autoplayer::BeforeStep(float dt) {
     ++m_Taps;
 }
 
-Vec2 Autoplayer::TapTarget() {
+Vec2 Autoplayer::TapTarget() const {
     const Vec2 centre = FieldCentre();
     GameObject* hit = Input::RaycastUI(centre);
     if (!hit) return centre;
@@ -47,6 +55,10 @@ Vec2 Autoplayer::TapTarget() {
     while (window->parent() && !window->parent()->gameObject().GetComponent<Canvas>())
         window = window->parent();
     Button* button = window->gameObject().GetComponentInChildren<Button>();
+    // A spending player takes a level's rewards doubled: that button is free.
+    if (const auto* levelUp = window->gameObject().GetComponent<LevelUpView>();
+        levelUp && m_BuyRule == BuyRule::Greedy && levelUp->m_ConfirmAdsButton)
+        button = levelUp->m_ConfirmAdsButton;
     const UIRect* rect = button ? button->gameObject().GetComponent<UIRect>() : nullptr;
     if (!rect || !button->interactable) return centre;
     const RectF r = rect->canvasBounds();

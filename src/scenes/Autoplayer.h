@@ -3,8 +3,10 @@
 // pointer queue, as a mouse does (pressed on one frame, released on the next). A window that
 // covers the field (a level-up, an unlock notice) gets its first button tapped instead, as a
 // player would close it to get back to the fight. The schedule counts frame time, not the clock,
-// so a seeded run repeats exactly.
+// so a seeded run repeats exactly. With the greedy rule it also shops once a game second (see
+// Spender) and takes a level's rewards doubled, through the popup's second button.
 #include "engine/Math.h"
+#include "scenes/Spender.h"
 
 namespace edgefall::scenes {
 
@@ -22,11 +24,13 @@ class Autoplayer final {
     BuyRule buyRule() const { return m_BuyRule; }
 
     int taps() const { return m_Taps; }
+    int purchases() const { return m_Purchases; }
+    Spender& spender() { return m_Spender; }
     // The field's centre in canvas pixels.
     static Vec2 FieldCentre();
 
   private:
-    static Vec2 TapTarget();
+    Vec2 TapTarget() const;
 
     double m_Rate;
     double m_Due = 0.0;
@@ -34,6 +38,9 @@ class Autoplayer final {
     Vec2 m_At;
     int m_Taps = 0;
     BuyRule m_BuyRule = BuyRule::None;
+    Spender m_Spender;
+    double m_ShopDue = 0.0;
+    int m_Purchases = 0;
 };
 
 } // namespace edgefall::scenes

@@ -1,0 +1,53 @@
+#pragma once
+// The autoplay's shopping: what a sensible idle player does with a spare moment. It takes the
+// free shop offers whose wait is over, trades rubies for the small gold pack, and then buys the
+// cheapest affordable upgrade (forge gold rows, armory level-ups, promotions, the next slot),
+// again while money lasts. Every purchase goes through the action the row's buy button invokes,
+// with the price that button shows, so the game cannot tell the spender from a finger.
+#include "core/BigInteger.h"
+#include "engine/Object.h"
+
+#include <string>
+#include <vector>
+
+namespace edgefall {
+class ArmoryController;
+class ForgeController;
+class ShopController;
+} // namespace edgefall
+
+namespace edgefall::scenes {
+
+class Spender final {
+  public:
+    // Upgrades bought in one go at most: enough to spend a level reward at once, few enough that
+    // a rich moment does not stall a frame.
+    static constexpr int MAX_UPGRADES_PER_CHECK = 12;
+
+    enum class Kind { Forge, ArmoryLevelUp, ArmoryPromotion, ArmoryUnlock };
+    struct Offer {
+        Kind kind = Kind::Forge;
+        int index = 0; // forge row or armory slot
+        BigInteger price;
+    };
+
+    // One check: free offers, the gold pack, then upgrades while affordable. Does nothing
+    // outside "1.Main". Returns the purchases made.
+    int Check();
+
+    // The upgrades on sale now, cheapest first (affordable or not).
+    std::vector<Offer> UpgradeOffers();
+    // Buys one offer through its row's action; false when the payment did not go through.
+    bool Buy(const Offer& offer);
+    // Takes every free offer whose wait is over, then the gold pack while the rubies allow.
+    int TakeShopOffers();
+
+  private:
+    bool Locate();
+
+    Handle<ForgeController> m_Forge;
+    Handle<ArmoryController> m_Armory;
+    Handle<ShopController> m_Shop;
+};
+
+} // namespace edgefall::scenes
