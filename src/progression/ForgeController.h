@@ -33,6 +33,9 @@ class ForgeController final : public Component {
     void Awake() override;     // creation: listens to "UPDATE_FORGE_NOTI"
     void Start() override;     // binds the rows, hands them to the list, dot, sword stats
     void OnDestroy() override; // unlistens
+    // A gold notice comes with every hit: the rows it asks to refresh are re-bound once per
+    // frame, and only while the screen is shown (opening it re-binds them too).
+    void LateUpdate() override;
 
     void ShowView(bool value);
     // The rows as the list shows them (the headless spender invokes their actions).
@@ -58,6 +61,11 @@ class ForgeController final : public Component {
     ForgeData& forgeData();
     void BindActions();
     void RefreshList();
+    // Pays, and on success raises the level, plays the sound and re-applies the stats.
+    void BuyLevel(PriceType type, const BigInteger& price, std::string_view kind,
+                  int (ForgeData::*get)() const, void (ForgeData::*set)(int), bool withSound);
+
+    bool m_RefreshPending = false;
 };
 
 } // namespace edgefall
