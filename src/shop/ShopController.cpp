@@ -5,13 +5,19 @@
 #include "battle/BattleController.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "core/RunStats.h"
 #include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "progression/CurrencyManager.h"
 #include "shop/ShopView.h"
 #include "stage/StageController.h"
+#include "ui/ListViewIconButtons.h"
+#include "ui/ListViewIconButtonsItemDescription.h"
 #include "ui/TimeText.h"
+
+#include <string_view>
 
 namespace edgefall {
 
@@ -34,8 +40,41 @@ void ShopController::StartBoostTimer(GameObject* area, TimeText* timer, double r
     });
 }
 
+void ShopController::BindRows() {
+    using Buy = void (ShopController::*)(PriceType, const BigInteger&);
+    static constexpr std::pair<std::string_view, Buy> ACTIONS[] = {
+        {"BUY_PRESS_ATTACK", &ShopController::BuyPressAttack},
+        {"BUY_GOLD_BOOST", &ShopController::BuyGoldBoost},
+        {"BUY_EXP_BOOST", &ShopController::BuyExpBoost},
+        {"BUY_GEM_UP", &ShopController::BuyGetRuby},
+        {"BUY_RESET_SKILL_DELAY", &ShopController::BuyResetSkillDelay},
+        {"BUY_REBIRTH", &ShopController::BuyRebirth},
+        {"BUY_GOLD1", &ShopController::BuyGold1},
+        {"BUY_GOLD2", &ShopController::BuyGold2},
+    };
+    Handle<ShopController> self = this;
+    for (const auto& row : m_Rows) {
+        if (!row) continue;
+        Buy buy = nullptr;
+        for (const auto& [id, fn] : ACTIONS)
+            if (row->id() == id) buy = fn;
+        if (!buy) {
+            Log::Warning("ShopController::BindRows - no offer for the row id " + row->id());
+            continue;
+        }
+        row->action([self, buy](PriceType type, const BigInteger& price) {
+            if (ShopController* shop = self.get()) (shop->*buy)(type, price);
+        });
+    }
+}
+
 void ShopController::Start() {
     m_ShopData = &DatabaseManager::Instance().shopData();
+    BindRows();
+    if (m_View && m_View->m_ListView) {
+        m_View->m_ListView->Init();
+        m_View->m_ListView->SetItems(m_Rows);
+    }
     ShopData& shop = *m_ShopData;
     const double now = TimeUtil::CurrentMilliseconds();
 
@@ -77,6 +116,7 @@ void Pay(PriceType type, const BigInteger& price, const CurrencyManager::Callbac
 
 void ShopController::BuyPressAttack(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_PRESS_ATTACK");
         shopData().buyPressAttackTime(TimeUtil::CurrentMilliseconds());
         shopData().ActivePressAttack();
         StartBoostTimer(m_PressAttackTimerArea, m_PressAttackTimer, shopData().pressAttackDuration * 1000.0);
@@ -87,6 +127,7 @@ void ShopController::BuyPressAttack(PriceType type, const BigInteger& price) {
 void ShopController::BuyGoldBoost(PriceType type, const BigInteger& price) {
     AnalyticsManager::Instance().Event("ads_gold_boost");
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_GOLD_BOOST");
         shopData().buyGoldBoostTime(TimeUtil::CurrentMilliseconds());
         shopData().ActiveGoldBoost();
         StartBoostTimer(m_GoldBoostTimerArea, m_GoldBoostTimer, shopData().goldBoostDuration * 1000.0);
@@ -97,6 +138,7 @@ void ShopController::BuyGoldBoost(PriceType type, const BigInteger& price) {
 void ShopController::BuyExpBoost(PriceType type, const BigInteger& price) {
     AnalyticsManager::Instance().Event("ads_exp_boost");
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_EXP_BOOST");
         shopData().buyExpBoostTime(TimeUtil::CurrentMilliseconds());
         shopData().ActiveExpBoost();
         StartBoostTimer(m_ExpBoostTimerArea, m_ExpBoostTimer, shopData().expBoostDuration * 1000.0);
@@ -107,6 +149,7 @@ void ShopController::BuyExpBoost(PriceType type, const BigInteger& price) {
 void ShopController::BuyGetRuby(PriceType type, const BigInteger& price) {
     AnalyticsManager::Instance().Event("ads_get_ruby");
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_GEM_UP");
         shopData().buyRubyGetTime(TimeUtil::CurrentMilliseconds());
         EventManager::Instance().Broadcast(
             EventId::ADD_RUBY_WITH_SPREAD,
@@ -117,6 +160,7 @@ void ShopController::BuyGetRuby(PriceType type, const BigInteger& price) {
 
 void ShopController::BuyResetSkillDelay(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_RESET_SKILL_DELAY");
         shopData().buyResetSkillCooltimeTime(TimeUtil::CurrentMilliseconds());
         DungeonData& dungeon = DatabaseManager::Instance().maxDamageDungeonData();
         dungeon.allTicketsRegenTime(0);
@@ -127,6 +171,7 @@ void ShopController::BuyResetSkillDelay(PriceType type, const BigInteger& price)
 
 void ShopController::BuyRebirth(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_REBIRTH");
         if (SoundManager* sound = SoundManager::Instance())
             sound->PlayUIEffect("ui_click_upgrade", SoundThrottle::NO_LIMIT);
         ShowView(false);
@@ -136,6 +181,7 @@ void ShopController::BuyRebirth(PriceType type, const BigInteger& price) {
 
 void ShopController::BuyGold1(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_GOLD1");
         EventManager::Instance().Broadcast(
             EventId::ADD_GOLD_WITH_SPREAD,
             EventParam::MakeSpread(Vec3{}, BigInteger(GOLD1_AMOUNT), GOLD1_ICONS));
@@ -145,6 +191,7 @@ void ShopController::BuyGold1(PriceType type, const BigInteger& price) {
 
 void ShopController::BuyGold2(PriceType type, const BigInteger& price) {
     Pay(type, price, [this] {
+        RunStats::Current().CountPurchase("BUY_GOLD2");
         EventManager::Instance().Broadcast(
             EventId::ADD_GOLD_WITH_SPREAD,
             EventParam::MakeSpread(Vec3{}, BigInteger(GOLD2_AMOUNT), GOLD2_ICONS));
