@@ -3,7 +3,6 @@
 #include "app/LocalizedText.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
-#include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -23,6 +22,7 @@
 #include "ui/CounterFeedback.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/Localize.h"
+#include "ui/ProgressBar.h"
 #include "ui/Toast.h"
 #include "ui/View.h"
 
@@ -99,10 +99,26 @@ ProgressionRefs BuildProgression(const ProgressionSetup& setup) {
     }
     // A thin bar along the status bar's lower edge; a narrow rim leaves its fill some height.
     constexpr float EXP_BAR_HEIGHT = 12.f, EXP_RIM = 2.f;
-    FillBar* expBar = scenes::MakeFillBar(
-        "ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 2.f - EXP_BAR_HEIGHT * 0.5f},
-        {width - 20.f, EXP_BAR_HEIGHT}, EXP_BACK, EXP_FILL, 1, EXP_RIM);
-    out.levelProgressBar = expBar->gameObject().AddComponent<LevelProgressBar>();
+    // The fill grows from the left edge: its width is the bar's share.
+    const Vec2 expSize{width - 20.f, EXP_BAR_HEIGHT};
+    const Vec2 expFillSize{expSize.x - 2 * EXP_RIM, expSize.y - 2 * EXP_RIM};
+    GameObject* expRoot = scenes::MakeRect(
+        "ExpBar", bar, {width * 0.5f, scenes::STATUS_BAR_HEIGHT - 2.f - EXP_BAR_HEIGHT * 0.5f}, expSize);
+    auto* expBack = expRoot->AddComponent<Image>();
+    expBack->color = EXP_BACK;
+    expBack->cornerRadius = expSize.y * 0.5f;
+    expBack->raycastTarget = false;
+    GameObject* expFillRoot = scenes::MakeRect("Fill", &expRoot->transform(), {-expFillSize.x * 0.5f, 0.f},
+                                               expFillSize, {0.f, 0.5f});
+    auto* expFill = expFillRoot->AddComponent<Image>();
+    expFill->color = EXP_FILL;
+    expFill->cornerRadius = expFillSize.y * 0.5f;
+    expFill->raycastTarget = false;
+    auto* expBar = expRoot->AddComponent<ProgressBar>();
+    expBar->m_Gauge = expFill;
+    expBar->m_Max = 1;
+    expBar->m_Value = 0;
+    out.levelProgressBar = expRoot->AddComponent<LevelProgressBar>();
     out.levelProgressBar->m_ProgressBar = expBar;
     out.levelProgressBar->m_LevelText = setup.levelText;
     out.levelProgressBar->m_LevelFormat = Localize("UI_LEVEL");

@@ -1,8 +1,8 @@
 #include "ui/LevelProgressBar.h"
 
-#include "engine/FillBar.h"
 #include "engine/Text.h"
 #include "ui/Localize.h"
+#include "ui/ProgressBar.h"
 
 #if __has_include("data/DatabaseManager.h")
 #include "data/DatabaseManager.h"
@@ -25,18 +25,18 @@ int32_t LevelProgressBar::TotalExp(int32_t level) const {
 
 void LevelProgressBar::SetBarValue(int32_t value) {
     m_BarValue = std::min(value, m_BarMax); // the bar never holds more than its maximum
-    if (m_ProgressBar) m_ProgressBar->SetValue(m_BarValue);
+    if (m_ProgressBar) m_ProgressBar->value(m_BarValue);
 }
 
 void LevelProgressBar::SetUpBar(int32_t level) {
     if (level < m_MaxLevel) {
         const int32_t begin = TotalExp(level);
         m_BarMax = TotalExp(level + 1) - begin;
-        if (m_ProgressBar) m_ProgressBar->SetMaxValue(m_BarMax);
+        if (m_ProgressBar) m_ProgressBar->max(m_BarMax);
         SetBarValue(m_TotalExp - begin);
     } else {
         m_BarMax = TotalExp(m_MaxLevel);
-        if (m_ProgressBar) m_ProgressBar->SetMaxValue(m_BarMax);
+        if (m_ProgressBar) m_ProgressBar->max(m_BarMax);
         SetBarValue(m_BarMax);
     }
 }

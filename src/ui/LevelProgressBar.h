@@ -11,15 +11,15 @@
 namespace edgefall {
 
 class Text;
-class FillBar;
+class ProgressBar;
 
 class LevelProgressBar final : public Component {
   public:
     using ExpForLevel = std::function<int32_t(int32_t level)>;
 
-    Text* m_LevelText = nullptr;       // set by the builder
-    std::string m_LevelFormat = "{0}"; // the localized level text; {0} is the level
-    FillBar* m_ProgressBar = nullptr;  // set by the builder
+    Text* m_LevelText = nullptr;          // set by the builder
+    std::string m_LevelFormat = "{0}";    // the localized level text; {0} is the level
+    ProgressBar* m_ProgressBar = nullptr; // set by the builder
     int32_t m_MaxLevel = 100;
     // T(L), the total experience at which level L begins; the database's experience table
     // when left empty.
