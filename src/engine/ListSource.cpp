@@ -2,7 +2,11 @@
 
 namespace edgefall {
 
-ListSource::~ListSource() = default;
+ListSource::~ListSource() {
+    const auto observers = std::move(m_Observers);
+    for (IListSourceObserver* o : observers)
+        if (o) o->OnSourceDestroyed(*this);
+}
 
 void ListSource::AddObserver(IListSourceObserver* observer) {
     if (observer && std::find(m_Observers.begin(), m_Observers.end(), observer) == m_Observers.end())

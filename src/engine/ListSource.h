@@ -9,11 +9,15 @@
 
 namespace edgefall {
 
+class ListSource;
+
 class IListSourceObserver {
   public:
     virtual ~IListSourceObserver() = default;
     virtual void OnSourceReset() = 0;                   // count or every item may have changed
     virtual void OnSourceItemChanged(size_t index) = 0; // one item changed
+    // The source is going away (its owner may die before the view): forget it.
+    virtual void OnSourceDestroyed(ListSource& source) {}
 };
 
 class ListSource {

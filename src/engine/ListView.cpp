@@ -48,10 +48,11 @@ void ListView::UpdateContentSize() {
     ScrollView* sv = Scroll();
     if (!sv) return;
     const float h = contentHeight();
+    if (h == sv->contentHeight) return; // (past an end while banded is the scroll view's business)
     sv->contentHeight = h;
     if (sv->content)
         if (UIRect* rect = sv->content->uiRect()) rect->sizeDelta.y = h;
-    // A shorter list never leaves the view past its end.
+    // A shorter list does not leave the view past its new end.
     if (sv->scrollOffset() > sv->maxScrollOffset()) sv->SetScrollOffset(sv->maxScrollOffset());
 }
 
@@ -180,6 +181,15 @@ void ListView::OnSourceItemChanged(size_t index) {
     if (m_Binding) return;
     for (Row& row : m_Rows)
         if (row.index == index) Bind(row);
+}
+
+void ListView::OnSourceDestroyed(ListSource& source) {
+    if (&source != m_Source) return;
+    m_Source = nullptr; // its items are gone: the rows keep their look but show nothing
+    for (Row& row : m_Rows)
+        row.index = NONE;
+    m_Selected = -1;
+    m_LaidOut = false;
 }
 
 float ListView::scrollPosition() const {

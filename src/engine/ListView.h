@@ -61,6 +61,7 @@ class ListView final : public Component, public IListSourceObserver {
     // IListSourceObserver
     void OnSourceReset() override;
     void OnSourceItemChanged(size_t index) override;
+    void OnSourceDestroyed(ListSource& source) override;
 
   private:
     static constexpr size_t NONE = ~size_t(0);

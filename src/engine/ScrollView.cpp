@@ -100,7 +100,7 @@ void ScrollView::Update() {
     if (m_Dragging) {
         // The speed the finger gives, smoothed over a few frames so one jerk does not fling.
         const float now = (m_Offset - m_PrevOffset) / dt;
-        m_Velocity += (now - m_Velocity) * std::min(1.f, dt * 10.f);
+        m_Velocity += (now - m_Velocity) * (1.f - std::exp(-dt * 10.f));
         m_PrevOffset = m_Offset;
         return;
     }
