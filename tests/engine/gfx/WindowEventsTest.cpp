@@ -22,6 +22,10 @@ class RecordingSink final : public EventSink {
     void OnMinimizedChanged(bool m) override { events.push_back(m ? "minimized" : "restored"); }
     void OnCloseRequested() override { events.push_back("close"); }
     void OnKeyDown(int key) override { events.push_back("key " + std::to_string(key)); }
+    void OnWheel(Vec2 p, Vec2 d) override {
+        Add("wheel", p, 0);
+        events.back() += " " + std::to_string(int(d.x)) + "," + std::to_string(int(d.y));
+    }
 
   private:
     void Add(const char* what, Vec2 p, int id) {
@@ -69,6 +73,17 @@ class WindowTest : public GfxTest {
         e.tfinger.windowID = m_WindowId;
         SDL_PushEvent(&e);
     }
+    void Wheel(int x, int y, float dy, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = m_WindowId;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        e.wheel.y = int(dy);
+        e.wheel.preciseY = dy;
+        e.wheel.direction = direction;
+        SDL_PushEvent(&e);
+    }
     void Window(Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -102,6 +117,14 @@ TEST_F(WindowTest, PointersArriveInCanvasCoordinates) {
     Finger(SDL_FINGERMOTION, 3, 0.25f, 0.5f);
     Finger(SDL_FINGERUP, 3, 0.25f, 0.5f);
     EXPECT_EQ(Poll(), (Events{"down 360,640 #4", "move 180,640 #4", "up 180,640 #4"}));
+}
+
+TEST_F(WindowTest, TheWheelArrivesAtThePointerInCanvasCoordinates) {
+    OpenWindow(1080, 2340); // canvas at y 210..2130, 1.5 window pixels per canvas pixel
+    Wheel(540, 1170, -2.f); // toward the user: content up
+    Wheel(540, 100, 1.f);   // over the top bar: dropped
+    Wheel(1080, 2130, 1.f, SDL_MOUSEWHEEL_FLIPPED); // natural scrolling reports it reversed
+    EXPECT_EQ(Poll(), (Events{"wheel 360,640 #0 0,-2", "wheel 720,1280 #0 0,-1"}));
 }
 
 TEST_F(WindowTest, TabletWindowBarsAreAtTheSides) {
