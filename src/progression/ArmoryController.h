@@ -33,6 +33,9 @@ class ArmoryController final : public Component {
     void Awake() override;     // creation: listens to "UPDATE_ARMORY_NOTI"
     void Start() override;     // slot records, tab dot, list
     void OnDestroy() override; // unlistens
+    // The gold notice of every hit asks for a refresh: the rows are re-bound once per frame, and
+    // only while the screen is shown (opening it re-binds them too).
+    void LateUpdate() override;
 
     void ShowArmoryView(bool value);
     // Rebuilds the list's rows from the slot records (slot and weapon blocks depend on the level).
@@ -48,7 +51,10 @@ class ArmoryController final : public Component {
     void AssignRandomBonus(ArmoryData& slot);
     void UpdateWeaponProperties(int index);
 
-    // The rows now listed (each a ListViewIconButtonsArmoryItemDescription), in slot order.
+    // The rows now listed (each a ListViewIconButtonsArmoryItemDescription), in slot order. Each
+    // row's id, price and action are those of the button it shows: "ARMORY_UNLOCK",
+    // "ARMORY_LEVEL_UP" or "ARMORY_UPGRADE"; a row whose button cannot be pressed (a level block,
+    // the last grade) is marked purchased and its action does nothing.
     const std::vector<std::shared_ptr<ListViewIconButtonsItemDescription>>& rows() const { return m_Rows; }
     // The row of slot index, or null when it is not listed.
     ListViewIconButtonsArmoryItemDescription* RowAt(int index) const;
@@ -58,11 +64,17 @@ class ArmoryController final : public Component {
 
   private:
     std::vector<ArmoryData>& slots();
+    ArmoryData* SlotAt(int index, const char* caller);
+    void BuildList();
     void RefreshList();
-    void PlayButtonClick();
+    // The row's offer from its slot: id, price, purchased (see rows()).
+    static void PrepareRow(ListViewIconButtonsArmoryItemDescription& row);
+    void ActOnRow(int index, const BigInteger& price);
+    static bool PromotionAllowed(const ArmoryData& slot);
 
     std::vector<std::shared_ptr<ListViewIconButtonsItemDescription>> m_Rows;
     int m_ListBuildCount = 0;
+    bool m_RefreshPending = false;
 };
 
 } // namespace edgefall

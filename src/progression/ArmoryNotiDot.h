@@ -12,10 +12,8 @@ class ArmoryNotiDot final : public NotiDot {
     void InitObservingPrice(const BigInteger& price);
     const BigInteger& observingPrice() const { return m_ObservingPrice; }
 
-  protected:
-    void InitEvent() override;
+    void Awake() override; // creation: listens to "UPDATE_ARMORY_NOTI"
     void UpdateNotiIcon() override;
-    void OnReceiveEvent(std::string_view eventId, const void* target, const EventParam& param) override;
 
   private:
     BigInteger m_ObservingPrice;

@@ -6,6 +6,8 @@
 #include "engine/Tween.h"
 #include "ui/ListViewIconButtonsItemComponent.h"
 
+#include <memory>
+
 namespace edgefall {
 
 class ArmoryController;
@@ -58,6 +60,14 @@ class ListViewIconArmoryItemComponent final : public ListViewIconButtonsItemComp
     void ObservePrice(const BigInteger& price);
     void StopButtonFeedback();
     ArmoryController* armoryController();
+    // The item shown now, or null once its list was rebuilt without it.
+    ListViewIconButtonsArmoryItemDescription* liveItem() const;
+    void OnLevelUpClick();
+    void OnUpgradeClick();
+    void OnUnlockClick();
+
+    std::weak_ptr<ListViewIconButtonsItemDescription> m_ItemWeak;
+    bool m_Bound = false;
 
     Sequence m_ParticleSeq;
     Sequence m_FeedbackSeq;
