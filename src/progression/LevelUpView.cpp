@@ -24,8 +24,11 @@ void LevelUpView::ShowWithLevel(int level, const std::vector<LevelUpReward>& rew
     const size_t shown = std::min(rewards.size(), m_RewardCells.size());
     for (size_t i = 0; i < shown; ++i)
         if (m_RewardCells[i]) m_RewardCells[i]->Initialize(rewards[i]);
+    // A popup replaced while its buttons were still popping must not let them finish early.
     auto zero = [](Transform* t) {
-        if (t) t->SetLocalScale(0.f);
+        if (!t) return;
+        KillTweensOf(*t);
+        t->SetLocalScale(0.f);
     };
     zero(m_LevelIcon);
     zero(m_ConfirmButton ? &m_ConfirmButton->transform() : nullptr);

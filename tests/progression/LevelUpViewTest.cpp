@@ -3,17 +3,20 @@
 #include "progression/LevelUpView.h"
 #include "app/LocalizationManager.h"
 #include "data/DatabaseManager.h"
+#include "data/Entities.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "progression/LevelUpController.h"
 #include "progression/LevelUpRewardCell.h"
 #include "progression/UnlockView.h"
 #include "progression/UnlockViewController.h"
 #include "scenes/Scenes.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
+#include "ui/Localize.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,52 @@ TEST_F(LevelUpViewTest, EachRewardGetsALineThatPopsBeforeTheButtons) {
 
     // The next level's popup hides the lines it does not use.
     view->ShowWithLevel(8, {});
+    EXPECT_TRUE(Active().empty());
+}
+
+TEST_F(LevelUpViewTest, ANewLevelWhileTheButtonsPopStartsThemOver) {
+    ASSERT_NE(view, nullptr);
+    const std::vector<LevelUpReward> one{{RewardType::GOLD_BOX, BigInteger(10)}};
+    view->ShowWithLevel(4, one);
+    world.StepSeconds(0.95f); // 0.5 s, the level, one line: the buttons are halfway
+    const float halfway = view->m_ConfirmButton->transform().localScale().x;
+    ASSERT_GT(halfway, 0.05f);
+    ASSERT_LT(halfway, 0.99f);
+    view->ShowWithLevel(5, one);
+    world.StepSeconds(0.3f);
+    EXPECT_LT(view->m_ConfirmButton->transform().localScale().x, 0.01f);
+    EXPECT_LT(view->m_ConfirmAdsButton->transform().localScale().x, 0.01f);
+    world.StepSeconds(0.9f);
+    EXPECT_NEAR(view->m_ConfirmButton->transform().localScale().x, 1.f, 1e-3f);
+    EXPECT_NEAR(view->m_ConfirmAdsButton->transform().localScale().x, 1.f, 1e-3f);
+}
+
+TEST_F(LevelUpViewTest, TheTableRowGivesTheLinesInOrderAndAnEmptyRowNone) {
+    ASSERT_NE(view, nullptr);
+    auto* levelUp = world.scene().FindObjectOfType<LevelUpController>(true);
+    ASSERT_NE(levelUp, nullptr);
+    auto setRow = [](int level, const char* gold, const char* ruby, bool axe, bool slot) {
+        E_ExpTable row(DatabaseManager::Instance().expTable(), level - 1);
+        row.f_goldReward(gold);
+        row.f_rubyReward(ruby);
+        row.f_axeReward(axe);
+        row.f_slotReward(slot);
+    };
+    setRow(9, "0", "7", true, true);
+    levelUp->ShowLevelUp(9);
+    std::vector<std::string> icons;
+    for (LevelUpRewardCell* cell : Active())
+        icons.push_back(cell->m_Icon->sprite == cell->m_RubyIcon   ? "ruby"
+                        : cell->m_Icon->sprite == cell->m_GoldIcon ? "gold"
+                                                                   : "armory");
+    EXPECT_EQ(icons, (std::vector<std::string>{"ruby", "armory", "armory"}));
+    EXPECT_EQ(Active()[1]->m_Description->text, Localize("REWARD_UNLOCK_WEAPON"));
+    EXPECT_EQ(Active()[2]->m_Description->text, Localize("REWARD_WEAPON_SLOT"));
+
+    setRow(10, "0", "0", false, false);
+    levelUp->ShowLevelUp(10);
+    EXPECT_TRUE(view->isShown());
+    EXPECT_EQ(view->m_LevelText->text, "10");
     EXPECT_TRUE(Active().empty());
 }
 

@@ -3,8 +3,10 @@
 #include "data/DatabaseManager.h"
 #include "data/GameDatabase.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
 #include "progression/CurrencyManager.h"
 #include "shop/ShopController.h"
 #include "shop/ShopView.h"
@@ -97,7 +99,11 @@ TEST_F(ShopStartTest, FreeOffersAndTicketRefill) {
 }
 
 TEST_F(ShopStartTest, PermanentSkillButtonIsSteadyAndNotPressable) {
-    GameObject* go = world.Create("Skill");
+    GameObject* canvas = world.Create("RootUI");
+    canvas->AddComponent<Canvas>();
+    GameObject* go = world.Create("Skill", &canvas->transform());
+    go->AddComponent<UIRect>()->SetSize({120.f, 120.f});
+    go->transform().SetLocalPosition({360.f, 640.f, 0.f});
     auto* image = go->AddComponent<Image>();
     auto* button = go->AddComponent<Button>();
     int clicks = 0;
@@ -118,7 +124,19 @@ TEST_F(ShopStartTest, PermanentSkillButtonIsSteadyAndNotPressable) {
         EXPECT_FALSE(skill->m_PriceArea->activeSelf());
     }
     EXPECT_FALSE(button->IsInteractable());
+
+    // A tap changes nothing: no click, no pressed tint, the same picture.
+    world.Step();
+    const Color drawn = image->color;
+    Input::PointerDown({360.f, 640.f});
+    world.Step();
+    EXPECT_FALSE(button->pressed());
+    EXPECT_EQ(image->color, drawn);
+    Input::PointerUp({360.f, 640.f});
+    world.Step();
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(image->color, drawn);
+    EXPECT_EQ(image->sprite, "ui/fix");
 }
 
 } // namespace

@@ -1,0 +1,264 @@
+// The shop's list of offers as the player uses it: each authored row's buy button runs its offer,
+// timed offers wait out their time on the button, the packs pay in rubies.
+#include "core/RunStats.h"
+#include "core/TimeUtil.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/ListView.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/ScrollView.h"
+#include "engine/UIRect.h"
+#include "progression/ProgressionFixture.h"
+#include "shop/ListViewIconShopItemComponent.h"
+#include "shop/ShopController.h"
+#include "shop/ShopView.h"
+#include "ui/BuyButton.h"
+#include "ui/ListViewIconButtons.h"
+#include "ui/ListViewIconButtonsItemDescription.h"
+#include "ui/Localize.h"
+#include "ui/TimeText.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace edgefall {
+namespace {
+
+using namespace std::chrono;
+
+Text* AddText(GameObject& parent, const char* name) {
+    return GameObject::Create(name, &parent.transform())->AddComponent<Text>();
+}
+
+const Prefab ROW{"ShopRow", [](GameObject& go) {
+                     go.AddComponent<UIRect>();
+                     auto* row = go.AddComponent<ListViewIconShopItemComponent>();
+                     row->m_Icon = GameObject::Create("Icon", &go.transform())->AddComponent<Image>();
+                     row->m_Title = AddText(go, "Title");
+                     row->m_Description = AddText(go, "Description");
+                     GameObject* buy = GameObject::Create("Buy", &go.transform());
+                     buy->AddComponent<UIRect>();
+                     buy->AddComponent<Image>();
+                     buy->AddComponent<Button>();
+                     row->m_Button = buy->AddComponent<BuyButton>();
+                     row->m_Button->m_PriceText = AddText(*buy, "Price");
+                     row->m_Button->m_AdsFree = AddText(*buy, "Free");
+                     Text* timer = AddText(*buy, "Timer");
+                     row->m_Button->m_TimerText = timer->gameObject().AddComponent<TimeText>();
+                     row->m_Button->m_TimerText->m_Text = timer;
+                 }};
+
+class ShopListTest : public testing::ProgressionTest {
+  protected:
+    void SetUp() override {
+        ProgressionTest::SetUp();
+        TimeUtil::SetClock([this] { return system_clock::time_point(milliseconds(m_NowMs)); });
+        auto spread = [this](std::string_view id, const void*, const EventParam& p) {
+            flights.push_back({id == EventId::ADD_GOLD_WITH_SPREAD ? "gold" : "ruby", *p.AsSpread()});
+        };
+        EventManager::Instance().Listen(EventId::ADD_GOLD_WITH_SPREAD, &flights, spread);
+        EventManager::Instance().Listen(EventId::ADD_RUBY_WITH_SPREAD, &flights, spread);
+    }
+
+    // The shop with its authored rows in a list tall enough to show them all.
+    void MakeShop() {
+        GameObject* go = world.Create("Shop");
+        go->SetActive(false); // references first, then Start
+        shop = go->AddComponent<ShopController>();
+        for (auto [area, timer] : {std::pair{&shop->m_GoldBoostTimerArea, &shop->m_GoldBoostTimer},
+                                   std::pair{&shop->m_ExpBoostTimerArea, &shop->m_ExpBoostTimer},
+                                   std::pair{&shop->m_PressAttackTimerArea, &shop->m_PressAttackTimer}}) {
+            *area = world.Create("Area");
+            (*area)->SetActive(false);
+            Text* text = AddText(**area, "Time");
+            *timer = text->gameObject().AddComponent<TimeText>();
+            (*timer)->m_Text = text;
+        }
+        shop->m_View = world.Add<ShopView>("ShopView");
+        GameObject* listGO = world.Create("List", &shop->m_View->transform());
+        listGO->AddComponent<UIRect>()->SetSize({700.f, 1400.f});
+        GameObject* content = world.Create("Content", &listGO->transform());
+        content->AddComponent<UIRect>()->SetSize({700.f, 0.f});
+        listGO->AddComponent<ScrollView>()->content = &content->transform();
+        listGO->AddComponent<ListView>()->rowTemplate = &ROW;
+        shop->m_View->m_ListView = listGO->AddComponent<ListViewIconButtons>();
+        shop->m_Rows = ListViewIconButtonsItemDescription::LoadList("lists/shop");
+        go->SetActive(true);
+        StartScene();
+    }
+
+    ListViewIconShopItemComponent* Row(std::string_view id) {
+        ListViewIconButtons* list = shop->m_View->m_ListView;
+        for (size_t i = 0; i < list->items().size(); ++i)
+            if (list->items()[i]->id() == id)
+                if (GameObject* row = list->listView()->RowObjectAt(i))
+                    return row->GetComponent<ListViewIconShopItemComponent>();
+        ADD_FAILURE() << "no row on screen for " << id;
+        return nullptr;
+    }
+    // A tap on the row's buy button, as the player makes it.
+    void Tap(std::string_view id) {
+        if (ListViewIconShopItemComponent* row = Row(id)) {
+            Button* button = row->m_Button->m_Button;
+            if (button->IsInteractable()) button->onClick.Invoke();
+        }
+    }
+    bool Pressable(std::string_view id) {
+        ListViewIconShopItemComponent* row = Row(id);
+        return row && row->m_Button->interactable();
+    }
+    TimeText* RowTimer(std::string_view id) { return Row(id)->m_Button->m_TimerText; }
+
+    struct Flight {
+        std::string kind;
+        Spread spread;
+    };
+    std::vector<Flight> flights;
+    int64_t m_NowMs = 1700000000000LL;
+    ShopController* shop = nullptr;
+};
+
+TEST_F(ShopListTest, EveryAuthoredRowHasItsOfferAndAnUnknownIdIsLogged) {
+    Log::Capture capture;
+    auto stray = std::make_shared<ListViewIconButtonsItemDescription>();
+    stray->m_Id = "BUY_NOTHING";
+    MakeShop();
+    ASSERT_EQ(shop->rows().size(), 8u);
+    for (const auto& row : shop->rows())
+        EXPECT_TRUE(row->action()) << row->id();
+    EXPECT_FALSE(capture.Contains(Log::Level::Warning, "ShopController::BindRows"));
+
+    // An id the shop does not sell is logged and keeps no action.
+    GameObject* go = world.Create("Shop2");
+    go->SetActive(false);
+    auto* other = go->AddComponent<ShopController>();
+    other->m_Rows = {stray};
+    go->SetActive(true);
+    world.Step();
+    EXPECT_FALSE(stray->action());
+    EXPECT_TRUE(capture.Contains(Log::Level::Warning, "no offer for the row id BUY_NOTHING"));
+}
+
+TEST_F(ShopListTest, GoldBoostWaitsOnItsRowAndCountsDownOnTheMainScreen) {
+    MakeShop();
+    ASSERT_TRUE(Pressable("BUY_GOLD_BOOST"));
+    Tap("BUY_GOLD_BOOST");
+    ShopData& data = DatabaseManager::Instance().shopData();
+    EXPECT_TRUE(data.isBuyGoldBoostActivated());
+    EXPECT_EQ(RunStats::Current().purchases["BUY_GOLD_BOOST"], 1);
+    EXPECT_FALSE(Pressable("BUY_GOLD_BOOST"));
+    EXPECT_EQ(RowTimer("BUY_GOLD_BOOST")->totalTime(), 3000); // tenths of a second
+    EXPECT_TRUE(shop->m_GoldBoostTimerArea->activeSelf());
+    // A 05:00 countdown; its first tick comes at once.
+    EXPECT_EQ(shop->m_GoldBoostTimer->m_Text->text, "04:59");
+    Tap("BUY_GOLD_BOOST"); // waiting: nothing happens
+    EXPECT_EQ(RunStats::Current().purchases["BUY_GOLD_BOOST"], 1);
+
+    world.StepSeconds(150.f);
+    m_NowMs += 150000;
+    EXPECT_EQ(shop->m_GoldBoostTimer->m_Text->text, "02:29");
+    EXPECT_TRUE(data.isBuyGoldBoostActivated());
+    world.StepSeconds(150.2f);
+    m_NowMs += 150200;
+    EXPECT_FALSE(shop->m_GoldBoostTimerArea->activeSelf());
+    EXPECT_FALSE(data.isBuyGoldBoostActivated());
+    EXPECT_TRUE(Pressable("BUY_GOLD_BOOST"));
+}
+
+TEST_F(ShopListTest, RestartDuringTheGoldBoostLeavesItsRowWaitingTheRest) {
+    DatabaseManager::Instance().shopData().buyGoldBoostTime(TimeUtil::CurrentMilliseconds());
+    m_NowMs += 100000;
+    MakeShop();
+    EXPECT_FALSE(Pressable("BUY_GOLD_BOOST"));
+    EXPECT_NEAR(RowTimer("BUY_GOLD_BOOST")->totalTime(), 2000, 1);
+    EXPECT_NEAR(shop->m_GoldBoostTimer->totalTime(), 2000, 1);
+    EXPECT_TRUE(Pressable("BUY_EXP_BOOST"));
+}
+
+TEST_F(ShopListTest, ATimedRowComesBackWhenItsCountdownEndsWithoutARebind) {
+    // The ruby gift was taken 90 s before its 180 s were up.
+    DatabaseManager::Instance().shopData().buyRubyGetTime(TimeUtil::CurrentMilliseconds() - 90000);
+    MakeShop();
+    ListViewIconShopItemComponent* row = Row("BUY_GEM_UP");
+    const int refreshes = shop->m_View->refreshCount();
+    EXPECT_FALSE(Pressable("BUY_GEM_UP"));
+    EXPECT_EQ(RowTimer("BUY_GEM_UP")->totalTime(), 900);
+    world.StepSeconds(89.5f);
+    EXPECT_FALSE(Pressable("BUY_GEM_UP"));
+    world.StepSeconds(0.7f);
+    m_NowMs += 90200;
+    EXPECT_EQ(Row("BUY_GEM_UP"), row);
+    EXPECT_EQ(shop->m_View->refreshCount(), refreshes);
+    EXPECT_TRUE(Pressable("BUY_GEM_UP"));
+    EXPECT_TRUE(row->m_Button->m_AdsFree->enabled());
+
+    Tap("BUY_GEM_UP");
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0].kind, "ruby");
+    EXPECT_EQ(flights[0].spread.amount, BigInteger(30));
+    EXPECT_EQ(flights[0].spread.count, 6);
+    EXPECT_FALSE(Pressable("BUY_GEM_UP"));
+    EXPECT_EQ(RowTimer("BUY_GEM_UP")->totalTime(), 1800);
+}
+
+TEST_F(ShopListTest, TicketRefillSetsFiveWhateverWasHeld) {
+    MakeShop();
+    DungeonData& dungeon = DatabaseManager::Instance().maxDamageDungeonData();
+    for (int held : {0, 2, 9}) {
+        dungeon.ticketsCount(held);
+        dungeon.allTicketsRegenTime(TimeUtil::CurrentMilliseconds());
+        DatabaseManager::Instance().shopData().buyResetSkillCooltimeTime(0); // ready again
+        shop->m_View->Refresh();
+        Tap("BUY_RESET_SKILL_DELAY");
+        EXPECT_EQ(dungeon.ticketsCount(), 5) << held;
+        EXPECT_EQ(dungeon.allTicketsRegenTime(), 0.0) << held;
+        EXPECT_FALSE(Pressable("BUY_RESET_SKILL_DELAY"));
+    }
+}
+
+TEST_F(ShopListTest, RebirthRowNamesTheStageItLeadsTo) {
+    MakeShop();
+    const std::string format = Localize("SHOP_BUY_REBIRTH_DESC");
+    ASSERT_NE(format.find("{0}"), std::string::npos);
+    for (auto [major, shown] : {std::pair{0, "1"}, {7, "1"}, {10, "1"}, {11, "2"}, {25, "16"}}) {
+        user().majorStageIdx(major);
+        shop->m_View->Refresh();
+        std::string expected = format;
+        FillFormat(expected, shown);
+        EXPECT_EQ(Row("BUY_REBIRTH")->m_Description->text, expected) << major;
+    }
+    ListViewIconShopItemComponent* rebirth = Row("BUY_REBIRTH");
+    EXPECT_EQ(rebirth->m_Button->m_PriceText->text, "50");
+    EXPECT_TRUE(Pressable("BUY_REBIRTH"));
+}
+
+TEST_F(ShopListTest, GoldPackPaysInRubiesOrFailsWithTheToast) {
+    MakeShop();
+    EXPECT_EQ(Row("BUY_GOLD2")->m_Button->m_PriceText->text, "3,000");
+    EXPECT_EQ(Row("BUY_GOLD1")->m_Button->m_PriceText->text, "100");
+
+    user().ruby(BigInteger(2999));
+    Tap("BUY_GOLD2");
+    EXPECT_EQ(user().ruby(), BigInteger(2999));
+    EXPECT_TRUE(flights.empty());
+    EXPECT_EQ(toast->m_Text->text, Localize("TOAST_NOT_ENOUGH_RUBY"));
+    EXPECT_EQ(Played("ui_click_upgrade"), 0);
+    EXPECT_EQ(RunStats::Current().purchases.count("BUY_GOLD2"), 0u);
+
+    user().ruby(BigInteger(3000));
+    Tap("BUY_GOLD2");
+    EXPECT_EQ(user().ruby(), BigInteger(0));
+    EXPECT_EQ(Played("ui_click_upgrade"), 1);
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0].kind, "gold");
+    EXPECT_EQ(flights[0].spread.amount, BigInteger(int64_t(990000000000000LL)));
+    EXPECT_EQ(flights[0].spread.count, 50);
+    EXPECT_EQ(RunStats::Current().purchases["BUY_GOLD2"], 1);
+    EXPECT_EQ(RunStats::Current().rubiesSpent, BigInteger(3000));
+}
+
+} // namespace
+} // namespace edgefall
