@@ -1349,6 +1349,15 @@ def switch(on):
     return s
 
 
+def cell(selected):
+    # The book's grid cell: a rounded tile, warmer once selected.
+    s = Svg(96, 96)
+    top, bottom = ("#8a6a3a", "#4a3418") if selected else ("#3e3a5a", "#26233a")
+    s.rect(2, 2, 92, 92, s.linear([(0, top), (1, bottom)]), "#ffd84a" if selected else "#5a5478", 3, rx=16)
+    s.rect(8, 8, 80, 30, "#ffffff", opacity=0.06, rx=12)
+    return s
+
+
 SCREEN_ICONS = (
     ("forge_critical", icon_forge_critical), ("forge_touch_damage", icon_forge_touch_damage),
     ("forge_extra_gold", icon_forge_extra_gold), ("forge_axe_grade", icon_forge_axe_grade),
@@ -1361,6 +1370,7 @@ SCREEN_ICONS = (
     ("lock", icon_lock), ("selected", mark_selected), ("noti_dot", noti_dot), ("free", icon_free),
     ("timer", icon_timer), ("close", icon_close),
     ("switch_on", lambda: switch(True)), ("switch_off", lambda: switch(False)),
+    ("cell_normal", lambda: cell(False)), ("cell_selected", lambda: cell(True)),
 )
 
 

@@ -21,6 +21,7 @@
 #include "scenes/ProgressionSetup.h"
 #include "scenes/SceneBuild.h"
 #include "scenes/Scenes.h"
+#include "scenes/ScreenSetup.h"
 #include "scenes/ShopSetup.h"
 #include "scenes/StageSetup.h"
 #include "scenes/SwordSetup.h"
@@ -66,7 +67,7 @@ Text* MakeCurrency(Transform* bar, const char* name, float x, const char* icon, 
 }
 
 GameObject* MakeButton(Transform* parent, const char* name, Vec2 position, const char* key) {
-    return &MakeLabelButton(name, parent, position, {260.f, 76.f}, BUTTON, key, 30.f, 18.f, TEXT)
+    return &MakeLabelButton(name, parent, position, {216.f, 72.f}, BUTTON, key, 28.f, 18.f, TEXT)
                 ->gameObject();
 }
 
@@ -148,8 +149,14 @@ void BuildBottomPanel(MainSceneRefs& refs) {
     refs.bottomPanel = &panel->transform();
 }
 
+// The bottom panel between the skill buttons and the tab bar holds one row of three buttons:
+// Dungeons, Ranking, Sign In.
+constexpr float PANEL_BUTTONS_Y = 205.f;
+constexpr Vec2 PANEL_BUTTON_SIZE{216.f, 72.f};
+constexpr float PANEL_BUTTON_X[3] = {126.f, 360.f, 594.f};
+
 void BuildLoginButtons(MainSceneRefs& refs) {
-    const Vec2 at{float(gfx::CANVAS_WIDTH) * 0.5f, float(gfx::CANVAS_HEIGHT) - FIELD_BOTTOM - 60.f};
+    const Vec2 at{PANEL_BUTTON_X[2], PANEL_BUTTONS_Y};
     refs.loginButtonGO = MakeButton(refs.bottomPanel, "LoginButton", at, "UI_LOGIN");
     refs.logoutButtonGO = MakeButton(refs.bottomPanel, "LogoutButton", at, "UI_LOGOUT");
     refs.loginButton = refs.loginButtonGO->GetComponent<Button>();
@@ -177,14 +184,17 @@ void BuildSceneController(MainSceneRefs& refs) {
     refs.sceneController = GameObject::Create("MainSceneController")->AddComponent<MainSceneController>();
     refs.sceneController->m_TutorialController = refs.tutorialController;
     refs.sceneController->m_LoginController = refs.loginController;
+    refs.sceneController->m_Screens = refs.screens;
+    refs.sceneController->m_LevelUpController = refs.levelUpController;
+    refs.sceneController->m_UnlockViewController = refs.unlockViewController;
 }
 
 void BuildStageButtons(MainSceneRefs& refs) {
-    const float y = 210.f;
-    GameObject* dungeon = MakeButton(refs.bottomPanel, "DungeonButton", {190.f, y}, "DUNGEON_TITLE");
+    GameObject* dungeon =
+        MakeButton(refs.bottomPanel, "DungeonButton", {PANEL_BUTTON_X[0], PANEL_BUTTONS_Y}, "DUNGEON_TITLE");
     refs.dungeonButton = dungeon->GetComponent<Button>();
-    refs.leaderboardButtonGO =
-        MakeButton(refs.bottomPanel, "LeaderboardButton", {530.f, y}, "UI_LEADERBOARD");
+    refs.leaderboardButtonGO = MakeButton(refs.bottomPanel, "LeaderboardButton",
+                                          {PANEL_BUTTON_X[1], PANEL_BUTTONS_Y}, "UI_LEADERBOARD");
 }
 
 void BuildBattle(MainSceneRefs& refs) {
@@ -234,6 +244,20 @@ void BuildBattle(MainSceneRefs& refs) {
     shop.shopController->m_BattleController = battle;
     shop.shopController->m_StageController = sc;
     shop.shopController->m_UserDataController = progression.userDataController;
+
+    // The screens the tab bar opens, over the bottom of the field; built after the battle's own
+    // interface so they cover it.
+    auto* templates = GameObject::Create("ScreenTemplates")->AddComponent<ScreenTemplates>();
+    ScreensRefs screens = BuildScreens({.canvas = refs.canvas,
+                                        .templates = templates,
+                                        .swordController = swords.swordController,
+                                        .enemyController = enemies.enemyController,
+                                        .armoryController = progression.armoryController,
+                                        .bookController = progression.bookController,
+                                        .shopController = shop.shopController});
+    refs.screens = screens.screens;
+    refs.levelUpController = progression.levelUpController;
+    refs.unlockViewController = progression.unlockViewController;
 
     refs.battleController = battle;
     refs.stageController = sc;

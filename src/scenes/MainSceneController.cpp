@@ -3,16 +3,46 @@
 #include "app/LoginController.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "progression/LevelUpController.h"
+#include "progression/UnlockViewController.h"
+#include "scenes/Scenes.h"
+#include "scenes/ScreenSetup.h"
 #include "scenes/TutorialController.h"
+
+#include <string>
 
 namespace edgefall {
 
 void MainSceneController::Start() {
     Application::SetTargetFrameRate(TARGET_FRAME_RATE);
-    if (PlayerPrefs::GetInt(TutorialController::PREF_KEY, 0) != 1 && m_TutorialController)
+    // A screen asked for at start is what is to be seen: the tutorial would cover it.
+    m_ScreenPending = !scenes::ScreenAtStart().empty();
+    if (!m_ScreenPending && PlayerPrefs::GetInt(TutorialController::PREF_KEY, 0) != 1 && m_TutorialController)
         m_TutorialController->Show(true);
     if (m_LoginController) m_LoginController->RefreshLoginButton();
+}
+
+void MainSceneController::Update() {
+    if (!m_ScreenPending) return;
+    // Every component has started by the first update, the book's grids and the lists' rows too.
+    m_ScreenPending = false;
+    OpenScreenAtStart();
+}
+
+void MainSceneController::OpenScreenAtStart() {
+    const std::string_view name = scenes::ScreenAtStart();
+    if (const int tab = scenes::ScreenTabIndex(name); tab >= 0) {
+        if (m_Screens) m_Screens->Open(tab);
+    } else if (name == "levelup") {
+        if (m_LevelUpController) m_LevelUpController->ShowLevelUp(2);
+    } else if (name == "unlock") {
+        if (m_UnlockViewController && DatabaseManager::Instance().GetTotalSwordCount() > 1)
+            m_UnlockViewController->ShowSwordUnlock(DatabaseManager::Instance().FindSwordDataAt(1).info);
+    } else {
+        Log::Warning("MainSceneController::OpenScreenAtStart - no screen is called " + std::string(name));
+    }
 }
 
 void MainSceneController::OnApplicationPause(bool paused) {

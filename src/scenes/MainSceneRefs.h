@@ -22,8 +22,12 @@ class Text;
 class Transform;
 class TutorialController;
 class View;
+class LevelUpController;
+class UnlockViewController;
 
 namespace scenes {
+
+class MainScreens;
 
 // Screen bands of the main scene, in canvas pixels (720 x 1280, y down).
 inline constexpr float STATUS_BAR_HEIGHT = 112.f;
@@ -60,6 +64,10 @@ struct MainSceneRefs {
     StageController* stageController = nullptr;
     Image* fadeImage = nullptr;
     MainSceneController* sceneController = nullptr;
+    // The screens over the bottom of the field, and the windows SetScreenAtStart opens.
+    MainScreens* screens = nullptr;
+    LevelUpController* levelUpController = nullptr;
+    UnlockViewController* unlockViewController = nullptr;
 };
 
 // The builders, in the order BuildMainScene runs them.

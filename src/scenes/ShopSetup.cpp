@@ -12,7 +12,6 @@
 #include "scenes/SceneBuild.h"
 #include "scenes/Scenes.h"
 #include "shop/ShopController.h"
-#include "shop/ShopView.h"
 #include "ui/ObjectPool.h"
 #include "ui/PointIcon.h"
 #include "ui/ShopUtilManager.h"
@@ -134,9 +133,7 @@ ShopRefs BuildShop(const ShopSetup& setup) {
         MakeBoostArea(canvas, "GoldBoostTimerArea", 270.f, "ui/coin", shop->m_GoldBoostTimer);
     shop->m_ExpBoostTimerArea =
         MakeBoostArea(canvas, "ExpBoostTimerArea", 430.f, "ui/ruby", shop->m_ExpBoostTimer);
-    GameObject* viewGO = scenes::MakeStretched("ShopView", canvas);
-    shop->m_View = viewGO->AddComponent<ShopView>();
-    viewGO->SetActive(false);
+    // The shop screen and its rows come with the other screens (BuildShopScreen).
     return out;
 }
 
