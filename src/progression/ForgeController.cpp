@@ -14,6 +14,7 @@
 #include "progression/CurrencyManager.h"
 #include "progression/ForgePrices.h"
 #include "progression/ForgeView.h"
+#include "progression/ListViewIconForgeItemComponent.h"
 #include "ui/ListViewIconButtons.h"
 
 namespace edgefall {
@@ -119,6 +120,8 @@ void ForgeController::UpdateForgeNotiDot() {
 
 void ForgeController::UpdateSwordProperties() {
     if (m_SwordController) m_SwordController->UpdateProperties(forgeData());
+    for (const auto& row : m_Rows)
+        if (row) ListViewIconForgeItemComponent::UpdatePrice(*row);
     RefreshList();
 }
 

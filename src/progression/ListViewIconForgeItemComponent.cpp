@@ -81,12 +81,43 @@ void ListViewIconForgeItemComponent::UpdateDescription(ListViewIconButtonsItemDe
     SetText(m_Description, s.text);
 }
 
+int ListViewIconForgeItemComponent::LevelOf(std::string_view id, const ForgeData& forge) {
+    if (id == "CRITICAL_UPGRADE") return forge.criticalPropLevel();
+    if (id == "UPGRADE_DAMAGE_AXE") return forge.axeDamageLevel();
+    if (id == "UPGRADE_ADDITIONAL_GOLD") return forge.additionalGoldLevel();
+    if (id == "UPGRADE_SPAWN_AXE") return forge.spawnAxeLevel();
+    if (id == "FAST_ATTACK_TIME") return forge.fastAttackLevel();
+    if (id == "MONSTER_INC") return forge.monsterIncLevel();
+    if (id == "FAST_FIX") return forge.fastFixLevel();
+    if (id == "SPAWN_AXE") return forge.spawnAxeDurationLevel();
+    return -1;
+}
+
+void ListViewIconForgeItemComponent::UpdatePrice(ListViewIconButtonsItemDescription& item) {
+    DatabaseManager& db = DatabaseManager::Instance();
+    const int l = LevelOf(item.id(), db.forgeData());
+    if (l < 0) return;
+    if (item.id() == "UPGRADE_SPAWN_AXE") {
+        if (l + 1 >= db.GetTotalSwordCount())
+            item.purchased(true);
+        else
+            item.price(ForgePrices::SpawnAxeGradePrice(l));
+        return;
+    }
+    // At the top the price is left as it was; the row is finished.
+    if (l >= MAX_LEVEL)
+        item.purchased(true);
+    else
+        item.price(ForgePrices::PriceOf(item.id(), l + 1));
+}
+
 void ListViewIconForgeItemComponent::UpdateContent(ListViewIconButtonsItemDescription& item) {
     const std::string& id = item.id();
     if (id.empty()) return;
     DatabaseManager& db = DatabaseManager::Instance();
     const ForgeData& forge = db.forgeData();
     const BigInteger& gold = db.userData().gold();
+    UpdatePrice(item);
     Scratch& s = scratch();
     auto numbers = [&s](double curr, double next, int decimals) {
         s.a.clear();
@@ -98,7 +129,6 @@ void ListViewIconForgeItemComponent::UpdateContent(ListViewIconButtonsItemDescri
     if (id == "CRITICAL_UPGRADE") {
         const int l = forge.criticalPropLevel();
         SetLevelText(l);
-        item.price(C::CriticalPrice(l + 1));
         numbers(double(C::CriticalProb(l) * 100.f), double(C::CriticalProb(l + 1) * 100.f), 1);
         UpdateDescription(item, l, MAX_LEVEL, s.a, s.b);
         SetDot(l < MAX_LEVEL && gold >= item.price());
@@ -114,23 +144,12 @@ void ListViewIconForgeItemComponent::UpdateContent(ListViewIconButtonsItemDescri
             s.a = IntegerUtil::ConvertToAbbreviation(C::TouchAttackDamage(maxDamage, l));
             s.b = IntegerUtil::ConvertToAbbreviation(C::TouchAttackDamage(maxDamage, l + 1));
         }
-        if (l < MAX_LEVEL) {
-            item.price(goldRow ? C::UpgradeAdditionalGold(l + 1) : C::UpgradeAxeDamage(l + 1));
-            SetDot(gold >= item.price());
-        } else {
-            SetDot(false);
-        }
+        SetDot(l < MAX_LEVEL && gold >= item.price());
         UpdateDescription(item, l, MAX_LEVEL, s.a, s.b);
     } else if (id == "UPGRADE_SPAWN_AXE") {
         const int g = forge.spawnAxeLevel();
         SetLevelText(g + 1);
-        if (g + 1 >= db.GetTotalSwordCount()) {
-            item.purchased(true);
-            SetDot(false);
-        } else {
-            item.price(ForgePrices::SpawnAxeGradePrice(g));
-            SetDot(gold >= item.price());
-        }
+        SetDot(!item.purchased() && gold >= item.price());
         SetText(m_Description, ForgePrices::LocalizedOrEmpty(item.description()));
     } else {
         int l = 0;
@@ -151,7 +170,6 @@ void ListViewIconForgeItemComponent::UpdateContent(ListViewIconButtonsItemDescri
             return;
         }
         SetLevelText(l);
-        item.price(ForgePrices::PriceOf(id, l + 1));
         numbers(double(duration(l)), double(duration(l + 1)), 0);
         UpdateDescription(item, l, MAX_LEVEL, s.a, s.b);
         SetDot(false);

@@ -9,6 +9,7 @@
 
 namespace edgefall {
 
+class ForgeData;
 class SwordController;
 class Text;
 
@@ -23,6 +24,12 @@ class ListViewIconForgeItemComponent final : public ListViewIconButtonsItemCompo
 
     void SetData(ListViewIconButtonsItemDescription& item) override;
     void UpdateContent(ListViewIconButtonsItemDescription& item) override;
+
+    // The row's price and finished mark from the forge record, with or without a row on screen
+    // (the list binds only the rows in view; a click elsewhere, or the spender, pays this price).
+    static void UpdatePrice(ListViewIconButtonsItemDescription& item);
+    // The forge level the row id shows; -1 for an id of no forge row.
+    static int LevelOf(std::string_view id, const ForgeData& forge);
 
   private:
     // Below maxLevel the description formatted with both values; at it the "_MAX_LEVEL" form

@@ -124,10 +124,13 @@ TEST_F(ForgeTest, ExactGoldLightsBothDotsUntilThePaymentsNoticeTurnsThemOff) {
     user().gold(10); // the axe grade costs 2000
     StartScene();
     EXPECT_TRUE(forge->m_NotiDot->activeSelf());
+    // Priced from the record whether a row shows it or not: a list binds only the rows in view.
+    EXPECT_EQ(Item("CRITICAL_UPGRADE").price(), BigInteger(10));
     Show("CRITICAL_UPGRADE");
     EXPECT_TRUE(row->m_WeaponNotiDot->activeSelf());
 
     Tap();
+    EXPECT_EQ(Item("CRITICAL_UPGRADE").price(), BigInteger(54));
     EXPECT_EQ(user().gold(), BigInteger(0));
     EXPECT_EQ(record().criticalPropLevel(), 2);
     EXPECT_EQ(Played("ui_click_upgrade"), 1);
@@ -136,7 +139,6 @@ TEST_F(ForgeTest, ExactGoldLightsBothDotsUntilThePaymentsNoticeTurnsThemOff) {
     Show("CRITICAL_UPGRADE");
     EXPECT_FALSE(row->m_WeaponNotiDot->activeSelf());
     EXPECT_EQ(row->m_Level->text, "Lv.2");
-    EXPECT_EQ(Item("CRITICAL_UPGRADE").price(), BigInteger(54));
 }
 
 TEST_F(ForgeTest, NotEnoughGoldToastsAndChangesNothing) {
