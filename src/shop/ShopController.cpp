@@ -62,6 +62,14 @@ void ShopController::BindRows() {
             Log::Warning("ShopController::BindRows - no offer for the row id " + row->id());
             continue;
         }
+        // The fixed prices are the row's own, not only its display's: a row never shown (out
+        // of view, or headless) must not be bought for nothing through its data.
+        if (row->id() == "BUY_REBIRTH")
+            row->price(BigInteger(REBIRTH_PRICE));
+        else if (row->id() == "BUY_GOLD1")
+            row->price(BigInteger(GOLD1_PRICE));
+        else if (row->id() == "BUY_GOLD2")
+            row->price(BigInteger(GOLD2_PRICE));
         row->action([self, buy](PriceType type, const BigInteger& price) {
             if (ShopController* shop = self.get()) (shop->*buy)(type, price);
         });

@@ -11,6 +11,8 @@ class ShopView final : public View {
   public:
     ListViewIconButtons* m_ListView = nullptr; // set by the builder
 
+    // Opening re-binds the rows: their countdowns do not run while the screen is closed.
+    void Show(bool value) override;
     void Refresh();
     int refreshCount() const { return m_RefreshCount; }
 

@@ -142,6 +142,21 @@ TEST_F(ShopListTest, EveryAuthoredRowHasItsOfferAndAnUnknownIdIsLogged) {
     EXPECT_TRUE(capture.Contains(Log::Level::Warning, "no offer for the row id BUY_NOTHING"));
 }
 
+TEST_F(ShopListTest, ARowNeverShownStillCarriesItsPrice) {
+    StartScene();
+    GameObject* go = world.Create("ShopWithoutList");
+    go->SetActive(false);
+    auto* hidden = go->AddComponent<ShopController>();
+    hidden->m_Rows = ListViewIconButtonsItemDescription::LoadList("lists/shop");
+    go->SetActive(true);
+    world.Step();
+    user().ruby(BigInteger(2999));
+    for (const auto& row : hidden->rows())
+        if (row->id() == "BUY_GOLD2") row->action()(row->priceType(), row->price());
+    EXPECT_EQ(user().ruby(), BigInteger(2999));
+    EXPECT_TRUE(flights.empty());
+}
+
 TEST_F(ShopListTest, GoldBoostWaitsOnItsRowAndCountsDownOnTheMainScreen) {
     MakeShop();
     ASSERT_TRUE(Pressable("BUY_GOLD_BOOST"));
@@ -166,6 +181,27 @@ TEST_F(ShopListTest, GoldBoostWaitsOnItsRowAndCountsDownOnTheMainScreen) {
     EXPECT_FALSE(shop->m_GoldBoostTimerArea->activeSelf());
     EXPECT_FALSE(data.isBuyGoldBoostActivated());
     EXPECT_TRUE(Pressable("BUY_GOLD_BOOST"));
+}
+
+TEST_F(ShopListTest, ReopenedAfterTheWaitTheRowIsReady) {
+    MakeShop();
+    shop->ShowView(true);
+    Tap("BUY_EXP_BOOST");
+    ASSERT_FALSE(Pressable("BUY_EXP_BOOST"));
+    shop->ShowView(false); // the rows' countdowns do not run while the screen is closed
+    world.StepSeconds(301.f);
+    m_NowMs += 301000;
+    shop->ShowView(true);
+    world.Step();
+    EXPECT_TRUE(Pressable("BUY_EXP_BOOST"));
+
+    Tap("BUY_EXP_BOOST");
+    shop->ShowView(false);
+    world.StepSeconds(100.f);
+    m_NowMs += 100000;
+    shop->ShowView(true);
+    EXPECT_FALSE(Pressable("BUY_EXP_BOOST"));
+    EXPECT_NEAR(RowTimer("BUY_EXP_BOOST")->totalTime(), 2000, 1);
 }
 
 TEST_F(ShopListTest, RestartDuringTheGoldBoostLeavesItsRowWaitingTheRest) {
