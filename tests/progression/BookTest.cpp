@@ -1,8 +1,11 @@
 // The collection book: two icon grids of every sword grade and enemy kind, locked until met, and
 // the notice that announces a newly met sword grade.
+#include "battle/EnemyController.h"
 #include "battle/SwordController.h"
 #include "data/DatabaseManager.h"
+#include "data/EnemyInfo.h"
 #include "data/SwordData.h"
+#include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/ListView.h"
@@ -17,6 +20,7 @@
 #include "progression/BookWeaponView.h"
 #include "progression/UnlockView.h"
 #include "progression/UnlockViewController.h"
+#include "scenes/Scenes.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
 #include "ui/ListViewItemSelected.h"
@@ -253,6 +257,37 @@ TEST_F(BookTest, TappingALockedIconChangesNothingAndAnUnlockedOneShowsItsDetails
     EXPECT_EQ(weaponView->m_NameText->text, "Lv.2  " + Localize(info.nameKey));
     EXPECT_EQ(weaponView->m_DescriptionText->text, Localize(info.descKey));
     EXPECT_EQ(weaponView->m_ThumbnailImage->sprite, info.icon);
+}
+
+// The book of "1.Main" is built hidden, its grids' selectors not yet created: opening it and
+// switching tabs still selects the current sword and enemy.
+TEST_F(BookTest, TheMainScreensBookOpensOnTheCurrentSwordAndEnemy) {
+    scenes::RegisterGameScenes();
+    world.Load(scenes::MAIN_SCENE);
+    world.Step();
+    auto* mainBook = world.scene().FindObjectOfType<BookController>(true);
+    ASSERT_NE(mainBook, nullptr);
+    ASSERT_NE(mainBook->m_TabBar, nullptr);
+    ASSERT_NE(mainBook->m_SwordController, nullptr);
+    ASSERT_NE(mainBook->m_EnemyController, nullptr);
+    EXPECT_EQ(mainBook->m_TabBar->labels[0]->text, Localize("BOOK_TOGGLE_WEAPON"));
+    EXPECT_EQ(mainBook->m_TabBar->labels[1]->text, Localize("BOOK_TOGGLE_MONSTER"));
+
+    mainBook->ShowBookView(true);
+    world.Step();
+    DatabaseManager& db = DatabaseManager::Instance();
+    const int sword = mainBook->m_SwordController->currSwordIdx();
+    EXPECT_EQ(mainBook->m_WeaponSelector->m_SelectedItemIdx, sword);
+    EXPECT_EQ(mainBook->m_WeaponView->m_NameText->text,
+              UnlockViewController::SwordTitle(db.FindSwordDataAt(sword).info));
+
+    mainBook->m_TabBar->Select(1);
+    world.Step();
+    const int enemy = mainBook->m_EnemyController->currEnemyIndex();
+    EXPECT_TRUE(mainBook->m_EnemyView->gameObject().activeInHierarchy());
+    EXPECT_FALSE(mainBook->m_WeaponView->gameObject().activeInHierarchy());
+    EXPECT_EQ(mainBook->m_MonsterSelector->m_SelectedItemIdx, enemy);
+    EXPECT_EQ(mainBook->m_EnemyView->m_NameText->text, Localize(db.FindEnemyDataAt(enemy).info.nameKey));
 }
 
 } // namespace
