@@ -43,9 +43,10 @@ void Button::OnPointerDown(const PointerEvent&) {
     onPress.Invoke();
 }
 
-void Button::OnPointerUp(const PointerEvent&) {
-    // The click that follows this up counts only if the down was taken.
-    m_ClickArmed = m_Pressed;
+void Button::OnPointerUp(const PointerEvent& e) {
+    // The click that follows this up counts only if the down was taken, and never after a drag
+    // took the press over.
+    m_ClickArmed = m_Pressed && !e.cancelled;
     if (!m_Pressed) return;
     m_Pressed = false;
     ApplyTint();
