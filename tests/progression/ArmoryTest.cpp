@@ -326,7 +326,7 @@ TEST_F(ArmoryTest, NotEnoughGoldClicksToastsAndChangesNothing) {
 }
 
 TEST_F(ArmoryTest, OpeningASlotListsTheNextAndArmsItsSwordAndSurvivesASave) {
-    user().gold(3000);
+    user().gold(3020);
     user().level(5);
     StartScene();
     swords.swordController->CreateSword();
@@ -335,15 +335,19 @@ TEST_F(ArmoryTest, OpeningASlotListsTheNextAndArmsItsSwordAndSurvivesASave) {
     EXPECT_FALSE(row->m_LevelBlockArea->activeSelf());
     Click(row->m_UnlockButton);
     EXPECT_TRUE(slots()[1].isUnlocked());
-    EXPECT_EQ(user().gold(), BigInteger(0));
+    EXPECT_EQ(user().gold(), BigInteger(20));
     EXPECT_EQ(armory->rows().size(), 3u);
     EXPECT_TRUE(swords.mainSwords[1]->gameObject().activeSelf());
     EXPECT_EQ(Played("unlock"), 1);
+    armory->LevelUpWeapon(0, armory->RowAt(0)->price());
+    EXPECT_EQ(user().gold(), BigInteger(0));
 
     ASSERT_TRUE(DatabaseManager::Instance().Save());
     DatabaseManager::Instance().ResetForTests();
     ASSERT_TRUE(DatabaseManager::Instance().Load());
     EXPECT_TRUE(slots()[1].isUnlocked());
+    EXPECT_EQ(slots()[0].level(), 2);
+    EXPECT_EQ(slots()[0].bonusDamageFactor() + slots()[0].bonusAttackSpeedFactor(), 1);
 }
 
 } // namespace
