@@ -37,16 +37,21 @@ void BuyButton::OnDisable() {
 }
 
 void BuyButton::OnDestroy() {
-    if (m_StartCheckingPressTime) SetScrollEnabled(true);
+    SetScrollEnabled(true);
     m_StartCheckingPressTime = false;
 }
 
 void BuyButton::SetScrollEnabled(bool value) {
-    if (m_ScrollRect) m_ScrollRect->SetEnabled(value);
+    // Only a list this button froze is let go again: another may have frozen it for its own hold.
+    if (!m_ScrollRect || value != m_FrozeList) return;
+    m_ScrollRect->SetEnabled(value);
+    m_FrozeList = !value;
 }
 
+// The list is not frozen on the down: a finger that lands on a buy button and moves must scroll
+// the list (the drag takes the press over and releases the button). It freezes once the hold
+// starts repeating, so the rows cannot slide from under a finger that is buying.
 void BuyButton::OnPress() {
-    SetScrollEnabled(false);
     m_PressingStartTime = Time::timeAsDouble();
     m_StartCheckingPressTime = true;
 }
@@ -68,6 +73,7 @@ void BuyButton::Update() {
     const double now = Time::timeAsDouble();
     const double elapsed = now - m_PressingStartTime;
     FillProgress(float(elapsed * 2.0));
+    if (elapsed >= PRESS_ACTION_TIME) SetScrollEnabled(false);
     if (elapsed >= PRESS_ACTION_TIME && now - m_LastInvokedTime >= INVOKE_DELAY) {
         m_LastInvokedTime = now;
         FillProgress(0.f);

@@ -63,6 +63,7 @@ class BuyButton final : public Component { // beside an engine Button on the sam
 
     double m_PressingStartTime = 0.0;
     bool m_StartCheckingPressTime = false;
+    bool m_FrozeList = false; // this button's hold disabled m_ScrollRect
     double m_LastInvokedTime = -1.0e9;
     bool m_Bound = false;
 };

@@ -93,7 +93,7 @@ class BuyButtonTest : public ::testing::Test {
 
 TEST_F(BuyButtonTest, AHoldReleasedBeforeHalfASecondOnlyFillsAndClicksOnceOnRelease) {
     Press();
-    EXPECT_FALSE(list->enabled()); // the list is frozen under the finger
+    EXPECT_TRUE(list->enabled()); // a finger that moves now still scrolls the list
     HoldFor(0.4);
     EXPECT_NEAR(ring->fillAmount, 0.8f, 0.05f);
     EXPECT_EQ(clicks, 0);
@@ -112,6 +112,7 @@ TEST_F(BuyButtonTest, HeldPastHalfASecondItClicksEveryFrameUntilReleased) {
     const int atHalf = clicks;
     EXPECT_LE(atHalf, 1);
     world.StepSeconds(0.5f);
+    EXPECT_FALSE(list->enabled()); // frozen while the hold buys
     // One click per 1/60 s frame (the 0.01 s floor lets each frame through).
     EXPECT_NEAR(clicks - atHalf, 30, 1);
     const int held = clicks;
@@ -138,7 +139,7 @@ TEST_F(BuyButtonTest, WithoutPressActionItNeverFillsNorRepeats) {
         ASSERT_EQ(ring->fillAmount, 0.f);
     }
     EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(list->enabled()); // still frozen while held: the list is not the hold's
+    EXPECT_TRUE(list->enabled()); // a button that does not repeat never freezes its list
     Release();
     EXPECT_EQ(clicks, 1);
 }
@@ -220,6 +221,7 @@ TEST_F(BuyButtonTest, AnotherLookEndsARunningCountdown) {
 
 TEST_F(BuyButtonTest, APutAwayRowMidPressDoesNotLeaveItsListFrozen) {
     Press();
+    HoldFor(0.6);
     ASSERT_FALSE(list->enabled());
     buy->gameObject().SetActive(false);
     EXPECT_TRUE(list->enabled());
