@@ -113,7 +113,8 @@ void ForgeController::UpdateForgeNotiDot() {
     if (!m_NotiDot) return;
     const ForgeData& forge = forgeData();
     const BigInteger& gold = DatabaseManager::Instance().userData().gold();
-    const bool show = gold >= SwordPropCalculator::UpgradeSwordPrice(forge.spawnAxeLevel() + 1) ||
+    // The axe price read off its row: this runs on every hit's gold notice.
+    const bool show = gold >= ForgePrices::SpawnAxeGradePrice(forge.spawnAxeLevel()) ||
                       gold >= SwordPropCalculator::CriticalPrice(forge.criticalPropLevel() + 1);
     if (m_NotiDot->activeSelf() != show) m_NotiDot->SetActive(show);
 }
