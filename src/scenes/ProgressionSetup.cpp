@@ -154,7 +154,7 @@ ProgressionRefs BuildProgression(const ProgressionSetup& setup) {
                                                {375.f, 32.f}, "", 22.f, TEXT, gfx::HAlign::Left);
         cell->m_GoldIcon = "ui/coin";
         cell->m_RubyIcon = "ui/ruby";
-        cell->m_ArmoryIcon = "sword/grade_05";
+        cell->m_ArmoryIcon = "ui/tab_armory"; // a square icon: the sword pictures are tall
         cell->m_FixIcon = "ui/fix";
         cellGO->SetActive(false);
         levelView->m_RewardCells.push_back(cell);
@@ -186,7 +186,8 @@ ProgressionRefs BuildProgression(const ProgressionSetup& setup) {
     auto* unlockView = unlockRoot->AddComponent<UnlockView>();
     unlockView->m_View = unlockRoot;
     unlockView->m_TitleText = scenes::MakeText("Title", up, {0.f, -240.f}, {500.f, 56.f}, "", 38.f, TEXT);
-    unlockView->m_ThumbnailImage = scenes::MakeImage("Thumbnail", up, {0.f, -100.f}, {180.f, 180.f}, "");
+    // Sword pictures stand four times as tall as they are wide.
+    unlockView->m_ThumbnailImage = scenes::MakeImage("Thumbnail", up, {0.f, -100.f}, {46.f, 184.f}, "");
     unlockView->m_NameText = scenes::MakeText("Name", up, {0.f, 20.f}, {500.f, 48.f}, "", 32.f, TEXT);
     unlockView->m_DescriptionText =
         scenes::MakeText("Description", up, {0.f, 80.f}, {500.f, 60.f}, "", 22.f, TEXT);
