@@ -2,6 +2,7 @@
 // timed offers wait out their time on the button, the packs pay in rubies.
 #include "core/RunStats.h"
 #include "core/TimeUtil.h"
+#include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/ListView.h"
@@ -10,9 +11,11 @@
 #include "engine/ScrollView.h"
 #include "engine/UIRect.h"
 #include "progression/ProgressionFixture.h"
+#include "scenes/Scenes.h"
 #include "shop/ListViewIconShopItemComponent.h"
 #include "shop/ShopController.h"
 #include "shop/ShopView.h"
+#include "stage/StageController.h"
 #include "ui/BuyButton.h"
 #include "ui/ListViewIconButtons.h"
 #include "ui/ListViewIconButtonsItemDescription.h"
@@ -294,6 +297,44 @@ TEST_F(ShopListTest, GoldPackPaysInRubiesOrFailsWithTheToast) {
     EXPECT_EQ(flights[0].spread.count, 50);
     EXPECT_EQ(RunStats::Current().purchases["BUY_GOLD2"], 1);
     EXPECT_EQ(RunStats::Current().rubiesSpent, BigInteger(3000));
+}
+
+// The rebirth through the main screen's own shop: paid in the row's currency, the screen closes
+// and the field goes ten major stages back.
+TEST(ShopRebirthTest, TheRowsRebirthPaysClosesTheShopAndGoesTenStagesBack) {
+    testing::ResetGameState();
+    {
+        testing::World world;
+        Application::SetSystemLanguage(SystemLanguage::English);
+        scenes::RegisterGameScenes();
+        DatabaseManager::Instance().userData().majorStageIdx(25);
+        world.Load(scenes::MAIN_SCENE);
+        world.Step();
+        auto* shop = world.scene().FindObjectOfType<ShopController>(true);
+        auto* stage = world.scene().FindObjectOfType<StageController>(true);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_EQ(stage->currMajorStageIdx(), 25);
+        std::shared_ptr<ListViewIconButtonsItemDescription> rebirth;
+        for (const auto& row : shop->rows())
+            if (row->id() == "BUY_REBIRTH") rebirth = row;
+        ASSERT_NE(rebirth, nullptr);
+        ASSERT_NE(rebirth->priceType(), PriceType::ADVERTISEMENT);
+        UserData& user = DatabaseManager::Instance().userData();
+        if (rebirth->priceType() == PriceType::RUBY)
+            user.ruby(BigInteger(50));
+        else
+            user.gold(BigInteger(50));
+        shop->ShowView(true);
+
+        rebirth->action()(rebirth->priceType(), rebirth->price());
+        EXPECT_EQ(rebirth->priceType() == PriceType::RUBY ? user.ruby() : user.gold(), BigInteger(0));
+        EXPECT_FALSE(shop->m_View->isShown());
+        EXPECT_EQ(stage->currMajorStageIdx(), 15);
+        EXPECT_EQ(stage->currMinorStageIdx(), 0);
+        EXPECT_EQ(RunStats::Current().purchases["BUY_REBIRTH"], 1);
+    }
+    testing::ResetGameState();
 }
 
 } // namespace
