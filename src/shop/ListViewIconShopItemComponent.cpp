@@ -66,6 +66,8 @@ void ListViewIconShopItemComponent::UpdateAdsBuyButton(double buyTime, int inter
     const double remaining = intervalSeconds * 1000.0 + buyTime - TimeUtil::CurrentMilliseconds();
     if (remaining > 0) {
         m_Button->SetInteractable(false);
+        // A closed screen's countdown could not tick; opening the screen binds the rows again.
+        if (!m_Button->gameObject().activeInHierarchy()) return;
         // The button itself comes back when the wait ends: nothing re-binds the row then.
         Handle<BuyButton> button = m_Button;
         m_Button->SetTimer(remaining, [button] {

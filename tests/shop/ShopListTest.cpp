@@ -205,6 +205,19 @@ TEST_F(ShopListTest, ReopenedAfterTheWaitTheRowIsReady) {
     shop->ShowView(true);
     EXPECT_FALSE(Pressable("BUY_EXP_BOOST"));
     EXPECT_NEAR(RowTimer("BUY_EXP_BOOST")->totalTime(), 2000, 1);
+
+    // Taken while the screen is closed (the headless spender does this): the hidden rows start
+    // no countdown that could not run, and the opened screen counts down.
+    shop->ShowView(false);
+    Log::Capture capture;
+    for (const auto& row : shop->rows())
+        if (row->id() == "BUY_GOLD_BOOST") row->action()(row->priceType(), row->price());
+    EXPECT_EQ(capture.Count(Log::Level::Warning), 0u);
+    shop->ShowView(true);
+    EXPECT_FALSE(Pressable("BUY_GOLD_BOOST"));
+    world.StepSeconds(300.2f);
+    m_NowMs += 300200;
+    EXPECT_TRUE(Pressable("BUY_GOLD_BOOST"));
 }
 
 TEST_F(ShopListTest, RestartDuringTheGoldBoostLeavesItsRowWaitingTheRest) {
