@@ -1,6 +1,7 @@
 #pragma once
 // A list of callbacks without arguments (button clicks and the like). Invoke walks a snapshot
 // count, so a listener added while invoking runs from the next Invoke.
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -11,11 +12,15 @@ class UIEvent final {
     void AddListener(std::function<void()> fn) {
         if (fn) m_Listeners.push_back(std::move(fn));
     }
+    // While invoking, the listeners there are now go once the invoke ends; those added after
+    // this call stay (a row that rebinds its button from inside the button's own click).
     void RemoveAllListeners() {
-        if (m_Invoking)
+        if (m_Invoking) {
             m_ClearAfter = true;
-        else
+            m_ClearCount = m_Listeners.size();
+        } else {
             m_Listeners.clear();
+        }
     }
     size_t listenerCount() const { return m_Listeners.size(); }
     void Invoke() {
@@ -28,8 +33,10 @@ class UIEvent final {
         }
         if (outer) {
             m_Invoking = false;
-            if (m_ClearAfter) m_Listeners.clear();
+            if (m_ClearAfter)
+                m_Listeners.erase(m_Listeners.begin(), m_Listeners.begin() + std::ptrdiff_t(m_ClearCount));
             m_ClearAfter = false;
+            m_ClearCount = 0;
         }
     }
 
@@ -37,6 +44,7 @@ class UIEvent final {
     std::vector<std::function<void()>> m_Listeners;
     bool m_Invoking = false;
     bool m_ClearAfter = false;
+    size_t m_ClearCount = 0;
 };
 
 } // namespace edgefall

@@ -272,5 +272,34 @@ TEST_F(ScreensTest, DragEndingOverABuyButtonScrollsAndDoesNotBuy) {
     EXPECT_EQ(user.gold(), gold - BigInteger(10));
 }
 
+// Held, a gold row's button buys level after level while the rows refresh under the finger; a
+// ruby row's buys once.
+TEST_F(ScreensTest, HoldingAForgeButtonBuysOnOnlyOnGoldRows) {
+    StartMain(BigInteger(1000000000LL));
+    DatabaseManager::Instance().userData().ruby(BigInteger(1000));
+    Click(UI("TabBar/ForgeTab"));
+    auto& forge = DatabaseManager::Instance().forgeData();
+    struct Case {
+        size_t row;
+        int (ForgeData::*level)() const;
+        bool repeats;
+    };
+    for (const Case c :
+         {Case{0, &ForgeData::criticalPropLevel, true}, Case{4, &ForgeData::fastAttackLevel, false}}) {
+        SCOPED_TRACE(c.row);
+        ForgeList()->ScrollToIndex(c.row);
+        world.Step(2);
+        const Vec2 at = Centre(&ForgeRow(c.row)->m_Button->gameObject());
+        Input::PointerDown(at);
+        world.StepSeconds(1.f);
+        Input::PointerUp(at);
+        world.Step();
+        if (c.repeats)
+            EXPECT_GT((forge.*c.level)(), 10);
+        else
+            EXPECT_EQ((forge.*c.level)(), 2);
+    }
+}
+
 } // namespace
 } // namespace edgefall
