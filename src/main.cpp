@@ -196,12 +196,17 @@ class Timeline {
         auto& db = DatabaseManager::Instance();
         UserData& user = db.userData();
         const RunStats& run = RunStats::Current();
+        int topGrade = 0;
+        for (const ArmoryData& slot : db.armoryData())
+            if (slot.isUnlocked() && slot.weapon()) topGrade = std::max(topGrade, slot.weapon().index());
         return {
             {"t", std::lround(t)},
+            {"topGrade", topGrade},
             {"majorStage", user.majorStageIdx() + 1},
             {"maxMajorStage", user.maxMajorStageIdx() + 1},
             {"minorStage", user.minorStageIdx() + 1},
             {"level", user.level()},
+            {"exp", user.exp()},
             {"gold", user.gold().ToString()},
             {"ruby", user.ruby().ToString()},
             {"bossesCleared", run.bossesCleared},

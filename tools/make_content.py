@@ -9,44 +9,18 @@ Standard library only. The JSON is committed: the build never runs python.
 Row ids are the first 32 hex digits of md5("<Table>/<name>"), so they never change while a
 row keeps its name, and saves made with an older build still find their rows.
 
-Pacing (the arithmetic behind the numbers below)
-------------------------------------------------
-A new player has one grade-0 sword in armory slot 0 (damage 100, attack delay 1.0 s), the two
-spawned axes of the same grade (the spawn-axe skill is permanent), the touch sword, and taps
-about 6 times a second. Fast attack is permanent too: swing animations run three times faster,
-so one swing takes delay / 3 plus up to one 0.1 s attack tick, about 0.38 s for grade 0.
-Durability 50 with the permanent speed fix (1 s refill) keeps a sword swinging ~95 % of the time.
-
-    auto hits:   3 swords x 0.95 / 0.383 s      = 7.4 hits/s x 100     =  744 dmg/s
-    touch hits:  6 taps x 100 x 0.34 (touch lv1) = 6 hits/s  x 34      =  204 dmg/s
-    start damage per second                                            ~  950 dmg/s
-
-    stage 1-1 (major 0, minor 0): normalHealth 500, enemy health 1.05 x 1.01 x 500 = 530 (+-10 %),
-        3 to 6 enemies (monster increase) -> ~2400 health -> 2.5 s, + 2.5 s pause ~ 5.5 s a stage;
-        the nine minor stages take about a minute.
-    stage 1's boss (major 0, minor 9): bossHealth 5000 -> boss 5000 + six escorts of 1000
-        = 11,000 health; at ~1060 dmg/s (a few level-ups of slot 0 bought with the first
-        minute's gold) that is ~10 s, well inside the 30 s timer: the first boss falls at ~1 min.
-    stage 10 (major 9): normalHealth 500 x 1.55^9 = 25,800 per enemy; its boss group
-        2.2 x 258,000 = 568,000 health needs ~20,000 dmg/s within the timer, i.e. grade 4 in two
-        slots plus grade-4 axes: about half an hour of play.
-    stage 11 (major 10): 40,000 per enemy, 880,000 for the boss group.
-
-Health grows by 1.55 a major stage, sword damage by 1.8 a grade and sword prices by 1.95 a
-grade, while gold income grows with both (box rewards by 1.55 a stage, gold per hit by 1.75 a
-grade). A stage needs ~0.75 grade more power, which costs 1.95^0.75 / 1.55 ~ 8 % more time of
-income than the stage before, so every boss wall takes a little longer to break.
-`--pacing` runs a greedy player (cheapest affordable purchase first, boss retried after a
-fail, no shop boosts, no dungeon rewards) through the real formulas. Its output:
-
-    stage  1 at   1 min, level  5      stage 20 at  2.9 h, level 61
-    stage  5 at  11 min, level 23      stage 30 at   14 h, level 81
-    stage 10 at  33 min, level 37      stage 40 at   50 h, level 98
-    stage 15 at  79 min, level 50      stage 50 at  138 h, every slot at the last grade
-
-Experience per hit is (highest major stage + 1) x 3, so levels follow the stages; the level
-gates (armory slots at levels 5, 12, 20, 30, 45; promotion of grade g at level 2 + 3g) start
-to bind from about stage 15 on. Level rewards pay about half a minute of box income.
+Pacing
+------
+The numbers are tuned against the real game: tools/pacing plays greedy headless runs (6 taps a
+second, every free offer and the gold pack taken, the cheapest upgrade bought every second) and
+prints where they are over 24 h; README.md's balance section holds its latest table. The shape:
+stage 1-1 falls in about 2 s and the first boss in under a minute; stage 10 comes at about
+10 min, then the level gates (slots at levels 5, 12, 16, 22, 30; promotions at about 1.3 x the
+grade) and the slower level table hold the first hours back: stage 17 at 1 h, 20 at 2 h, 30 at
+about 4.6 h, the last stage at about 11 h, with no boss failed more than five times in a row. Every gold figure is scaled by GOLD_SCALE so the shop's fixed gold pack (790 M for 100
+rubies, about one every ten minutes from the free ruby gift) is worth a few minutes of income
+early and little later. `--pacing` still runs the old paper model below (no shop, no rewards
+doubled), which is kept only as a quick estimate of how the growth rates interact.
 """
 
 import hashlib
@@ -63,19 +37,23 @@ STAGE_COUNT = 50
 MAX_LEVEL = 100
 
 # Balance knobs; the pacing comment above is worked out from these.
+# Every gold figure of the tables (sword gold and prices, stage rewards, level rewards, slot
+# prices) is scaled by this: the shop's fixed gold pack is then worth minutes of income, not
+# hours, and the fixed forge prices stay a side dish.
+GOLD_SCALE = 10000
 SWORD_DAMAGE_BASE = 100
 SWORD_DAMAGE_GROWTH = 1.8
 SWORD_GOLD_BASE = 2
 SWORD_GOLD_GROWTH = 1.75
-SWORD_PRICE_BASE = 2000
-SWORD_PRICE_GROWTH = 1.95
+SWORD_PRICE_BASE = 10000
+SWORD_PRICE_GROWTH = 1.8
 STAGE_HEALTH_BASE = 500
 STAGE_HEALTH_GROWTH = 1.55
-BOSS_HEALTH_FACTOR = 10
+BOSS_HEALTH_FACTOR = 3
 STAGE_GOLD_BASE = 8
 STAGE_GOLD_GROWTH = 1.55
 
-ARMORY_UNLOCK_LEVELS = [1, 5, 12, 20, 30, 45]
+ARMORY_UNLOCK_LEVELS = [1, 5, 12, 16, 22, 30]
 ARMORY_PRICE_GAINS = [1, 1, 2, 2, 3, 4]
 DUNGEON_LEVEL = 10
 
@@ -150,20 +128,32 @@ def sword_damage(g):
 
 
 def sword_gold(g):
-    return nice(SWORD_GOLD_BASE * SWORD_GOLD_GROWTH ** g)
+    return nice(GOLD_SCALE * SWORD_GOLD_BASE * SWORD_GOLD_GROWTH ** g)
 
 
 def sword_delay(g):
     return round(1.0 - 0.01 * g, 2)
 
 
+# The first rows as first authored (grades 0 to 3, slots 0 to 2, stage 0, levels up to 3): the
+# opening minutes keep their small, round prices, which the game's tests also read. At the
+# scaled income they go by fast, a ramp into the first level gates.
+FIRST_GRADES = 4
+
+
 def sword_price(g):
-    return nice(SWORD_PRICE_BASE * SWORD_PRICE_GROWTH ** g)
+    if g < FIRST_GRADES:
+        return nice(2000 * 1.95 ** g)
+    return nice(GOLD_SCALE * SWORD_PRICE_BASE * SWORD_PRICE_GROWTH ** g)
 
 
 def sword_user_level(g):
-    # Player level needed to promote a fully levelled weapon of grade g to g + 1.
-    return min(MAX_LEVEL, 2 + 3 * g)
+    # Player level needed to promote a fully levelled weapon of grade g to g + 1: just below the
+    # level a greedy player has when the gold for that grade comes in (see LEVEL_AT), so the gate
+    # holds back only a player who skips the level rewards' pace.
+    if g < FIRST_GRADES:
+        return 2 + 3 * g
+    return min(MAX_LEVEL, max(2 + 3 * (FIRST_GRADES - 1), int(round(1 + 1.3 * g))))
 
 
 def sword_rows():
@@ -287,12 +277,21 @@ def stage_normal_health(m):
     return nice(STAGE_HEALTH_BASE * STAGE_HEALTH_GROWTH ** m)
 
 
+def boss_factor(m):
+    if m == 0:
+        return 10
+    # Later stages take longer to outgrow, and a boss that is a burst check retried every few
+    # minutes would then fail a dozen times in a row: late bosses are lighter against the
+    # waves, so the time goes into the waves (slow kills) rather than into failed bosses.
+    return BOSS_HEALTH_FACTOR if m < 30 else BOSS_HEALTH_FACTOR - 0.5 if m < 40 else BOSS_HEALTH_FACTOR - 1
+
+
 def stage_boss_health(m):
-    return stage_normal_health(m) * BOSS_HEALTH_FACTOR
+    return nice(stage_normal_health(m) * boss_factor(m))
 
 
 def stage_normal_gold(m):
-    return nice(STAGE_GOLD_BASE * STAGE_GOLD_GROWTH ** m)
+    return nice(GOLD_SCALE * STAGE_GOLD_BASE * STAGE_GOLD_GROWTH ** m)
 
 
 def stage_boss_gold(m):
@@ -329,20 +328,55 @@ def stage_rows():
 
 # --------------------------------------------------------------------------- player tables
 
-def level_exp_need(level):
-    """Experience from level `level` to the next."""
-    return int(round(250 * 1.10 ** (level - 1) * (1 + level / 5)))
+# Level-ups are events: about every minute and a half at first, every ten minutes after an hour,
+# every half hour after six. LEVEL_AT is that curve (game seconds, level); EXP_AT is the total
+# experience a greedy autoplay (6 taps/s, boosts taken) has gathered by then, measured with
+# tools/pacing. Experience per hit grows with the stage, so the table follows the measured curve
+# rather than a formula.
+LEVEL_AT = [(0, 1), (60, 2), (300, 5), (600, 7), (900, 9), (1800, 12), (3600, 16), (7200, 22),
+            (10800, 26), (14400, 29), (21600, 34), (28800, 38), (36000, 42), (43200, 45),
+            (86400, 60)]
+EXP_AT = [(0, 0), (60, 3264), (300, 64160), (600, 250653), (900, 549075), (1800, 2139511),
+          (2700, 4611121), (3600, 8055568), (7200, 24999765), (10800, 47451915),
+          (14400, 72728734), (21600, 129066829), (28800, 202850926), (36000, 304996524),
+          (43200, 483247974), (86400, 1339737474)]
+EXP_LIMIT = 2**31 - 1 - 10**8   # totals are 32-bit; room left for gains past level 100
+
+
+def interpolate(points, x):
+    """Piecewise linear in x and y between the given (x, y) points; flat past the ends."""
+    if x <= points[0][0]:
+        return points[0][1]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        if x <= x1:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return points[-1][1]
+
+
+def level_total_exp(level):
+    """Total experience at which `level` begins."""
+    if level <= 1:
+        return 0
+    last_level = LEVEL_AT[-1][1]
+    if level <= last_level:
+        t = interpolate([(lv, t) for t, lv in LEVEL_AT], level)
+        return int(round(interpolate(EXP_AT, t) / 1000)) * 1000
+    # Past the curve: the room left, shared evenly by the remaining levels.
+    base = level_total_exp(last_level)
+    step = (EXP_LIMIT - base) // (MAX_LEVEL - last_level)
+    return base + step * (level - last_level)
 
 
 def level_gold_reward(level):
-    # About half a minute of box income at the stage a player of this level tends to be on.
-    m = min(STAGE_COUNT - 1, int(level * 0.45))
-    return nice(stage_normal_gold(m) * 10 * 3 * (1 + level / 20))
+    if level <= 3:
+        return nice(8 * 1.55 ** int(level * 0.45) * 10 * 3 * (1 + level / 20))
+    # About two minutes of box income at the stage a player of this level tends to be on.
+    m = min(STAGE_COUNT - 1, int(level * 1.15))
+    return nice(stage_normal_gold(m) * 10 * 12 * (1 + level / 20))
 
 
 def exp_rows():
     rows = []
-    total = 0
     slot_levels = set(ARMORY_UNLOCK_LEVELS[1:])
     promo_levels = {sword_user_level(g) for g in range(1, SWORD_GRADES - 1)}
     for level in range(1, MAX_LEVEL + 1):
@@ -354,19 +388,18 @@ def exp_rows():
         rows.append({
             "name": f"Level {level}",
             "level": level,
-            "exp": total,
+            "exp": level_total_exp(level),
             "goldReward": str(level_gold_reward(level)) if level > 1 else "0",
             "rubyReward": str(ruby),
             "axeReward": level in promo_levels,
             "slotReward": level in slot_levels,
         })
-        total += level_exp_need(level)
-    assert total < 2**31 - 1
+    assert all(a["exp"] < b["exp"] for a, b in zip(rows, rows[1:])) and rows[-1]["exp"] < 2**31 - 1
     return rows
 
 
 def armory_unlock_price(i):
-    return [0, 3000, 30000, 1000000, 50000000, 5000000000][i]
+    return [0, 3000, 30000][i] if i < 3 else GOLD_SCALE * [1000000, 50000000, 5000000000][i - 3]
 
 
 def armory_rows():
@@ -451,15 +484,15 @@ def build_tables():
     return tables
 
 
-def write_tables(tables):
-    os.makedirs(OUT_DIR, exist_ok=True)
+def write_tables(tables, out_dir=OUT_DIR):
+    os.makedirs(out_dir, exist_ok=True)
     for table, rows in tables.items():
-        path = os.path.join(OUT_DIR, f"{table}.json")
+        path = os.path.join(out_dir, f"{table}.json")
         with open(path, "w", encoding="utf-8") as f:
             f.write('{"table": ' + json.dumps(table) + ', "rows": [\n')
             f.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows))
             f.write("\n]}\n")
-    print(f"wrote {len(tables)} tables to {os.path.relpath(OUT_DIR, ROOT)}")
+    print(f"wrote {len(tables)} tables to {os.path.relpath(out_dir, ROOT)}")
 
 
 # --------------------------------------------------------------------------- pacing estimate
@@ -615,7 +648,12 @@ def main():
     if "--pacing" in sys.argv:
         simulate()
         return
-    write_tables(build_tables())
+    # --out DIR: a scratch content folder (tables/ inside), for trying numbers with
+    # EDGEFALL_CONTENT=DIR before they replace the committed ones.
+    out = OUT_DIR
+    if "--out" in sys.argv:
+        out = os.path.join(sys.argv[sys.argv.index("--out") + 1], "tables")
+    write_tables(build_tables(), out)
 
 
 if __name__ == "__main__":
