@@ -301,5 +301,30 @@ TEST_F(ScreensTest, HoldingAForgeButtonBuysOnOnlyOnGoldRows) {
     }
 }
 
+// Every buy button of a list freezes that list while held; the armory's level-up repeats when
+// held, its promotion and opening buttons and the shop's offers never do.
+TEST_F(ScreensTest, BuyButtonsFreezeTheirOwnListAndOnlyLevelUpsRepeat) {
+    StartMain();
+    struct Case {
+        int tab;
+        const char* list;
+        const char* repeating; // the name of the buttons that repeat; empty for none
+    };
+    const Case cases[] = {{1, "ArmoryView/Body/List", "LevelUpButton"}, {2, "ShopView/Body/List", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        Click(UI(std::string("TabBar/") + TABS[c.tab]));
+        GameObject* list = UI(c.list);
+        ASSERT_NE(list, nullptr);
+        const auto buttons = list->GetComponentsInChildren<BuyButton>(true);
+        ASSERT_FALSE(buttons.empty());
+        for (BuyButton* b : buttons) {
+            SCOPED_TRACE(b->gameObject().name());
+            EXPECT_EQ(b->m_ScrollRect, list->GetComponent<ScrollView>());
+            EXPECT_EQ(b->m_UsePressAction, b->gameObject().name() == c.repeating);
+        }
+    }
+}
+
 } // namespace
 } // namespace edgefall
