@@ -12,6 +12,7 @@
 #include "battle/SwordController.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "core/RunStats.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
@@ -188,6 +189,7 @@ void BM_ScrollingScreenAllocations(benchmark::State& state) {
     for (int i = 0; i < 164; ++i)
         battle.ScrollFrame(); // two strokes: every row the strokes reach has been made
     const size_t rowsBefore = battle.rowObjects();
+    const int64_t hitsBefore = RunStats::Current().hits;
     uint64_t allocs = 0;
     int64_t frames = 0;
     float travelled = 0.f, last = battle.scroll() ? battle.scroll()->scrollOffset() : 0.f;
@@ -203,6 +205,8 @@ void BM_ScrollingScreenAllocations(benchmark::State& state) {
     }
     state.counters["allocsPerFrame"] = frames ? double(allocs) / double(frames) : 0.0;
     state.counters["pxScrolledPerFrame"] = frames ? double(travelled) / double(frames) : 0.0;
+    state.counters["hitsPerFrame"] =
+        frames ? double(RunStats::Current().hits - hitsBefore) / double(frames) : 0.0;
     state.counters["rowObjects"] = double(battle.rowObjects());
     state.counters["rowsMadeWhileTimed"] = double(battle.rowObjects()) - double(rowsBefore);
 }
