@@ -1303,6 +1303,13 @@ def mark_selected():
     return s
 
 
+def hold_ring():
+    # The sweep over a held buy button: a plain ring the fill draws round.
+    s = Svg(96, 96)
+    s.circle(48, 48, 40, None, "#ffffff", 10)
+    return s
+
+
 def noti_dot():
     s = Svg(32, 32)
     s.circle(16, 16, 14, s.radial([(0, "#ff8a7a"), (1, "#d8101e")], 0.4, 0.35, 0.7), "#ffffff", 3)
@@ -1367,7 +1374,7 @@ SCREEN_ICONS = (
     ("shop_exp_boost", icon_shop_exp_boost), ("shop_gem_up", icon_shop_gem_up),
     ("shop_ticket_refill", icon_shop_ticket_refill), ("shop_rebirth", icon_shop_rebirth),
     ("shop_gold1", icon_shop_gold1), ("shop_gold2", icon_shop_gold2),
-    ("lock", icon_lock), ("selected", mark_selected), ("noti_dot", noti_dot), ("free", icon_free),
+    ("lock", icon_lock), ("selected", mark_selected), ("noti_dot", noti_dot), ("hold_ring", hold_ring), ("free", icon_free),
     ("timer", icon_timer), ("close", icon_close),
     ("switch_on", lambda: switch(True)), ("switch_off", lambda: switch(False)),
     ("cell_normal", lambda: cell(False)), ("cell_selected", lambda: cell(True)),

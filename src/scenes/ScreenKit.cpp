@@ -20,7 +20,7 @@ namespace {
 constexpr Color SCREEN_BACK{24, 22, 36, 255};
 constexpr Color HEADER_BACK{38, 35, 56, 255};
 constexpr Color RIM{90, 84, 130, 255};
-constexpr Color HOLD_RING{255, 255, 255, 90};
+constexpr Color HOLD_RING{255, 255, 255, 150};
 } // namespace
 
 const Prefab* ScreenTemplates::Add(std::string name, std::function<void(GameObject&)> build) {
@@ -120,7 +120,7 @@ BuyButton* MakeBuyButton(Transform* parent, std::string name, Vec2 position, Vec
 
     // The hold ring: a translucent sweep over the button while a press builds up to repeating.
     Image* ring =
-        MakeImage("HoldRing", t, {0.f, 0.f}, {size.y - 8.f, size.y - 8.f}, "ui/selected", HOLD_RING);
+        MakeImage("HoldRing", t, {0.f, 0.f}, {size.y - 8.f, size.y - 8.f}, "ui/hold_ring", HOLD_RING);
     ring->fillMethod = gfx::FillMethod::Radial360;
     ring->fillAmount = 0.f;
     buy->m_ProgressImage = ring;
