@@ -18,6 +18,7 @@
 #include "progression/UnlockView.h"
 #include "scenes/MainSceneRefs.h"
 #include "scenes/ScreenSetup.h"
+#include "shop/ShopController.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
 #include "ui/BuyButton.h"
@@ -324,6 +325,20 @@ TEST_F(ScreensTest, BuyButtonsFreezeTheirOwnListAndOnlyLevelUpsRepeat) {
             EXPECT_EQ(b->m_UsePressAction, b->gameObject().name() == c.repeating);
         }
     }
+}
+
+// A screen its controller closes (the rebirth closes the shop) frees its tab: one tap opens it
+// again.
+TEST_F(ScreensTest, AScreenClosedByItsControllerOpensAgainWithOneTap) {
+    StartMain();
+    Click(UI("TabBar/ShopTab"));
+    ASSERT_EQ(OpenScreens(), "ShopView");
+    world.scene().FindObjectOfType<ShopController>()->ShowView(false);
+    world.Step();
+    EXPECT_EQ(OpenScreens(), "");
+    EXPECT_EQ(UI("TabBar")->GetComponent<TabBar>()->selected(), -1);
+    Click(UI("TabBar/ShopTab"));
+    EXPECT_EQ(OpenScreens(), "ShopView");
 }
 
 } // namespace
