@@ -237,40 +237,44 @@ TEST_F(ScreensTest, ForgeListShowsTheEightRowsInOrderWithTheFreshRecordsTexts) {
     }
 }
 
-// A drag on the list that ends over a buy button scrolls and buys nothing (the up belongs to the
-// drag); a tap on that button buys.
-TEST_F(ScreensTest, DragEndingOverABuyButtonScrollsAndDoesNotBuy) {
+// A drag on the list scrolls it and buys nothing, whether it starts on a buy button or ends over
+// one (the up belongs to the drag); a tap on that button buys.
+TEST_F(ScreensTest, DragOverBuyButtonsScrollsAndDoesNotBuy) {
     const BigInteger gold(1000000000LL);
-    StartMain(gold);
-    Click(UI("TabBar/ForgeTab"));
     auto& user = DatabaseManager::Instance().userData();
     auto& forge = DatabaseManager::Instance().forgeData();
-    ListViewIconForgeItemComponent* second = ForgeRow(1);
-    ASSERT_NE(second, nullptr);
-    ScrollView* scroll = UI("ForgeView/Body/List")->GetComponent<ScrollView>();
-    // From the second row's text up to where the first row's button was: the list follows the
-    // finger, so the up lands on a button.
-    const Vec2 from = Centre(&second->m_Description->gameObject());
-    const Vec2 to{Centre(&ForgeRow(0)->m_Button->gameObject()).x, from.y - 150.f};
-    Input::PointerDown(from);
-    world.Step();
-    for (int i = 1; i <= 10; ++i) {
-        Input::PointerDrag(
-            {from.x + (to.x - from.x) * float(i) / 10.f, from.y + (to.y - from.y) * float(i) / 10.f});
+    for (const bool fromButton : {true, false}) {
+        SCOPED_TRACE(fromButton ? "from a button" : "onto a button");
+        StartMain(gold);
+        Click(UI("TabBar/ForgeTab"));
+        ASSERT_NE(ForgeRow(1), nullptr);
+        ScrollView* scroll = UI("ForgeView/Body/List")->GetComponent<ScrollView>();
+        // Up the list: from the first row's button, or from the second row's text to where the
+        // first row's button was (the list follows the finger, so the up lands on a button).
+        const Vec2 button = Centre(&ForgeRow(0)->m_Button->gameObject());
+        const Vec2 from = fromButton ? button : Centre(&ForgeRow(1)->m_Description->gameObject());
+        const Vec2 to{button.x, from.y - 250.f};
+        Input::PointerDown(from);
         world.Step();
-    }
-    Input::PointerUp(to);
-    world.Step();
-    EXPECT_GT(scroll->scrollOffset(), 100.f);
-    EXPECT_EQ(forge.criticalPropLevel(), 1);
-    EXPECT_EQ(forge.axeDamageLevel(), 1);
-    EXPECT_EQ(user.gold(), gold);
+        for (int i = 1; i <= 10; ++i) { // 0.17 s: well short of a hold's repetition
+            const float k = float(i) / 10.f;
+            Input::PointerDrag({from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+            world.Step();
+        }
+        Input::PointerUp(to);
+        world.Step();
+        EXPECT_GT(scroll->scrollOffset(), 100.f);
+        EXPECT_EQ(forge.criticalPropLevel(), 1);
+        EXPECT_EQ(forge.axeDamageLevel(), 1);
+        EXPECT_EQ(user.gold(), gold);
 
-    scroll->SetScrollOffset(0.f);
-    world.Step(2);
-    Click(&ForgeRow(0)->m_Button->gameObject());
-    EXPECT_EQ(forge.criticalPropLevel(), 2);
-    EXPECT_EQ(user.gold(), gold - BigInteger(10));
+        scroll->SetScrollOffset(0.f);
+        world.Step(2);
+        Click(&ForgeRow(0)->m_Button->gameObject());
+        EXPECT_EQ(forge.criticalPropLevel(), 2);
+        EXPECT_EQ(user.gold(), gold - BigInteger(10));
+        forge.criticalPropLevel(1);
+    }
 }
 
 // Held, a gold row's button buys level after level while the rows refresh under the finger; a
