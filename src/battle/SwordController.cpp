@@ -69,6 +69,11 @@ void SwordController::RebuildMainSwords() {
 }
 
 void SwordController::CreateSword() {
+    // The axe grade bought in the forge is saved; starting again from 0 would let the next
+    // purchase write a lower grade over it.
+    const int swordCount = DatabaseManager::Instance().GetTotalSwordCount();
+    const int bought = DatabaseManager::Instance().forgeData().spawnAxeLevel();
+    if (swordCount > 0) m_CurrSwordIdx = std::clamp(std::max(m_CurrSwordIdx, bought), 0, swordCount - 1);
     RebuildMainSwords();
     BuildSubAxes();
     InitFixGauges();
@@ -79,7 +84,8 @@ void SwordController::BuildSubAxes() {
     int highest = 0;
     for (const ArmoryData& slot : DatabaseManager::Instance().armoryData())
         highest = std::max(highest, slot.weapon().index());
-    m_Builder->Build(m_SubSwords, highest, false);
+    // The axes follow the best weapon of the armory, but never fall below the grade the forge sold.
+    m_Builder->Build(m_SubSwords, std::max(highest, m_CurrSwordIdx), false);
 }
 
 void SwordController::UnlockSwordDefinition(int swordIdx, bool showUnlock) {

@@ -1,8 +1,11 @@
 #include "SwordTestSupport.h"
 
 #include "battle/Gauge.h"
+#include "battle/SwordBuilder.h"
 #include "battle/SwordController.h"
 #include "data/ArmoryData.h"
+#include "data/DatabaseManager.h"
+#include "data/ForgeData.h"
 
 namespace edgefall {
 namespace {
@@ -14,6 +17,9 @@ class SwordRebuildTest : public SwordWorldTest {
     void SetUp() override {
         SwordWorldTest::SetUp();
         refs = BuildSwordField({.field = nullptr, .canvas = &canvas->transform(), .camera = nullptr});
+    }
+    // The battle's start: the field's components awake, then the swords made.
+    void StartBattle() {
         world.Step();
         refs.swordController->CreateSword();
     }
@@ -32,6 +38,7 @@ class SwordRebuildTest : public SwordWorldTest {
 // A promotion or a slot opening rebuilds the swords while one of them may be refilling; the
 // rebuilt sword must wear out again, not swing on forever from a count already at 0.
 TEST_F(SwordRebuildTest, ASwordRebuiltWhileBrokenStartsFullAndBreaksAgain) {
+    StartBattle();
     SwordController& c = *refs.swordController;
     const std::function<void()> rebuilds[] = {
         [&] { c.UpgradeWeaponAtSlot(0, false); },
@@ -55,6 +62,25 @@ TEST_F(SwordRebuildTest, ASwordRebuiltWhileBrokenStartsFullAndBreaksAgain) {
         EXPECT_EQ(sword.state(), Sword::State::FIXING);
         world.StepSeconds(6.f);
     }
+}
+
+// The forge sells the axes' grade; neither a new launch nor a promotion of a lower armory weapon
+// may take it back.
+TEST_F(SwordRebuildTest, TheBoughtAxeGradeHoldsAtLaunchAndThroughAPromotion) {
+    DatabaseManager::Instance().forgeData().spawnAxeLevel(3); // saved by an earlier session
+    StartBattle();
+    SwordController& c = *refs.swordController;
+    EXPECT_EQ(c.m_CurrSwordIdx, 3);
+    const BigInteger axeDamage = c.m_SubSwords[0]->damage();
+    c.m_Builder->Build(c.m_SubSwords, 0, false);
+    ASSERT_LT(c.m_SubSwords[0]->damage(), axeDamage); // grade 0 axes would be weaker
+    c.BuildSubAxes();
+    EXPECT_EQ(c.m_SubSwords[0]->damage(), axeDamage);
+
+    c.UpgradeWeaponAtSlot(0, false); // the armory's sword rises to grade 1, below the axes
+    EXPECT_EQ(c.m_SubSwords[0]->damage(), axeDamage);
+    c.UpgradeSpawnAxe();
+    EXPECT_EQ(DatabaseManager::Instance().forgeData().spawnAxeLevel(), 4);
 }
 
 } // namespace
