@@ -1,14 +1,7 @@
 // Edgefall: command line, backend choice and the frame loop.
 #include "app/AnalyticsManager.h"
-#include "core/RunStats.h"
 #include "core/TimeUtil.h"
-#include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
-#include "data/DungeonData.h"
-#include "data/EnemyData.h"
-#include "data/ForgeData.h"
-#include "data/SwordData.h"
-#include "data/UserData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
@@ -22,6 +15,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/Autoplayer.h"
+#include "scenes/RunReport.h"
 #include "scenes/Scenes.h"
 
 #include <CLI/CLI.hpp>
@@ -136,97 +130,9 @@ int FramesFor(double seconds) {
     return std::max(0, int(std::lround(seconds / double(FIXED_STEP))));
 }
 
-// How the run went over time, for the report: the moments of the first milestones, the longest
-// run of boss fails without a clear in between, and snapshots at fixed game times. Polled once a
-// frame; a boss fight lasts longer than a frame, so no clear or fail is missed between polls.
-class Timeline {
-  public:
-    void Poll() {
-        const double t = Time::timeAsDouble();
-        const RunStats& run = RunStats::Current();
-        if (run.bossesFailed != m_Failed) {
-            m_Streak += run.bossesFailed - m_Failed;
-            m_Failed = run.bossesFailed;
-            if (m_Streak > m_LongestStreak) {
-                m_LongestStreak = m_Streak;
-                m_LongestStreakMajor = DatabaseManager::Instance().userData().majorStageIdx();
-            }
-        }
-        if (run.bossesCleared != m_Cleared) {
-            m_Cleared = run.bossesCleared;
-            m_Streak = 0;
-        }
-        if (!m_FirstStage && run.stagesCleared > 0) m_FirstStage = t;
-        if (!m_FirstBoss && run.bossesCleared > 0) m_FirstBoss = t;
-        if (t >= m_NextSample) {
-            m_Samples.push_back(Sample(t));
-            m_NextSample = NextSampleAfter(t);
-        }
-        const int major = DatabaseManager::Instance().userData().maxMajorStageIdx();
-        for (; m_MajorReached < major; ++m_MajorReached)
-            m_MajorAt.push_back(std::lround(t));
-    }
-
-    nlohmann::json ToJson() const {
-        nlohmann::json out;
-        auto at = [](std::optional<double> v) { return v ? nlohmann::json(*v) : nlohmann::json(); };
-        out["firstStageClearedAt"] = at(m_FirstStage);
-        out["firstBossClearedAt"] = at(m_FirstBoss);
-        // Game second at which major stage i + 2 was first reached (stage 1 is there at start).
-        out["majorStageReachedAt"] = m_MajorAt;
-        out["longestFailStreak"] = m_LongestStreak;
-        out["longestFailStreakStage"] = m_LongestStreak ? m_LongestStreakMajor + 1 : 0;
-        nlohmann::json samples = nlohmann::json::array();
-        for (const nlohmann::json& s : m_Samples)
-            samples.push_back(s);
-        samples.push_back(Sample(Time::timeAsDouble()));
-        out["samples"] = std::move(samples);
-        return out;
-    }
-
-  private:
-    // 1, 5, 10, 15, 30 and 45 minutes, then every hour.
-    static double NextSampleAfter(double t) {
-        for (double s : {60.0, 300.0, 600.0, 900.0, 1800.0, 2700.0, 3600.0})
-            if (s > t + 0.5) return s;
-        return (std::floor((t + 0.5) / 3600.0) + 1.0) * 3600.0;
-    }
-
-    nlohmann::json Sample(double t) const {
-        auto& db = DatabaseManager::Instance();
-        UserData& user = db.userData();
-        const RunStats& run = RunStats::Current();
-        int topGrade = 0;
-        for (const ArmoryData& slot : db.armoryData())
-            if (slot.isUnlocked() && slot.weapon()) topGrade = std::max(topGrade, slot.weapon().index());
-        return {
-            {"t", std::lround(t)},
-            {"topGrade", topGrade},
-            {"majorStage", user.majorStageIdx() + 1},
-            {"maxMajorStage", user.maxMajorStageIdx() + 1},
-            {"minorStage", user.minorStageIdx() + 1},
-            {"level", user.level()},
-            {"exp", user.exp()},
-            {"gold", user.gold().ToString()},
-            {"ruby", user.ruby().ToString()},
-            {"bossesCleared", run.bossesCleared},
-            {"bossesFailed", run.bossesFailed},
-            {"longestFailStreak", m_LongestStreak},
-            {"goldSpent", run.goldSpent.ToString()},
-        };
-    }
-
-    int64_t m_Failed = 0, m_Cleared = 0, m_Streak = 0, m_LongestStreak = 0;
-    int m_LongestStreakMajor = 0;
-    int m_MajorReached = 0;
-    std::vector<long> m_MajorAt;
-    std::optional<double> m_FirstStage, m_FirstBoss;
-    double m_NextSample = 60.0;
-    std::vector<nlohmann::json> m_Samples;
-};
-
 // Fixed steps, as fast as the machine allows.
-void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& autoplay, Timeline& timeline) {
+void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& autoplay,
+              scenes::RunTimeline& timeline) {
     for (int i = 0; !StopRequested() && (!frames || i < *frames); ++i) {
         autoplay.BeforeStep(FIXED_STEP);
         engine.Step(FIXED_STEP);
@@ -235,92 +141,13 @@ void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& aut
 }
 
 // The window: real frame time, frames on the engine's fixed schedule.
-void RunWindow(Engine& engine, scenes::Autoplayer& autoplay, Timeline& timeline) {
+void RunWindow(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline) {
     engine.Run([&autoplay, &timeline](float dt) {
         if (StopRequested()) return false;
         timeline.Poll();
         autoplay.BeforeStep(dt);
         return true;
     });
-}
-
-nlohmann::json ForgeReport(const ForgeData& f) {
-    return {
-        {"spawnAxe", f.spawnAxeLevel()},     {"criticalProp", f.criticalPropLevel()},
-        {"fastAttack", f.fastAttackLevel()}, {"monsterInc", f.monsterIncLevel()},
-        {"fastFix", f.fastFixLevel()},       {"spawnAxeDuration", f.spawnAxeDurationLevel()},
-        {"axeDamage", f.axeDamageLevel()},   {"additionalGold", f.additionalGoldLevel()},
-    };
-}
-
-// The forge's levels by the id of the row that sells each.
-nlohmann::json ForgeLevelsReport(const ForgeData& f) {
-    return {
-        {"CRITICAL_UPGRADE", f.criticalPropLevel()},
-        {"UPGRADE_DAMAGE_AXE", f.axeDamageLevel()},
-        {"UPGRADE_ADDITIONAL_GOLD", f.additionalGoldLevel()},
-        {"UPGRADE_SPAWN_AXE", f.spawnAxeLevel()},
-        {"FAST_ATTACK_TIME", f.fastAttackLevel()},
-        {"MONSTER_INC", f.monsterIncLevel()},
-        {"FAST_FIX", f.fastFixLevel()},
-        {"SPAWN_AXE", f.spawnAxeDurationLevel()},
-    };
-}
-
-nlohmann::json ArmoryReport(std::vector<ArmoryData>& slots) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const ArmoryData& slot : slots) {
-        out.push_back({
-            {"open", slot.isUnlocked()},
-            {"grade", slot.weapon().index()},
-            {"bonusPoints", slot.bonusDamageFactor() + slot.bonusAttackSpeedFactor()},
-            {"slot", slot.index()},
-            {"unlocked", slot.isUnlocked()},
-            {"weaponGrade", slot.weapon().index()},
-            {"weapon", slot.weapon() ? slot.weapon().name() : std::string()},
-            {"level", slot.level()},
-            {"bonusDamageFactor", slot.bonusDamageFactor()},
-            {"bonusAttackSpeedFactor", slot.bonusAttackSpeedFactor()},
-            {"priceGain", slot.priceGain()},
-        });
-    }
-    return out;
-}
-
-void PrintReport(const Timeline& timeline) {
-    auto& db = DatabaseManager::Instance();
-    nlohmann::json report = db.PlayerReport();
-    report["forge"] = ForgeReport(db.forgeData());
-    report["forgeLevels"] = ForgeLevelsReport(db.forgeData());
-    report["armory"] = ArmoryReport(db.armoryData());
-    int swordsMet = 0, enemiesMet = 0;
-    for (const SwordData& sword : db.EntitiesToSwordDataList())
-        swordsMet += sword.isUnlocked() ? 1 : 0;
-    for (const EnemyData& enemy : db.EntitiesToEnemyDataList())
-        enemiesMet += enemy.isUnlocked() ? 1 : 0;
-    report["bookSwordsMet"] = swordsMet;
-    report["bookEnemiesMet"] = enemiesMet;
-    report["dungeonRecord"] = db.maxDamageDungeonData().record().ToString();
-    const RunStats& run = RunStats::Current();
-    report["stagesCleared"] = run.stagesCleared;
-    report["bossesCleared"] = run.bossesCleared;
-    report["bossesFailed"] = run.bossesFailed;
-    report["rebirths"] = run.rebirths;
-    report["kills"] = run.kills;
-    report["hits"] = run.hits;
-    report["criticals"] = run.criticals;
-    report["touches"] = run.touches;
-    report["feverCount"] = run.feverCount;
-    report["levelUps"] = run.levelUps;
-    report["purchases"] = nlohmann::json::object();
-    for (const auto& [kind, count] : run.purchases)
-        report["purchases"][kind] = count;
-    report["goldSpent"] = run.goldSpent.ToString();
-    report["rubiesSpent"] = run.rubiesSpent.ToString();
-    report["timeline"] = timeline.ToJson();
-    report["gameSeconds"] = Time::timeAsDouble();
-    report["frames"] = Time::frameCount();
-    std::cout << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
 }
 
 // The data folder, made if missing. When it cannot be, one line says why: the engine logs each
@@ -446,7 +273,7 @@ int Run(const Options& o) {
     std::signal(SIGTERM, OnStopSignal);
 
     int rc = 0;
-    Timeline timeline;
+    scenes::RunTimeline timeline;
     {
         Engine engine(renderer.get());
         scenes::RegisterGameScenes();
@@ -480,7 +307,10 @@ int Run(const Options& o) {
         if (Application::isPaused()) Application::Pause(false);
         Application::Pause(true);
         if (g_StopSignal) Log::Info("Stopped by a signal");
-        if (o.report) PrintReport(timeline);
+        if (o.report)
+            std::cout << scenes::RunReport(timeline).dump(-1, ' ', false,
+                                                          nlohmann::json::error_handler_t::replace)
+                      << std::endl;
     }
     scenes::SetAudioDevice(nullptr);
     TimeUtil::SetClock({});
