@@ -196,10 +196,13 @@ void ListViewIconArmoryItemComponent::OnLevelUpClick() {
     ArmoryController* controller = armoryController();
     if (!item || !controller) return;
     const BigInteger price = item->price();
+    const bool affordable = CanAfford(PriceType::GOLD, price);
     Handle<ListViewIconArmoryItemComponent> self(this);
     controller->LevelUpWeapon(item->index(), price, [self] {
         if (auto* row = self.get()) row->PlayLevelUpFeedback();
     });
+    // A hold that runs out of gold ends there: one "not enough", not one a frame.
+    if (!affordable && m_Button && m_Button->isPressing()) m_Button->StopPressing();
 }
 
 void ListViewIconArmoryItemComponent::OnUpgradeClick() {

@@ -1,5 +1,8 @@
 #include "ui/ListViewIconButtonsItemComponent.h"
 
+#include "data/DatabaseManager.h"
+#include "data/UserData.h"
+
 #include "engine/Button.h"
 #include "ui/BuyButton.h"
 #include "ui/ListViewIconButtonsItemDescription.h"
@@ -35,7 +38,24 @@ void ListViewIconButtonsItemComponent::InvokeBoundAction() {
     // A copy: the action may refresh the row and so change the price it was handed.
     m_ClickPrice = item->m_Price;
     const PriceType type = item->m_PriceType;
+    const bool affordable = CanAfford(type, m_ClickPrice);
     item->m_Action(type, m_ClickPrice);
+    // A held button that reaches the end of the player's money says so once and stops, rather
+    // than failing (and toasting) on every frame until the finger lifts.
+    if (!affordable && m_Button && m_Button->isPressing()) m_Button->StopPressing();
+}
+
+bool ListViewIconButtonsItemComponent::CanAfford(PriceType type, const BigInteger& price) {
+    const UserData& user = DatabaseManager::Instance().userData();
+    switch (type) {
+    case PriceType::GOLD:
+        return user.gold() >= price;
+    case PriceType::RUBY:
+        return user.ruby() >= price;
+    case PriceType::ADVERTISEMENT:
+        return true;
+    }
+    return true;
 }
 
 } // namespace edgefall

@@ -3,6 +3,7 @@
 // rebuilds the row's look and click handler from its data, so a row keeps nothing of the item
 // it showed before.
 #include "core/BigInteger.h"
+#include "data/PriceType.h"
 #include "engine/Component.h"
 
 #include <memory>
@@ -27,6 +28,9 @@ class ListViewIconButtonsItemComponent : public Component {
 
     // The item the buy button is bound to now (null when none, or when it is gone).
     ListViewIconButtonsItemDescription* boundItem() const;
+
+    // The player holds at least `price` of that currency (a free price always passes).
+    static bool CanAfford(PriceType type, const BigInteger& price);
 
   protected:
     // Clears the buy button's click handlers and adds one that invokes the item's action with

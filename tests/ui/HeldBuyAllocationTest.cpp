@@ -6,13 +6,18 @@
 #include "ui/ListViewIconButtonsItemDescription.h"
 
 #include "core/IntegerUtil.h"
+#include "data/DatabaseManager.h"
+#include "data/UserData.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/UIRect.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace edgefall {
 namespace {
@@ -23,6 +28,7 @@ class BoundRow final : public ListViewIconButtonsItemComponent {
 };
 
 TEST(HeldBuyAllocationTest, AHeldRowBuysEveryFrameWithoutAllocating) {
+    testing::ResetGameState();
     testing::World world;
     GameObject* canvas = world.Create("RootUI");
     canvas->AddComponent<Canvas>();
@@ -45,6 +51,8 @@ TEST(HeldBuyAllocationTest, AHeldRowBuysEveryFrameWithoutAllocating) {
         spent += price;
     });
     row->SetData(*item);
+    // Gold enough for every level the hold buys: a hold ends at the first price it cannot pay.
+    DatabaseManager::Instance().userData().gold(IntegerUtil::Parse("1" + std::string(40, '0')));
 
     Input::PointerDown({360.f, 640.f});
     world.StepSeconds(0.6f); // into the repetition, every buffer grown
@@ -58,6 +66,7 @@ TEST(HeldBuyAllocationTest, AHeldRowBuysEveryFrameWithoutAllocating) {
     EXPECT_NEAR(bought - before, 60, 1);
     Input::PointerUp({360.f, 640.f});
     world.Step();
+    testing::ResetGameState();
 }
 
 } // namespace

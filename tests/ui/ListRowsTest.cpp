@@ -6,6 +6,7 @@
 #include "ui/ListViewIconButtonsItemComponent.h"
 
 #include "data/DatabaseManager.h"
+#include "data/UserData.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -16,6 +17,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
+#include "support/FreshGame.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,40 @@ std::vector<Item> MakeItems(int n, std::vector<Bought>& log) {
         items.push_back(std::move(item));
     }
     return items;
+}
+
+// Holding a buy button buys while the money lasts; the first payment that cannot be made ends
+// the hold, so the player hears and reads "not enough" once, not every frame.
+TEST(ListViewIconButtonsTest, AHeldButtonStopsAtTheEndOfTheMoney) {
+    testing::ResetGameState();
+    World world;
+    RowList list(world);
+    UserData& user = DatabaseManager::Instance().userData();
+    user.gold(BigInteger(250));
+    int bought = 0, refused = 0;
+    auto item = std::make_shared<ListViewIconButtonsItemDescription>();
+    item->id("ROW");
+    item->price(BigInteger(100));
+    item->action([&](PriceType, const BigInteger& price) {
+        if (user.gold() < price) {
+            ++refused;
+            return;
+        }
+        user.gold(user.gold() - price);
+        ++bought;
+    });
+    list.rows->SetItems({item});
+    world.Step();
+    TestRow* row = list.RowShowing(0);
+    ASSERT_NE(row, nullptr);
+    row->m_Button->m_UsePressAction = true;
+    row->m_Button->m_Button->onPress.Invoke(); // the finger goes down and stays
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(bought, 2);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(row->m_Button->isPressing());
+    EXPECT_EQ(user.gold(), BigInteger(50));
+    testing::ResetGameState();
 }
 
 TEST(ListViewIconButtonsTest, RowsInViewAreBoundAndTheirButtonsBuyWhatTheRowShowsNow) {
