@@ -1,21 +1,9 @@
 #pragma once
 // The armory screen: the list of weapon slots.
-#include "ui/View.h"
+#include "ui/ListScreenView.h"
 
 namespace edgefall {
 
-class ListViewIconButtons;
-
-class ArmoryView final : public View {
-  public:
-    ListViewIconButtons* m_ListView = nullptr; // set by the builder
-
-    // Re-binds the rows in view.
-    void Refresh();
-    int refreshCount() const { return m_RefreshCount; }
-
-  private:
-    int m_RefreshCount = 0;
-};
+class ArmoryView final : public ListScreenView {};
 
 } // namespace edgefall

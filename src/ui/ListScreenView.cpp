@@ -1,10 +1,10 @@
-#include "progression/ArmoryView.h"
+#include "ui/ListScreenView.h"
 
 #include "ui/ListViewIconButtons.h"
 
 namespace edgefall {
 
-void ArmoryView::Refresh() {
+void ListScreenView::Refresh() {
     ++m_RefreshCount;
     if (m_ListView) m_ListView->Refresh();
 }
