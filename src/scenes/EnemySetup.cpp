@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Prefab.h"
+#include "engine/RectMask.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -31,6 +32,7 @@
 #include "ui/DamageTextPool.h"
 #include "ui/ItemText.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -177,8 +179,17 @@ EnemyFieldRefs BuildEnemyField(const EnemyFieldSetup& setup) {
     GameObject* overlayGo = GameObject::Create("BattleOverlay");
     if (!overlayGo) return refs;
     overlayGo->AddComponent<Canvas>()->sortingOrder = setup.overlaySortingOrder;
-    Transform* overlay = &overlayGo->transform();
-    refs.overlay = overlay;
+    refs.overlay = &overlayGo->transform();
+    // The enemies' interface parts live in a clip the size of the field. Its pivot sits at the
+    // canvas origin, so its children keep placing themselves in plain canvas pixels.
+    const float fieldHeight = std::max(1.f, setup.fieldBottomCanvasY - setup.fieldTopCanvasY);
+    GameObject* clipGo = GameObject::Create("FieldClip", refs.overlay);
+    auto* clipRect = clipGo->AddComponent<UIRect>();
+    clipRect->SetSize({float(gfx::CANVAS_WIDTH), fieldHeight});
+    clipRect->pivot = {0.f, -setup.fieldTopCanvasY / fieldHeight};
+    clipGo->AddComponent<RectMask>();
+    Transform* overlay = &clipGo->transform();
+    refs.fieldClip = overlay;
 
     GameObject* controllerGo = GameObject::Create("EnemyController", setup.field);
     auto* assets = controllerGo->AddComponent<EnemyFieldAssets>();
@@ -228,7 +239,7 @@ EnemyFieldRefs BuildEnemyField(const EnemyFieldSetup& setup) {
 
     // The critical flash: the whole screen blinks white for a moment.
     Image* flash =
-        scenes::MakeImage("CriticalFeedback", overlay, {360.f, 640.f},
+        scenes::MakeImage("CriticalFeedback", refs.overlay, {360.f, 640.f},
                           {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {}, {255, 255, 255, 0});
     flash->gameObject().SetTag("CriticalFeedback");
     refs.criticalFeedback = flash->gameObject().AddComponent<BattleFeedback>();

@@ -33,7 +33,11 @@ struct EnemyFieldSetup {
     const Prefab* rubyIcon = nullptr; // the reward flights' ruby icon (null: no icons fly)
     Vec2 fieldSize{7.2f, 7.68f};      // world units
     float feverGaugeCanvasY = 862.f;  // canvas pixels of the fever bar's centre
-    int overlaySortingOrder = -1;     // the overlay draws under the main interface
+    // Canvas rows of the field's edges: the gauges and the numbers over the enemies are clipped
+    // to them, so a number rising off the top never reaches the status bar.
+    float fieldTopCanvasY = 112.f;
+    float fieldBottomCanvasY = 880.f;
+    int overlaySortingOrder = -1; // the overlay draws under the main interface
 };
 
 struct EnemyFieldRefs {
@@ -45,6 +49,7 @@ struct EnemyFieldRefs {
     GameObject* feverGaugeGO = nullptr;
     DamageTextPool* damageTextPool = nullptr;
     Transform* overlay = nullptr;
+    Transform* fieldClip = nullptr; // under the overlay: the enemies' gauges and numbers
     BattleFeedback* criticalFeedback = nullptr;
     // Templates (owned by the scene; valid while it lives).
     const Prefab* normalEnemy = nullptr;

@@ -67,7 +67,8 @@ Text* MakeCurrency(Transform* bar, const char* name, float x, const char* icon, 
 }
 
 GameObject* MakeButton(Transform* parent, const char* name, Vec2 position, const char* key) {
-    return &MakeLabelButton(name, parent, position, {216.f, 72.f}, BUTTON, key, 28.f, 18.f, TEXT)
+    return &MakeLabelButton(name, parent, position, {216.f, PANEL_BUTTON_HEIGHT}, BUTTON, key, 28.f, 18.f,
+                            TEXT)
                 ->gameObject();
 }
 
@@ -114,9 +115,13 @@ void BuildCanvas(MainSceneRefs& refs) {
     go->SetTag("RootUI");
     go->AddComponent<Canvas>();
     refs.canvas = &go->transform();
-    // Texts and icons made during play land last on the main canvas; windows must stay above them.
+    // Texts and icons made during play land last on the main canvas: the screens over the field
+    // and the windows over those have canvases of their own above it.
+    GameObject* screens = GameObject::Create("ScreenCanvas");
+    screens->AddComponent<Canvas>()->sortingOrder = 1;
+    refs.screenCanvas = &screens->transform();
     GameObject* windows = GameObject::Create("WindowCanvas");
-    windows->AddComponent<Canvas>()->sortingOrder = 1;
+    windows->AddComponent<Canvas>()->sortingOrder = 2;
     refs.windowCanvas = &windows->transform();
 }
 
@@ -149,10 +154,7 @@ void BuildBottomPanel(MainSceneRefs& refs) {
     refs.bottomPanel = &panel->transform();
 }
 
-// The bottom panel between the skill buttons and the tab bar holds one row of three buttons:
-// Dungeons, Ranking, Sign In.
-constexpr float PANEL_BUTTONS_Y = 205.f;
-constexpr Vec2 PANEL_BUTTON_SIZE{216.f, 72.f};
+// The bottom panel's last row, above the tab bar, holds three buttons: Dungeons, Ranking, Sign In.
 constexpr float PANEL_BUTTON_X[3] = {126.f, 360.f, 594.f};
 
 void BuildLoginButtons(MainSceneRefs& refs) {
@@ -172,8 +174,9 @@ void BuildObjectPool(MainSceneRefs& refs) {
 }
 
 void BuildTutorial(MainSceneRefs& refs) {
-    // Placeholder until the paged tutorial exists: an empty full-screen view, hidden at start.
-    GameObject* view = MakeStretched("TutorialView", refs.canvas);
+    // Placeholder until the paged tutorial exists: an empty full-screen view, hidden at start, over
+    // the screens.
+    GameObject* view = MakeStretched("TutorialView", refs.screenCanvas ? refs.screenCanvas : refs.canvas);
     refs.tutorialView = view->AddComponent<View>();
     view->SetActive(false);
     refs.tutorialController = GameObject::Create("TutorialController")->AddComponent<TutorialController>();
@@ -217,10 +220,13 @@ void BuildBattle(MainSceneRefs& refs) {
                                               .book = progression.bookController,
                                               .rubyIcon = &RubyIconPrefab(),
                                               .fieldSize = refs.fieldSize,
-                                              .feverGaugeCanvasY = FIELD_BOTTOM - 18.f});
+                                              .feverGaugeCanvasY = FIELD_BOTTOM - 18.f,
+                                              .fieldTopCanvasY = FIELD_TOP,
+                                              .fieldBottomCanvasY = FIELD_BOTTOM});
     StageFlowRefs stage =
         BuildStageFlow({.field = refs.field, .canvas = refs.canvas, .background = refs.background});
     ShopRefs shop = BuildShop({.canvas = refs.canvas,
+                               .flightCanvas = refs.screenCanvas,
                                .bottomPanel = refs.bottomPanel,
                                .objectPool = refs.objectPool,
                                .goldDestination = progression.goldDestination,
@@ -245,10 +251,10 @@ void BuildBattle(MainSceneRefs& refs) {
     shop.shopController->m_StageController = sc;
     shop.shopController->m_UserDataController = progression.userDataController;
 
-    // The screens the tab bar opens, over the bottom of the field; built after the battle's own
-    // interface so they cover it.
+    // The screens the tab bar opens, over the bottom of the field, on their own canvas: what the
+    // battle makes during play stays under them.
     auto* templates = GameObject::Create("ScreenTemplates")->AddComponent<ScreenTemplates>();
-    ScreensRefs screens = BuildScreens({.canvas = refs.canvas,
+    ScreensRefs screens = BuildScreens({.canvas = refs.screenCanvas,
                                         .templates = templates,
                                         .swordController = swords.swordController,
                                         .enemyController = enemies.enemyController,

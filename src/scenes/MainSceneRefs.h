@@ -33,6 +33,13 @@ class MainScreens;
 inline constexpr float STATUS_BAR_HEIGHT = 112.f;
 inline constexpr float FIELD_TOP = STATUS_BAR_HEIGHT;
 inline constexpr float FIELD_BOTTOM = 880.f;
+// Rows of the bottom panel, in its own pixels from its top edge: the skill buttons, the running
+// boosts' badges (kept off the field, where they would cover the fight) and the menu buttons.
+inline constexpr float PANEL_SKILLS_Y = 80.f;
+inline constexpr float PANEL_BOOSTS_Y = 166.f;
+inline constexpr float PANEL_BOOST_HEIGHT = 36.f;
+inline constexpr float PANEL_BUTTONS_Y = 226.f;
+inline constexpr float PANEL_BUTTON_HEIGHT = 64.f;
 // World units per canvas pixel of the main camera (orthographic size 6.4 over 640 px).
 inline constexpr float PIXELS_PER_UNIT = 100.f;
 
@@ -44,7 +51,8 @@ struct MainSceneRefs {
     Vec2 fieldSize;                       // world units
     // Interface.
     Transform* canvas = nullptr;       // tagged "RootUI"
-    Transform* windowCanvas = nullptr; // over it, and over what plays on it: windows, notices, the fade
+    Transform* screenCanvas = nullptr; // over it: the screens, the tab bar and the reward flights
+    Transform* windowCanvas = nullptr; // over those: windows, notices, the fade
     Transform* statusBar = nullptr;
     Text* goldText = nullptr;
     Text* rubyText = nullptr;

@@ -67,16 +67,18 @@ SkillButton* MakeSkill(Transform* parent, const char* name, Vec2 at, const char*
     return skill;
 }
 
-// A badge under the status bar counting a running boost down.
-GameObject* MakeBoostArea(Transform* canvas, const char* name, float x, const char* sprite,
+// A badge between the skill buttons and the menu buttons counting a running boost down, with the
+// picture of its shop row.
+GameObject* MakeBoostArea(Transform* parent, const char* name, Vec2 at, const char* sprite,
                           TimeText*& timer) {
-    GameObject* area = scenes::MakeRect(name, canvas, {x, scenes::FIELD_TOP + 140.f}, {150.f, 48.f});
+    constexpr float H = scenes::PANEL_BOOST_HEIGHT;
+    GameObject* area = scenes::MakeRect(name, parent, at, {150.f, H});
     auto* back = area->AddComponent<Image>();
     back->color = BADGE;
-    back->cornerRadius = 24.f;
+    back->cornerRadius = H * 0.5f;
     back->raycastTarget = false;
-    scenes::MakeImage("Icon", &area->transform(), {-50.f, 0.f}, {36.f, 36.f}, sprite);
-    Text* text = scenes::MakeText("Time", &area->transform(), {20.f, 0.f}, {100.f, 40.f}, "", 26.f, TEXT);
+    scenes::MakeImage("Icon", &area->transform(), {-75.f + H * 0.5f + 2.f, 0.f}, {H - 4.f, H - 4.f}, sprite);
+    Text* text = scenes::MakeText("Time", &area->transform(), {16.f, 0.f}, {100.f, H}, "", 24.f, TEXT);
     timer = text->gameObject().AddComponent<TimeText>();
     timer->m_Text = text;
     area->SetActive(false);
@@ -113,11 +115,12 @@ ShopRefs BuildShop(const ShopSetup& setup) {
     out.shopUtilManager->m_RubyIconTemplate = &RubyIconPrefab();
     out.shopUtilManager->m_GoldEnd = setup.goldDestination;
     out.shopUtilManager->m_RubyEnd = setup.rubyDestination;
-    out.shopUtilManager->m_Root = canvas;
+    out.shopUtilManager->m_Root = setup.flightCanvas ? setup.flightCanvas : canvas;
 
     // Skill buttons in a row at the top of the bottom panel.
     Transform* panel = setup.bottomPanel ? setup.bottomPanel : canvas;
-    const float y = setup.bottomPanel ? 80.f : scenes::FIELD_BOTTOM + 80.f;
+    const float top = setup.bottomPanel ? 0.f : scenes::FIELD_BOTTOM;
+    const float y = top + scenes::PANEL_SKILLS_Y;
     const float x0 = float(gfx::CANVAS_WIDTH) * 0.5f - 225.f;
     out.fastAttackButton = MakeSkill(panel, "FastAttackButton", {x0, y}, "sword/grade_03");
     out.monsterIncButton = MakeSkill(panel, "MonsterIncButton", {x0 + 150.f, y}, "enemy/slime_green");
@@ -127,12 +130,14 @@ ShopRefs BuildShop(const ShopSetup& setup) {
     GameObject* shopGO = GameObject::Create("ShopController");
     out.shopController = shopGO->AddComponent<ShopController>();
     ShopController* shop = out.shopController;
-    shop->m_PressAttackTimerArea =
-        MakeBoostArea(canvas, "PressAttackTimerArea", 110.f, "ui/fix", shop->m_PressAttackTimer);
-    shop->m_GoldBoostTimerArea =
-        MakeBoostArea(canvas, "GoldBoostTimerArea", 270.f, "ui/coin", shop->m_GoldBoostTimer);
-    shop->m_ExpBoostTimerArea =
-        MakeBoostArea(canvas, "ExpBoostTimerArea", 430.f, "ui/ruby", shop->m_ExpBoostTimer);
+    const float boostY = top + scenes::PANEL_BOOSTS_Y;
+    const float mid = float(gfx::CANVAS_WIDTH) * 0.5f;
+    shop->m_PressAttackTimerArea = MakeBoostArea(panel, "PressAttackTimerArea", {mid - 170.f, boostY},
+                                                 "ui/shop_press_attack", shop->m_PressAttackTimer);
+    shop->m_GoldBoostTimerArea = MakeBoostArea(panel, "GoldBoostTimerArea", {mid, boostY},
+                                               "ui/shop_gold_boost", shop->m_GoldBoostTimer);
+    shop->m_ExpBoostTimerArea = MakeBoostArea(panel, "ExpBoostTimerArea", {mid + 170.f, boostY},
+                                              "ui/shop_exp_boost", shop->m_ExpBoostTimer);
     // The shop screen and its rows come with the other screens (BuildShopScreen).
     return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the shop part of "1.Main": the sound manager (clips from assets/sound), the reward
 // flights (gold and ruby icon templates, registered with the scene's object pool), the shop
-// controller with the three boost timer areas, and the four skill buttons.
+// controller with the three boost timer badges, and the four skill buttons.
 // Call after BuildProgression (the destinations) and the object pool exist.
 namespace edgefall {
 
@@ -16,8 +16,9 @@ class ObjectPool;
 
 struct ShopSetup {
     Transform* canvas = nullptr;
-    Transform* bottomPanel = nullptr; // the skill buttons' row; the canvas when absent
-    ObjectPool* objectPool = nullptr; // pools the flights' icons when present
+    Transform* flightCanvas = nullptr; // where the reward icons fly, over the screens; the canvas when absent
+    Transform* bottomPanel = nullptr;  // the skill buttons and the boost badges; the canvas when absent
+    ObjectPool* objectPool = nullptr;  // pools the flights' icons when present
     // The status-bar points the icons fly to.
     Transform* goldDestination = nullptr;
     Transform* rubyDestination = nullptr;

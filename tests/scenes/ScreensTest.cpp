@@ -53,7 +53,7 @@ class ScreensTest : public ::testing::Test {
             if (root->gameObject().name() == name) return &root->gameObject();
         return nullptr;
     }
-    GameObject* UI(const std::string& path, const char* root = "Canvas") {
+    GameObject* UI(const std::string& path, const char* root = "ScreenCanvas") {
         GameObject* r = Root(root);
         Transform* t = r ? r->transform().Find(path) : nullptr;
         return t ? &t->gameObject() : nullptr;
@@ -126,12 +126,10 @@ TEST_F(ScreensTest, ScreenAskedForAtStartIsOpenAfterTheFirstFrames) {
         const char* view;
         const char* root;
     };
-    const Case cases[] = {{"forge", "ForgeView", "Canvas"},
-                          {"armory", "ArmoryView", "Canvas"},
-                          {"shop", "ShopView", "Canvas"},
-                          {"book", "BookView", "Canvas"},
-                          {"levelup", "LevelUpView", "WindowCanvas"},
-                          {"unlock", "UnlockView", "WindowCanvas"}};
+    const Case cases[] = {
+        {"forge", "ForgeView", "ScreenCanvas"},     {"armory", "ArmoryView", "ScreenCanvas"},
+        {"shop", "ShopView", "ScreenCanvas"},       {"book", "BookView", "ScreenCanvas"},
+        {"levelup", "LevelUpView", "WindowCanvas"}, {"unlock", "UnlockView", "WindowCanvas"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scenes::SetScreenAtStart(c.name);
@@ -139,7 +137,7 @@ TEST_F(ScreensTest, ScreenAskedForAtStartIsOpenAfterTheFirstFrames) {
         GameObject* view = UI(c.view, c.root);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->activeSelf());
-        if (std::string(c.root) == "Canvas") EXPECT_EQ(OpenScreens(), c.view);
+        if (std::string(c.root) == "ScreenCanvas") EXPECT_EQ(OpenScreens(), c.view);
         if (std::string(c.name) == "levelup")
             EXPECT_EQ(world.scene().FindObjectOfType<LevelUpController>()->lastLevel(), 2);
         if (std::string(c.name) == "unlock") {
@@ -159,7 +157,7 @@ TEST_F(ScreensTest, ScreensAndPanelButtonsStayClearOfTheTabBar) {
     for (const char* name : {"BottomPanel/DungeonButton", "BottomPanel/LeaderboardButton",
                              "BottomPanel/LoginButton", "BottomPanel/LogoutButton"}) {
         SCOPED_TRACE(name);
-        const RectF r = Bounds(UI(name));
+        const RectF r = Bounds(UI(name, "Canvas"));
         EXPECT_LE(r.bottom(), bar.y);
         EXPECT_GE(r.x, 0.f);
         EXPECT_LE(r.right(), 720.f);
