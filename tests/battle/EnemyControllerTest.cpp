@@ -5,6 +5,7 @@
 #include "battle/Gauge.h"
 #include "battle/NormalEnemy.h"
 #include "core/Utility.h"
+#include "data/Entities.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 
@@ -83,6 +84,7 @@ TEST_F(EnemyControllerTest, CountsWithAndWithoutTheMonsterIncrease) {
 }
 
 TEST_F(EnemyControllerTest, BossGroupIsTheBossAndSixEscortsWithoutKinds) {
+    E_Stage::GetEntity(0).f_bossHealth("5000"); // the bounds below, whatever the tables say
     StageData stage = Stage();
     ASSERT_TRUE(stage.info.bossEnemy.has_value());
     EXPECT_EQ(ec().LoadBossEnemyGroup(stage, 0.f), 7);

@@ -5,6 +5,7 @@
 #include "battle/Sword.h"
 #include "battle/SwordController.h"
 #include "data/ArmoryData.h"
+#include "data/Entities.h"
 #include "data/ForgeData.h"
 #include "data/SwordData.h"
 #include "data/UserData.h"
@@ -35,6 +36,7 @@ class ArmoryTest : public ProgressionTest {
   protected:
     void SetUp() override {
         ProgressionTest::SetUp();
+        PinPrices();
         for (const char* id : {"ui_click", "unlock"})
             sound->m_UISoundDic[id] = SoundClip{id, 0.f};
         for (int i = 1; i <= 5; ++i) {
@@ -53,6 +55,16 @@ class ArmoryTest : public ProgressionTest {
         armory->m_SwordController = swords.swordController;
         armory->m_NotiDot = world.Create("ArmoryTabDot");
         row = MakeRow();
+    }
+
+    // The numbers these cases check, set here rather than taken from the tuned tables; before
+    // the slot records are first read, as those keep their price and level.
+    static void PinPrices() {
+        E_Sword::GetEntity(0).f_upgradePrice("2000"); // level-up 20 x level, promotion 2000
+        E_Armory::GetEntity(1).f_unlockPrice("3000");
+        E_Armory::GetEntity(1).f_unlockLevel(5);
+        E_Armory::GetEntity(2).f_unlockPrice("30000");
+        E_Armory::GetEntity(2).f_unlockLevel(12);
     }
 
     template <class T> T* Child(GameObject* parent, const char* name) {

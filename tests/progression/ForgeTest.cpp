@@ -3,6 +3,7 @@
 
 #include "battle/Sword.h"
 #include "battle/SwordController.h"
+#include "data/Entities.h"
 #include "data/ForgeData.h"
 #include "data/UserData.h"
 #include "engine/Button.h"
@@ -24,6 +25,9 @@ class ForgeTest : public ProgressionTest {
   protected:
     void SetUp() override {
         ProgressionTest::SetUp();
+        // The axe prices these cases check, set here rather than taken from the tuned tables.
+        E_Sword::GetEntity(0).f_upgradePrice("2000");
+        E_Sword::GetEntity(3).f_upgradePrice("14800");
         forge = world.Add<ForgeController>("Forge");
         forge->m_NotiDot = world.Create("ForgeTabDot");
         forge->m_Rows = ListViewIconButtonsItemDescription::LoadList("lists/forge");

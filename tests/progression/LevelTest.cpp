@@ -1,5 +1,7 @@
 #include "ProgressionFixture.h"
 
+#include "data/Entities.h"
+
 #include <limits>
 
 namespace edgefall {
@@ -63,8 +65,14 @@ TEST_F(ProgressionTest, LevelUpShowsTheTableRewardsAndPaysThemDoubledWithAds) {
     };
     EventManager::Instance().Listen(EventId::ADD_GOLD_WITH_SPREAD, &spreads, cb);
     EventManager::Instance().Listen(EventId::ADD_RUBY_WITH_SPREAD, &spreads, cb);
+    // Level 2's row as these checks read it, not as the tables are tuned: 264 gold, nothing else.
+    E_ExpTable level2(DatabaseManager::Instance().expTable(), 1);
+    level2.f_goldReward("264");
+    level2.f_rubyReward("0");
+    level2.f_axeReward(false);
+    level2.f_slotReward(false);
     StartScene();
-    levelUp->ShowLevelUp(2); // the authored row: 264 gold, no rubies
+    levelUp->ShowLevelUp(2);
     ASSERT_EQ(levelUp->rewards().size(), 1u);
     levelUp->ReceiveRewards();
     levelUp->ReceiveRewardsWithAds();

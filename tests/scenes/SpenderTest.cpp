@@ -9,6 +9,7 @@
 #include "core/TimeUtil.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
+#include "data/Entities.h"
 #include "data/ForgeData.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace edgefall {
 namespace {
@@ -147,16 +149,19 @@ TEST_F(SpenderTest, TappingTheRowsButtonBuysWhatTheSpenderBuys) {
          },
          Spender::Kind::ArmoryLevelUp, [](const Spender::Offer& o) { return o.index == 0; }},
     };
+    // Enough for the critical upgrade and for slot 0's first level-up, as the tables price it.
+    testing::ResetGameState();
+    const int64_t gold = 5000 + std::stoll(E_Sword::GetEntity(0).f_upgradePrice()) / 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        StartMain(5000, 1, c.screen);
+        StartMain(gold, 1, c.screen);
         const Outcome before = Now();
         Button* button = c.button(*this);
         ASSERT_NE(button, nullptr);
         Tap(*button);
         const Outcome tapped = Now();
 
-        StartMain(5000, 1, c.screen);
+        StartMain(gold, 1, c.screen);
         ASSERT_EQ(Now(), before);
         Spender spender;
         world().Step(); // the tap's press frame
