@@ -1,6 +1,7 @@
 // The pieces the screens share: frame, clipped list, buy button, row back and dot; the one-open
 // switch between the screens; the order the screens are built in.
 #include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/ListView.h"
@@ -21,7 +22,21 @@ constexpr Color SCREEN_BACK{24, 22, 36, 255};
 constexpr Color HEADER_BACK{38, 35, 56, 255};
 constexpr Color RIM{90, 84, 130, 255};
 constexpr Color HOLD_RING{255, 255, 255, 150};
+// A buy button that cannot be pressed (waiting, blocked, finished) turns to slate whatever its
+// colour, so it never reads as an offer; its captions dim with it.
+constexpr Color NOT_PRESSABLE{66, 63, 86, 255};
+constexpr float NOT_PRESSABLE_ALPHA = 0.6f;
+
+constexpr Color Darker(Color c, float k) {
+    return {uint8_t(float(c.r) * k), uint8_t(float(c.g) * k), uint8_t(float(c.b) * k), c.a};
+}
 } // namespace
+
+void PressableLook::LateUpdate() {
+    if (!m_Button || !m_Group) return;
+    const float alpha = m_Button->IsInteractable() ? 1.f : NOT_PRESSABLE_ALPHA;
+    if (m_Group->alpha != alpha) m_Group->alpha = alpha;
+}
 
 const Prefab* ScreenTemplates::Add(std::string name, std::function<void(GameObject&)> build) {
     m_Prefabs.push_back(std::make_unique<Prefab>(Prefab{std::move(name), std::move(build)}));
@@ -103,10 +118,13 @@ BuyButton* MakeBuyButton(Transform* parent, std::string name, Vec2 position, Vec
                          ScrollView* scroll, bool usePressAction) {
     GameObject* go = MakeRect(std::move(name), parent, position, size);
     auto* back = go->AddComponent<Image>();
-    back->color = color;
     back->cornerRadius = 18.f;
     auto* button = go->AddComponent<Button>();
     button->targetGraphic = back;
+    // The colour is the tint, so the button's state decides it.
+    button->colors.normal = color;
+    button->colors.pressed = Darker(color, 0.8f);
+    button->colors.disabled = NOT_PRESSABLE;
     Transform* t = &go->transform();
     const float top = -size.y * 0.22f, low = size.y * 0.2f;
 
@@ -154,6 +172,16 @@ BuyButton* MakeBuyButton(Transform* parent, std::string name, Vec2 position, Vec
     buy->m_PurchasedText->SetEnabled(false);
     buy->m_TimerIcon->SetEnabled(false);
     timer->SetEnabled(false);
+
+    // The captions sit in a group of their own that dims with the button (the back keeps its
+    // slate opaque).
+    GameObject* face = MakeRect("Face", t, {0.f, 0.f}, size);
+    for (Transform* child : std::vector<Transform*>(t->children()))
+        if (child != &face->transform()) child->SetParent(&face->transform(), false);
+    auto* look = go->AddComponent<PressableLook>();
+    look->m_Button = button;
+    look->m_Group = face->AddComponent<CanvasGroup>();
+    look->m_Group->blocksRaycasts = false;
     return buy;
 }
 

@@ -19,6 +19,7 @@ class ArmoryController;
 class BookController;
 class BuyButton;
 class Button;
+class CanvasGroup;
 class EnemyController;
 class ForgeController;
 class GameObject;
@@ -70,6 +71,14 @@ class MainScreens final : public Component {
 
   private:
     void OnTab(int index);
+};
+
+// Dims a buy button's captions while it cannot be pressed; its back takes the button's own tint.
+class PressableLook final : public Component {
+  public:
+    Button* m_Button = nullptr;
+    CanvasGroup* m_Group = nullptr; // over the captions
+    void LateUpdate() override;
 };
 
 // A screen's frame: a panel with the localized title and a close button; body is the area

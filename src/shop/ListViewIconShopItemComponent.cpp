@@ -1,5 +1,6 @@
 #include "shop/ListViewIconShopItemComponent.h"
 
+#include "app/LocalizationManager.h"
 #include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "engine/Image.h"
@@ -10,14 +11,28 @@
 #include "ui/Localize.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace edgefall {
+namespace {
+
+std::string_view Localized(std::string_view key) {
+    const std::string* text = LocalizationManager::Instance().LocalizedText(key);
+    return text ? std::string_view(*text) : std::string_view();
+}
+
+void SetText(Text* text, std::string_view value) {
+    if (text && text->text != value) text->text.assign(value);
+}
+
+} // namespace
 
 void ListViewIconShopItemComponent::SetData(ListViewIconButtonsItemDescription& item) {
-    if (m_Icon) m_Icon->sprite = item.icon();
-    if (m_Title) m_Title->text = Localize(item.title());
-    if (m_Description) m_Description->text = Localize(item.description());
+    if (m_Icon && m_Icon->sprite != item.icon()) m_Icon->sprite = item.icon();
+    SetText(m_Title, Localized(item.title()));
+    SetText(m_Description, Localized(item.description()));
     UpdateContent(item);
     BindBuyClick(item);
 }
@@ -40,9 +55,12 @@ void ListViewIconShopItemComponent::UpdateContent(ListViewIconButtonsItemDescrip
         if (m_Description) {
             // Formatted from the localized text, not the shown one, so a second update still
             // finds its "{0}".
-            std::string text = Localize(item.description());
-            FillFormat(text, std::to_string(std::max(0, db.userData().majorStageIdx() - 10) + 1));
-            m_Description->text = std::move(text);
+            char stage[16];
+            const int to = std::max(0, db.userData().majorStageIdx() - 10) + 1;
+            const auto end = std::to_chars(stage, stage + sizeof stage, to).ptr;
+            m_Formatted.assign(Localized(item.description()));
+            FillFormat(m_Formatted, std::string_view(stage, size_t(end - stage)));
+            SetText(m_Description, m_Formatted);
         }
         item.price(BigInteger(ShopController::REBIRTH_PRICE));
         PlainOffer(item);

@@ -337,10 +337,12 @@ int SdlTextCache::RasterSize(std::string_view richText, const TextStyle& style) 
 
 void SdlTextCache::Draw(std::string_view richText, const TextStyle& style, const RectF& box,
                         const SDL_Rect* clip) {
-    if (!m_Available || style.color.a == 0) return;
+    // A text of no size (under a parent scaled to 0 as a pop begins) shows nothing; drawn from
+    // the ladder it would come out at the ladder's full size.
+    if (!m_Available || style.color.a == 0 || !(style.size > 0.f)) return;
     // Laid out and rasterised at the raster size, drawn scaled by k to the size asked for.
     const int rasterSize = RasterSize(richText, style);
-    const float k = style.size > 0.f ? style.size / float(rasterSize) : 1.f;
+    const float k = style.size / float(rasterSize);
     const bool scaled = rasterSize != FontSize(style.size);
     TextStyle laid = style;
     if (scaled) {
