@@ -44,8 +44,10 @@ StageFlowRefs BuildStageFlow(const StageFlowSetup& setup) {
     Transform* fieldParent = setup.field ? setup.field : nullptr;
     GameObject* feverBg = GameObject::Create("FeverBgParticle", fieldParent);
     out.feverBgParticle = feverBg->AddComponent<FeverParticles>();
-    out.feverBgParticle->m_Color = {255, 120, 60, 200};
-    out.feverBgParticle->m_Size = {0.18f, 0.18f};
+    // Embers, not bare squares: the spark art tinted warm.
+    out.feverBgParticle->m_Sprite = "effect/hit_spark";
+    out.feverBgParticle->m_Color = {255, 150, 70, 210};
+    out.feverBgParticle->m_Size = {0.26f, 0.26f};
     out.feverBgParticle->m_Count = 30;
     GameObject* feverCoin = GameObject::Create("FeverCoinParticle", fieldParent);
     out.feverCoinParticle = feverCoin->AddComponent<FeverParticles>();
