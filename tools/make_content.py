@@ -13,13 +13,18 @@ Pacing
 ------
 The numbers are tuned against the real game: tools/pacing plays greedy headless runs (6 taps a
 second, every free offer and the gold pack taken, the cheapest upgrade bought every second) and
-prints where they are over 24 h; README.md's balance section holds its latest table. The shape:
-stage 1-1 falls in about 2 s and the first boss in under a minute; stage 10 comes at about
-10 min, then the level gates (slots at levels 5, 12, 16, 22, 30; promotions at about 1.3 x the
-grade) and the slower level table hold the first hours back: stage 17 at 1 h, 20 at 2 h, 30 at
-about 4.6 h, the last stage at about 11 h, with no boss failed more than five times in a row. Every gold figure is scaled by GOLD_SCALE so the shop's fixed gold pack (790 M for 100
-rubies, about one every ten minutes from the free ruby gift) is worth a few minutes of income
-early and little later. `--pacing` still runs the old paper model below (no shop, no rewards
+prints where they are over 24 h; README.md's balance section holds its latest table. Every row
+is on one curve from grade 0, stage 0 and level 2 on: the first level-up of the wooden sword
+costs about fifty hits, the first boss has three times a wave enemy's health, a slot costs about
+one promotion of the grade its level brings. The shape: stage 1-1 falls in a few seconds and the
+first boss in under a minute; stage 10 comes at about 23 min, stage 20 at about 3 h, stage 30 at
+about 6.5 h and the last stage at about 17.5 h, with no boss failed more than five times in a
+row and the last sword grade not reached in 24 h. Prices grow a little faster per grade (1.88)
+than income per stage (1.53), so each stage takes longer than the one before; bosses get
+lighter against the waves as stages slow, so the time goes into slow waves rather than into
+bosses failed again and again. Every gold figure is scaled by GOLD_SCALE so the shop's fixed
+gold pack (790 M for 100 rubies, about one every ten minutes from the free ruby gift) is worth a
+few dozen level-ups early and little later. `--pacing` still runs the old paper model below (no shop, no rewards
 doubled), which is kept only as a quick estimate of how the growth rates interact.
 """
 
@@ -46,12 +51,20 @@ SWORD_DAMAGE_GROWTH = 1.8
 SWORD_GOLD_BASE = 2
 SWORD_GOLD_GROWTH = 1.75
 SWORD_PRICE_BASE = 10000
-SWORD_PRICE_GROWTH = 1.8
+SWORD_PRICE_GROWTH = 1.88
 STAGE_HEALTH_BASE = 500
 STAGE_HEALTH_GROWTH = 1.55
-BOSS_HEALTH_FACTOR = 3
+# (first major stage, boss health over a normal enemy's)
+BOSS_HEALTH_FACTORS = [(0, 3), (15, 2.6), (22, 2.2), (30, 1.8), (38, 1.4), (44, 1.1)]
 STAGE_GOLD_BASE = 8
-STAGE_GOLD_GROWTH = 1.55
+STAGE_GOLD_GROWTH = 1.53
+
+# Promotion gates: grade g needs player level PROMOTION_LEVEL_BASE + PROMOTION_LEVEL_PER_GRADE x g.
+PROMOTION_LEVEL_BASE = 1
+PROMOTION_LEVEL_PER_GRADE = 1.3
+# The stage a player of a given level tends to be on, for the level's gold reward.
+STAGE_PER_LEVEL = 1.15
+SLOT_PRICE_FACTOR = 1
 
 ARMORY_UNLOCK_LEVELS = [1, 5, 12, 16, 22, 30]
 ARMORY_PRICE_GAINS = [1, 1, 2, 2, 3, 4]
@@ -135,25 +148,15 @@ def sword_delay(g):
     return round(1.0 - 0.01 * g, 2)
 
 
-# The first rows as first authored (grades 0 to 3, slots 0 to 2, stage 0, levels up to 3): the
-# opening minutes keep their small, round prices, which the game's tests also read. At the
-# scaled income they go by fast, a ramp into the first level gates.
-FIRST_GRADES = 4
-
-
 def sword_price(g):
-    if g < FIRST_GRADES:
-        return nice(2000 * 1.95 ** g)
     return nice(GOLD_SCALE * SWORD_PRICE_BASE * SWORD_PRICE_GROWTH ** g)
 
 
 def sword_user_level(g):
-    # Player level needed to promote a fully levelled weapon of grade g to g + 1: just below the
-    # level a greedy player has when the gold for that grade comes in (see LEVEL_AT), so the gate
-    # holds back only a player who skips the level rewards' pace.
-    if g < FIRST_GRADES:
-        return 2 + 3 * g
-    return min(MAX_LEVEL, max(2 + 3 * (FIRST_GRADES - 1), int(round(1 + 1.3 * g))))
+    # Player level needed to promote a fully levelled weapon of grade g to g + 1: about the level
+    # a greedy player has when the gold for that grade comes in (see LEVEL_AT), so the gate holds
+    # back only a player who skips the level rewards' pace.
+    return min(MAX_LEVEL, max(1, int(round(PROMOTION_LEVEL_BASE + PROMOTION_LEVEL_PER_GRADE * g))))
 
 
 def sword_rows():
@@ -278,12 +281,10 @@ def stage_normal_health(m):
 
 
 def boss_factor(m):
-    if m == 0:
-        return 10
     # Later stages take longer to outgrow, and a boss that is a burst check retried every few
     # minutes would then fail a dozen times in a row: late bosses are lighter against the
     # waves, so the time goes into the waves (slow kills) rather than into failed bosses.
-    return BOSS_HEALTH_FACTOR if m < 30 else BOSS_HEALTH_FACTOR - 0.5 if m < 40 else BOSS_HEALTH_FACTOR - 1
+    return [f for first, f in BOSS_HEALTH_FACTORS if m >= first][-1]
 
 
 def stage_boss_health(m):
@@ -328,10 +329,12 @@ def stage_rows():
 
 # --------------------------------------------------------------------------- player tables
 
-# Level-ups are events: about every minute and a half at first, every ten minutes after an hour,
-# every half hour after six. LEVEL_AT is that curve (game seconds, level); EXP_AT is the total
-# experience a greedy autoplay (6 taps/s, boosts taken) has gathered by then, measured with
-# tools/pacing. Experience per hit grows with the stage, so the table follows the measured curve
+# Level-ups are events. LEVEL_AT is the curve aimed at (game seconds, level); EXP_AT is the total
+# experience a greedy autoplay (6 taps/s, boosts taken) had gathered by then, measured with
+# tools/pacing on a quicker pass of the tables. Experience per hit grows with the stage, and the
+# stages now come later, so the levels come somewhat later than LEVEL_AT says: about every two
+# minutes in the first quarter hour, every quarter hour in the second hour, every half hour
+# after six (README.md's table has the measured levels). The table follows a measured curve
 # rather than a formula.
 LEVEL_AT = [(0, 1), (60, 2), (300, 5), (600, 7), (900, 9), (1800, 12), (3600, 16), (7200, 22),
             (10800, 26), (14400, 29), (21600, 34), (28800, 38), (36000, 42), (43200, 45),
@@ -368,10 +371,8 @@ def level_total_exp(level):
 
 
 def level_gold_reward(level):
-    if level <= 3:
-        return nice(8 * 1.55 ** int(level * 0.45) * 10 * 3 * (1 + level / 20))
     # About two minutes of box income at the stage a player of this level tends to be on.
-    m = min(STAGE_COUNT - 1, int(level * 1.15))
+    m = min(STAGE_COUNT - 1, int(level * STAGE_PER_LEVEL))
     return nice(stage_normal_gold(m) * 10 * 12 * (1 + level / 20))
 
 
@@ -399,7 +400,13 @@ def exp_rows():
 
 
 def armory_unlock_price(i):
-    return [0, 3000, 30000][i] if i < 3 else GOLD_SCALE * [1000000, 50000000, 5000000000][i - 3]
+    # Slot 0 is open from the start. The others cost about one promotion of the grade a greedy
+    # player holds when the slot's level comes: a choice between a new sword and a better one.
+    if i == 0:
+        return 0
+    level = ARMORY_UNLOCK_LEVELS[i]
+    grade = max(0, min(SWORD_GRADES - 1, int((level - PROMOTION_LEVEL_BASE) / PROMOTION_LEVEL_PER_GRADE)))
+    return nice(sword_price(grade) * SLOT_PRICE_FACTOR)
 
 
 def armory_rows():
