@@ -18,8 +18,8 @@ is on one curve from grade 0, stage 0 and level 2 on: the first level-up of the 
 costs about fifty hits, the first boss has three times a wave enemy's health, a slot costs about
 one promotion of the grade its level brings. The shape: stage 1-1 falls in a few seconds and the
 first boss in under a minute; stage 10 comes at about 23 min, stage 20 at about 3 h, stage 30 at
-about 6.5 h and the last stage at about 17.5 h, with no boss failed more than five times in a
-row and the last sword grade not reached in 24 h. Prices grow a little faster per grade (1.88)
+about 6 h and the last stage at about 17 h, with no boss failed more than four times in a row
+(the limit is five: the margin is kept on purpose) and the last sword grade not reached in 24 h. Prices grow a little faster per grade (1.88)
 than income per stage (1.53), so each stage takes longer than the one before; bosses get
 lighter against the waves as stages slow, so the time goes into slow waves rather than into
 bosses failed again and again. Every gold figure is scaled by GOLD_SCALE so the shop's fixed
@@ -55,7 +55,7 @@ SWORD_PRICE_GROWTH = 1.88
 STAGE_HEALTH_BASE = 500
 STAGE_HEALTH_GROWTH = 1.55
 # (first major stage, boss health over a normal enemy's)
-BOSS_HEALTH_FACTORS = [(0, 3), (15, 2.6), (22, 2.2), (30, 1.8), (38, 1.4), (44, 1.1)]
+BOSS_HEALTH_FACTORS = [(0, 3), (10, 2.6), (15, 2.3), (22, 1.9), (26, 1.7), (30, 1.6), (34, 1.35), (38, 1.25), (44, 1.0)]
 STAGE_GOLD_BASE = 8
 STAGE_GOLD_GROWTH = 1.53
 
