@@ -140,7 +140,7 @@ TEXTS = [
     ("ARMORY_MAX_GRADE", "Highest Grade", "최고 등급"),
     ("ARMORY_DAMAGE", "Damage", "공격력"),
     ("ARMORY_ATTACK_DELAY", "Attack Delay", "공격 간격"),
-    ("ARMORY_WEAPON_LEVEL_BLOCK", "Promote at player Lv.{0}", "플레이어 Lv.{0}부터 승급 가능"),
+    ("ARMORY_WEAPON_LEVEL_BLOCK", "Promote at player Lv.{0}", "플레이어 Lv.{0}부터 승급"),
     ("ARMORY_SLOT_LEVEL_BLOCK", "Opens at player Lv.{0}", "플레이어 Lv.{0}에 개방"),
 
     # Shop: "SHOP_<row>_TITLE", "SHOP_<row>_DESC"
