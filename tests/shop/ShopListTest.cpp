@@ -1,5 +1,6 @@
 // The shop's list of offers as the player uses it: each authored row's buy button runs its offer,
 // timed offers wait out their time on the button, the packs pay in rubies.
+#include "app/AnalyticsManager.h"
 #include "core/RunStats.h"
 #include "core/TimeUtil.h"
 #include "engine/Application.h"
@@ -23,8 +24,11 @@
 #include "ui/TimeText.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace edgefall {
@@ -220,14 +224,20 @@ TEST_F(ShopListTest, ReopenedAfterTheWaitTheRowIsReady) {
     EXPECT_TRUE(Pressable("BUY_GOLD_BOOST"));
 }
 
-TEST_F(ShopListTest, RestartDuringTheGoldBoostLeavesItsRowWaitingTheRest) {
-    DatabaseManager::Instance().shopData().buyGoldBoostTime(TimeUtil::CurrentMilliseconds());
+TEST_F(ShopListTest, RestartDuringBoostsLeavesTheirRowsWaitingTheRest) {
+    ShopData& data = DatabaseManager::Instance().shopData();
+    data.buyGoldBoostTime(TimeUtil::CurrentMilliseconds());
+    data.buyPressAttackTime(TimeUtil::CurrentMilliseconds());
     m_NowMs += 100000;
     MakeShop();
     EXPECT_FALSE(Pressable("BUY_GOLD_BOOST"));
     EXPECT_NEAR(RowTimer("BUY_GOLD_BOOST")->totalTime(), 2000, 1);
     EXPECT_NEAR(shop->m_GoldBoostTimer->totalTime(), 2000, 1);
     EXPECT_TRUE(Pressable("BUY_EXP_BOOST"));
+    // Press attack is not resumed, yet its row waits out the rest of its 30 minutes.
+    EXPECT_FALSE(data.isPressAttackActivated());
+    EXPECT_FALSE(Pressable("BUY_PRESS_ATTACK"));
+    EXPECT_NEAR(RowTimer("BUY_PRESS_ATTACK")->totalTime(), 17000, 1);
 }
 
 TEST_F(ShopListTest, ATimedRowComesBackWhenItsCountdownEndsWithoutARebind) {
@@ -254,6 +264,31 @@ TEST_F(ShopListTest, ATimedRowComesBackWhenItsCountdownEndsWithoutARebind) {
     EXPECT_EQ(flights[0].spread.count, 6);
     EXPECT_FALSE(Pressable("BUY_GEM_UP"));
     EXPECT_EQ(RowTimer("BUY_GEM_UP")->totalTime(), 1800);
+}
+
+// Only the boosts and the ruby gift are reported, each under its own name, whether or not the
+// offer can be taken.
+TEST_F(ShopListTest, FreeOffersReportTheirAnalyticsEvents) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edgefall-shop-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    AnalyticsManager::Instance().SetFolder(dir.string());
+    MakeShop();
+    for (const char* id :
+         {"BUY_PRESS_ATTACK", "BUY_GOLD_BOOST", "BUY_EXP_BOOST", "BUY_GEM_UP", "BUY_RESET_SKILL_DELAY"})
+        Tap(id);
+    shop->BuyGoldBoost(PriceType::ADVERTISEMENT, BigInteger(0)); // its row waits: still reported
+    std::vector<std::string> names;
+    std::ifstream in(AnalyticsManager::Instance().analyticsPath());
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object() && event.value("kind", "") == "event") names.push_back(event.value("name", ""));
+    }
+    AnalyticsManager::Instance().SetFolder({});
+    fs::remove_all(dir);
+    EXPECT_EQ(names, (std::vector<std::string>{"ads_gold_boost", "ads_exp_boost", "ads_get_ruby",
+                                               "ads_gold_boost"}));
 }
 
 TEST_F(ShopListTest, TicketRefillSetsFiveWhateverWasHeld) {
@@ -310,6 +345,16 @@ TEST_F(ShopListTest, GoldPackPaysInRubiesOrFailsWithTheToast) {
     EXPECT_EQ(flights[0].spread.count, 50);
     EXPECT_EQ(RunStats::Current().purchases["BUY_GOLD2"], 1);
     EXPECT_EQ(RunStats::Current().rubiesSpent, BigInteger(3000));
+
+    // The debug panel grants both packs at a ruby price of 0, with no rubies held.
+    flights.clear();
+    shop->BuyGold1(PriceType::RUBY, BigInteger(0));
+    shop->BuyGold2(PriceType::RUBY, BigInteger(0));
+    EXPECT_EQ(user().ruby(), BigInteger(0));
+    ASSERT_EQ(flights.size(), 2u);
+    EXPECT_EQ(flights[0].spread.amount, BigInteger(int64_t(790000000LL)));
+    EXPECT_EQ(flights[0].spread.count, 20);
+    EXPECT_EQ(flights[1].spread.count, 50);
 }
 
 // The rebirth through the main screen's own shop: paid in the row's currency, the screen closes
@@ -334,11 +379,22 @@ TEST(ShopRebirthTest, TheRowsRebirthPaysClosesTheShopAndGoesTenStagesBack) {
         ASSERT_NE(rebirth, nullptr);
         ASSERT_NE(rebirth->priceType(), PriceType::ADVERTISEMENT);
         UserData& user = DatabaseManager::Instance().userData();
-        if (rebirth->priceType() == PriceType::RUBY)
-            user.ruby(BigInteger(50));
-        else
-            user.gold(BigInteger(50));
+        auto hold = [&](int64_t amount) {
+            if (rebirth->priceType() == PriceType::RUBY)
+                user.ruby(BigInteger(amount));
+            else
+                user.gold(BigInteger(amount));
+        };
         shop->ShowView(true);
+
+        // One short of the price: the payment fails, the shop stays open on the same stage.
+        hold(49);
+        rebirth->action()(rebirth->priceType(), rebirth->price());
+        EXPECT_TRUE(shop->m_View->isShown());
+        EXPECT_EQ(stage->currMajorStageIdx(), 25);
+        EXPECT_EQ(RunStats::Current().purchases.count("BUY_REBIRTH"), 0u);
+
+        hold(50);
 
         rebirth->action()(rebirth->priceType(), rebirth->price());
         EXPECT_EQ(rebirth->priceType() == PriceType::RUBY ? user.ruby() : user.gold(), BigInteger(0));

@@ -3,6 +3,7 @@
 #include "ui/LevelProgressBar.h"
 #include "ui/MultipleToggleSwitch.h"
 #include "ui/NotiDot.h"
+#include "ui/PopupView.h"
 #include "ui/ProgressBar.h"
 #include "ui/Rotater.h"
 #include "ui/ToggleSwitch.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace edgefall {
@@ -142,6 +144,30 @@ TEST(LevelProgressBarTest, TheFillFollowsTheExperienceAndAGainOverTheLevelFillsI
     level->Add(50, [&](int32_t l) { reached = l; });
     EXPECT_EQ(reached, 0);
     EXPECT_EQ(level->totalExp(), 9900);
+}
+
+TEST(PopupViewTest, PopsFromNothingPastFullSizeAndAHideMidPopLeavesItWhole) {
+    World world;
+    auto* popup = world.Add<PopupView>("Popup");
+    popup->Show(false);
+    popup->Show(true);
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_EQ(popup->transform().localScale().x, 0.f);
+    float largest = 0.f;
+    for (int i = 0; i < 12; ++i) { // 0.2 s
+        world.Step();
+        largest = std::max(largest, popup->transform().localScale().x);
+    }
+    EXPECT_GT(largest, 1.02f); // the out-back overshoot
+    EXPECT_NEAR(popup->transform().localScale().x, 1.f, 1e-3f);
+
+    popup->Show(true);
+    world.StepSeconds(0.05f);
+    popup->Show(false); // hidden mid-pop: at once, and whole for its next showing
+    EXPECT_FALSE(popup->isShown());
+    EXPECT_EQ(popup->transform().localScale().x, 1.f);
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(popup->transform().localScale().x, 1.f);
 }
 
 class CountingDot final : public NotiDot {
