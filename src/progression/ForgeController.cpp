@@ -127,7 +127,8 @@ void ForgeController::UpdateSwordProperties() {
 }
 
 void ForgeController::BuyLevel(PriceType type, const BigInteger& price, std::string_view kind,
-                               int (ForgeData::*get)() const, void (ForgeData::*set)(int), bool withSound) {
+                               int (ForgeData::*get)() const, void (ForgeData::*set)(int),
+                               UpgradeSound sound) {
     // A finished row cannot be pressed; a direct call (the spender) must not pass the top either.
     if ((forgeData().*get)() >= ForgePrices::MAX_FORGE_LEVEL) return;
     CurrencyManager* currency = CurrencyManager::Instance();
@@ -136,12 +137,13 @@ void ForgeController::BuyLevel(PriceType type, const BigInteger& price, std::str
         return;
     }
     Handle<ForgeController> self(this);
-    currency->BuyItem(type, price, [self, kind, get, set, withSound] {
+    currency->BuyItem(type, price, [self, kind, get, set, sound] {
         ForgeController* c = self.get();
         if (!c) return;
-        if (withSound) PlayUpgradeSound();
+        if (sound == UpgradeSound::BeforeLevel) PlayUpgradeSound();
         ForgeData& forge = c->forgeData();
         (forge.*set)((forge.*get)() + 1);
+        if (sound == UpgradeSound::AfterLevel) PlayUpgradeSound();
         c->UpdateSwordProperties();
         RunStats::Current().CountPurchase(kind);
     });
@@ -149,34 +151,36 @@ void ForgeController::BuyLevel(PriceType type, const BigInteger& price, std::str
 
 void ForgeController::UpgradeCritialProb(PriceType type, const BigInteger& price) {
     BuyLevel(type, price, "CRITICAL_UPGRADE", &ForgeData::criticalPropLevel, &ForgeData::criticalPropLevel,
-             true);
+             UpgradeSound::BeforeLevel);
 }
 
 void ForgeController::UpgradeAxeDamage(PriceType type, const BigInteger& price) {
-    BuyLevel(type, price, "UPGRADE_DAMAGE_AXE", &ForgeData::axeDamageLevel, &ForgeData::axeDamageLevel, true);
+    BuyLevel(type, price, "UPGRADE_DAMAGE_AXE", &ForgeData::axeDamageLevel, &ForgeData::axeDamageLevel,
+             UpgradeSound::AfterLevel);
 }
 
 void ForgeController::UpgradeAdditionalGold(PriceType type, const BigInteger& price) {
     BuyLevel(type, price, "UPGRADE_ADDITIONAL_GOLD", &ForgeData::additionalGoldLevel,
-             &ForgeData::additionalGoldLevel, true);
+             &ForgeData::additionalGoldLevel, UpgradeSound::AfterLevel);
 }
 
 void ForgeController::UpgradeFastAttackDuration(PriceType type, const BigInteger& price) {
     BuyLevel(type, price, "FAST_ATTACK_TIME", &ForgeData::fastAttackLevel, &ForgeData::fastAttackLevel,
-             false);
+             UpgradeSound::None);
 }
 
 void ForgeController::UpgradeMonsterIncDuration(PriceType type, const BigInteger& price) {
-    BuyLevel(type, price, "MONSTER_INC", &ForgeData::monsterIncLevel, &ForgeData::monsterIncLevel, false);
+    BuyLevel(type, price, "MONSTER_INC", &ForgeData::monsterIncLevel, &ForgeData::monsterIncLevel,
+             UpgradeSound::None);
 }
 
 void ForgeController::UpgradeFastFixDuration(PriceType type, const BigInteger& price) {
-    BuyLevel(type, price, "FAST_FIX", &ForgeData::fastFixLevel, &ForgeData::fastFixLevel, false);
+    BuyLevel(type, price, "FAST_FIX", &ForgeData::fastFixLevel, &ForgeData::fastFixLevel, UpgradeSound::None);
 }
 
 void ForgeController::UpgradeSpawnAxeDuration(PriceType type, const BigInteger& price) {
     BuyLevel(type, price, "SPAWN_AXE", &ForgeData::spawnAxeDurationLevel, &ForgeData::spawnAxeDurationLevel,
-             false);
+             UpgradeSound::None);
 }
 
 void ForgeController::UpgradeSpawnAxe(PriceType type, const BigInteger& price) {

@@ -61,9 +61,12 @@ class ForgeController final : public Component {
     ForgeData& forgeData();
     void BindActions();
     void RefreshList();
+    // The critical upgrade sounds before its level rises, the touch-damage and extra-gold ones
+    // after it; the durations have no sound of their own.
+    enum class UpgradeSound { None, BeforeLevel, AfterLevel };
     // Pays, and on success raises the level, plays the sound and re-applies the stats.
     void BuyLevel(PriceType type, const BigInteger& price, std::string_view kind,
-                  int (ForgeData::*get)() const, void (ForgeData::*set)(int), bool withSound);
+                  int (ForgeData::*get)() const, void (ForgeData::*set)(int), UpgradeSound sound);
 
     bool m_RefreshPending = false;
 };

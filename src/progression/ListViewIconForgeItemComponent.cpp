@@ -104,11 +104,11 @@ void ListViewIconForgeItemComponent::UpdatePrice(ListViewIconButtonsItemDescript
             item.price(ForgePrices::SpawnAxeGradePrice(l));
         return;
     }
-    // At the top the price is left as it was; the row is finished.
-    if (l >= MAX_LEVEL)
-        item.purchased(true);
-    else
-        item.price(ForgePrices::PriceOf(item.id(), l + 1));
+    if (l >= MAX_LEVEL) item.purchased(true);
+    // The touch-damage and extra-gold rows keep their last price at the top; the critical and
+    // duration rows always carry the next level's (the tab dot reads the critical one).
+    const bool keepsPriceAtTop = item.id() == "UPGRADE_DAMAGE_AXE" || item.id() == "UPGRADE_ADDITIONAL_GOLD";
+    if (l < MAX_LEVEL || !keepsPriceAtTop) item.price(ForgePrices::PriceOf(item.id(), l + 1));
 }
 
 void ListViewIconForgeItemComponent::UpdateContent(ListViewIconButtonsItemDescription& item) {

@@ -3,6 +3,7 @@
 
 #include "battle/Sword.h"
 #include "battle/SwordController.h"
+#include "battle/SwordPropCalculator.h"
 #include "data/Entities.h"
 #include "data/ForgeData.h"
 #include "data/UserData.h"
@@ -15,6 +16,8 @@
 #include "ui/BuyButton.h"
 #include "ui/ListViewIconButtonsItemDescription.h"
 #include "ui/Localize.h"
+
+#include <array>
 
 namespace edgefall {
 namespace {
@@ -196,6 +199,75 @@ TEST_F(ForgeTest, ARowBoughtToTheTopFinishesInTheSameRefresh) {
     // The tab dot still follows the critical price of level 101.
     Broadcast(EventId::ADD_GOLD, EventParam(BigInteger(1)));
     EXPECT_TRUE(forge->m_NotiDot->activeSelf());
+}
+
+// Once finished, a row's price is what a tab dot or a direct call would read.
+TEST_F(ForgeTest, AtTheTopTheCriticalAndDurationRowsCarryTheNextPriceTheOthersKeepTheirs) {
+    struct Case {
+        const char* id;
+        void (ForgeData::*set)(int);
+        BigInteger atTop; // the row's price once its level is 100
+    };
+    const Case cases[] = {
+        {"CRITICAL_UPGRADE", &ForgeData::criticalPropLevel, SwordPropCalculator::CriticalPrice(101)},
+        {"FAST_FIX", &ForgeData::fastFixLevel, SwordPropCalculator::FastFixPrice(101)},
+        {"UPGRADE_ADDITIONAL_GOLD", &ForgeData::additionalGoldLevel,
+         SwordPropCalculator::UpgradeAdditionalGold(100)},
+        {"UPGRADE_DAMAGE_AXE", &ForgeData::axeDamageLevel, SwordPropCalculator::UpgradeAxeDamage(100)},
+    };
+    StartScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        (record().*c.set)(99);
+        Show(c.id);
+        (record().*c.set)(100);
+        ListViewIconButtonsItemDescription& item = Show(c.id);
+        EXPECT_TRUE(item.purchased());
+        EXPECT_EQ(item.price(), c.atTop);
+    }
+}
+
+// The device the sound manager plays through, noting the forge levels at each upgrade sound.
+class LevelAtSound final : public audio::AudioDevice {
+  public:
+    explicit LevelAtSound(audio::AudioDevice& inner) : m_Inner(inner) {}
+    std::vector<std::array<int, 3>> heard; // critical, touch damage, extra gold
+
+    void ConfigureGroup(int g, int n) override { m_Inner.ConfigureGroup(g, n); }
+    bool LoadClip(std::string_view id, const std::string& path) override {
+        return m_Inner.LoadClip(id, path);
+    }
+    bool HasClip(std::string_view id) const override { return m_Inner.HasClip(id); }
+    void PlayOneShot(int g, std::string_view id, float v) override {
+        const ForgeData& f = DatabaseManager::Instance().forgeData();
+        if (id == "ui_click_upgrade")
+            heard.push_back({f.criticalPropLevel(), f.axeDamageLevel(), f.additionalGoldLevel()});
+        m_Inner.PlayOneShot(g, id, v);
+    }
+    void PlayLoop(int g, std::string_view id, float v) override { m_Inner.PlayLoop(g, id, v); }
+    void Stop(int g) override { m_Inner.Stop(g); }
+    void StopAll() override { m_Inner.StopAll(); }
+    void SetGroupVolume(int g, float v) override { m_Inner.SetGroupVolume(g, v); }
+    float groupVolume(int g) const override { return m_Inner.groupVolume(g); }
+    bool IsPlaying(int g) const override { return m_Inner.IsPlaying(g); }
+    int playingCount(int g) const override { return m_Inner.playingCount(g); }
+
+  private:
+    audio::AudioDevice& m_Inner;
+};
+
+TEST_F(ForgeTest, TheCriticalUpgradeSoundsBeforeItsLevelRisesTouchDamageAndExtraGoldAfter) {
+    LevelAtSound ears(device);
+    sound->m_Device = &ears;
+    user().gold(1000);
+    StartScene();
+    for (const char* id : {"CRITICAL_UPGRADE", "UPGRADE_DAMAGE_AXE", "UPGRADE_ADDITIONAL_GOLD"}) {
+        Show(id);
+        Tap();
+    }
+    using Levels = std::array<int, 3>;
+    EXPECT_EQ(ears.heard, (std::vector<Levels>{{1, 1, 1}, {2, 2, 1}, {2, 2, 2}}));
+    sound->m_Device = &device;
 }
 
 TEST_F(ForgeTest, TheAxesAtTheLastGradeFinishTheRow) {
