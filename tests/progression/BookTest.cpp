@@ -139,8 +139,9 @@ TEST_F(BookTest, EntriesAreLockedUntilMetEvenWhenTheBattleUnlocksBeforeTheBook) 
         EXPECT_EQ(weapons[i]->index(), int(i));
         const bool met = db.FindSwordDataAt(int(i)).isUnlocked() || i == 5;
         EXPECT_EQ(weapons[i]->locked(), !met);
-        if (ListViewItemSelectedComponent* cell = CellOf(book->m_WeaponListView, i))
+        if (ListViewItemSelectedComponent* cell = CellOf(book->m_WeaponListView, i)) {
             EXPECT_EQ(cell->m_Locked->enabled(), !met);
+        }
     }
     EXPECT_FALSE(weapons[3]->locked());
     EXPECT_TRUE(weapons[4]->locked());

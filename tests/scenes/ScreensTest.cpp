@@ -137,9 +137,12 @@ TEST_F(ScreensTest, ScreenAskedForAtStartIsOpenAfterTheFirstFrames) {
         GameObject* view = UI(c.view, c.root);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->activeSelf());
-        if (std::string(c.root) == "ScreenCanvas") EXPECT_EQ(OpenScreens(), c.view);
-        if (std::string(c.name) == "levelup")
+        if (std::string(c.root) == "ScreenCanvas") {
+            EXPECT_EQ(OpenScreens(), c.view);
+        }
+        if (std::string(c.name) == "levelup") {
             EXPECT_EQ(world.scene().FindObjectOfType<LevelUpController>()->lastLevel(), 2);
+        }
         if (std::string(c.name) == "unlock") {
             auto* unlock = view->GetComponent<UnlockView>();
             EXPECT_EQ(unlock->m_TitleText->text, LocalizationManager::Instance().Text("UNLOCK_TITLE_SWORD"));
@@ -228,7 +231,9 @@ TEST_F(ScreensTest, ForgeListShowsTheEightRowsInOrderWithTheFreshRecordsTexts) {
         } else {
             EXPECT_FALSE(row->m_Description->text.empty());
         }
-        if (*r.price) EXPECT_EQ(row->m_Button->m_PriceText->text, r.price);
+        if (*r.price) {
+            EXPECT_EQ(row->m_Button->m_PriceText->text, r.price);
+        }
         EXPECT_EQ(row->m_Button->m_PriceIcon->sprite, r.currency);
         // Only the gold upgrades buy on while held.
         EXPECT_EQ(row->m_Button->m_UsePressAction, std::string(r.currency) == "ui/coin");

@@ -216,8 +216,9 @@ TEST_F(SpenderTest, OffersFollowTheLevelGatesAndSkipRubyRows) {
         ForgeController* forge = FindObjectOfType<ForgeController>(true);
         ASSERT_NE(forge, nullptr);
         for (const Spender::Offer& o : spender.UpgradeOffers())
-            if (o.kind == Spender::Kind::Forge)
+            if (o.kind == Spender::Kind::Forge) {
                 EXPECT_EQ(forge->rows()[size_t(o.index)]->priceType(), PriceType::GOLD);
+            }
     }
 
     StartMain(0, 1);
