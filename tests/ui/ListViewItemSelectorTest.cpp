@@ -144,8 +144,9 @@ TEST_F(SelectorTest, AChoiceAfterTheCellWasRecycledDeselectsTheRightItem) {
     EXPECT_EQ(SelectedCount(), 1);
     // Whatever the old cell shows now, it shows it as its own item says.
     auto* reused = firstCell->GetComponent<ListViewItemSelectedComponent>();
-    if (firstCell->activeSelf() && reused->m_Data)
+    if (firstCell->activeSelf() && reused->m_Data) {
         EXPECT_EQ(reused->m_Selected->enabled(), reused->m_Data->selected());
+    }
 
     cells->SetScrollPosition(0.f); // back at the top, item 0 is drawn deselected
     world.Step();
