@@ -192,16 +192,19 @@ void ArmoryController::UpdateWeaponProperties(int index) {
     RefreshList();
 }
 
+CurrencyManager* ArmoryController::Currency() {
+    CurrencyManager* currency = CurrencyManager::Instance();
+    if (!currency) Log::Error("ArmoryController - no CurrencyManager in the scene");
+    return currency;
+}
+
 void ArmoryController::LevelUpWeapon(int index, const BigInteger& price,
                                      std::function<void()> successCallback) {
     ArmoryData* slot = SlotAt(index, "LevelUpWeapon");
     // The top level is not offered: the row shows the promotion there.
     if (!slot || !slot->isUnlocked() || slot->level() >= MAX_LEVEL) return;
-    CurrencyManager* currency = CurrencyManager::Instance();
-    if (!currency) {
-        Log::Error("ArmoryController - no CurrencyManager in the scene");
-        return;
-    }
+    CurrencyManager* currency = Currency();
+    if (!currency) return;
     Handle<ArmoryController> self(this);
     currency->BuyGoldItem(
         price,
@@ -229,11 +232,8 @@ void ArmoryController::UpgradeWeaponAtSlot(int index, const BigInteger& price) {
     if (!slot || !slot->isUnlocked() || slot->level() < MAX_LEVEL ||
         DatabaseManager::Instance().IsMaxGrade(index))
         return;
-    CurrencyManager* currency = CurrencyManager::Instance();
-    if (!currency) {
-        Log::Error("ArmoryController - no CurrencyManager in the scene");
-        return;
-    }
+    CurrencyManager* currency = Currency();
+    if (!currency) return;
     Handle<ArmoryController> self(this);
     currency->BuyGoldItem(
         price,
@@ -259,11 +259,8 @@ void ArmoryController::UpgradeWeaponAtSlot(int index, const BigInteger& price) {
 void ArmoryController::UnlockWeaponAtSlot(int index, const BigInteger& price) {
     ArmoryData* slot = SlotAt(index, "UnlockWeaponAtSlot");
     if (!slot || slot->isUnlocked()) return;
-    CurrencyManager* currency = CurrencyManager::Instance();
-    if (!currency) {
-        Log::Error("ArmoryController - no CurrencyManager in the scene");
-        return;
-    }
+    CurrencyManager* currency = Currency();
+    if (!currency) return;
     Handle<ArmoryController> self(this);
     currency->BuyGoldItem(
         price,

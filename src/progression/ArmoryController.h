@@ -14,6 +14,7 @@
 namespace edgefall {
 
 class ArmoryData;
+class CurrencyManager;
 class ArmoryView;
 class ListViewIconButtons;
 class ListViewIconButtonsItemDescription;
@@ -63,6 +64,8 @@ class ArmoryController final : public Component {
     void OnEvent(std::string_view eventId, const EventParam& param);
 
   private:
+    // The scene's payment entry; logs when there is none.
+    static CurrencyManager* Currency();
     std::vector<ArmoryData>& slots();
     ArmoryData* SlotAt(int index, const char* caller);
     void BuildList();
