@@ -465,7 +465,13 @@ void DatabaseManager::UnlockAllEnemy() {
 // ---- tools ---------------------------------------------------------------------------------
 
 std::optional<std::string> DatabaseManager::DumpSaveJson(std::span<const uint8_t> bytes, std::string* error) {
-    return Db().DumpState(bytes, error);
+    try {
+        return Db().DumpState(bytes, error);
+    } catch (const nlohmann::json::exception& e) {
+        // A tool's answer, never a crash: whatever the block holds is reported as an error.
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
 }
 
 nlohmann::json DatabaseManager::PlayerReport() {

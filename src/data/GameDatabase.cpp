@@ -727,7 +727,8 @@ std::optional<std::string> GameDatabase::DumpState(std::span<const uint8_t> bloc
     nlohmann::ordered_json doc;
     doc["formatVersion"] = version;
     doc["tables"] = std::move(tables);
-    return doc.dump(2);
+    // Text the game reads as a bad number may hold any bytes; show them replaced, not abort.
+    return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 } // namespace edgefall

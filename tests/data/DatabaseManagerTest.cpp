@@ -452,4 +452,19 @@ TEST_F(SaveFiles, DumpAndReport) {
     EXPECT_EQ(report["minorStageIdx"], 0);
 }
 
+// Saved text is not checked as UTF-8 (a bad number reads as 0 in play): the dump must still show
+// the whole block, the bad bytes replaced.
+TEST_F(SaveFiles, DumpShowsABlockWithInvalidUtf8InAText) {
+    E_User::GetEntity(0).f_gold("12\xff\xfe");
+    db().userData().level(3);
+    const auto block = store().SaveState();
+    std::string error;
+    std::optional<std::string> text;
+    ASSERT_NO_THROW(text = db().DumpSaveJson(block, &error));
+    ASSERT_TRUE(text) << error;
+    auto j = nlohmann::json::parse(*text);
+    EXPECT_EQ(j["tables"]["User"]["User 0"]["gold"], "12\ufffd\ufffd");
+    EXPECT_EQ(j["tables"]["User"]["User 0"]["level"], 3);
+}
+
 } // namespace
