@@ -54,15 +54,15 @@ int32_t TimeUtil::Today() {
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-void TimeUtil::FromSecond(int32_t seconds, int32_t& h, int32_t& m, int32_t& s) {
-    h = (seconds / 3600) % 24;
-    m = (seconds / 60) % 60;
-    s = seconds % 60;
+void TimeUtil::FromSecond(int64_t seconds, int32_t& h, int32_t& m, int32_t& s) {
+    h = int32_t((seconds / 3600) % 24);
+    m = int32_t((seconds / 60) % 60);
+    s = int32_t(seconds % 60);
 }
 
-void TimeUtil::FromSecond(int32_t seconds, int32_t& m, int32_t& s) {
-    m = (seconds / 60) % 60;
-    s = seconds % 60;
+void TimeUtil::FromSecond(int64_t seconds, int32_t& m, int32_t& s) {
+    m = int32_t((seconds / 60) % 60);
+    s = int32_t(seconds % 60);
 }
 
 } // namespace edgefall

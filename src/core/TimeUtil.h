@@ -25,10 +25,11 @@ class TimeUtil final {
     static int32_t ToSeconds(int32_t hour, int32_t minute, int32_t second) {
         return hour * 3600 + minute * 60 + second;
     }
-    // Hours (whole days dropped), minutes and seconds parts of a span.
-    static void FromSecond(int32_t seconds, int32_t& h, int32_t& m, int32_t& s);
+    // Hours (whole days dropped), minutes and seconds parts of a span. Spans are 64-bit: a
+    // clock set years away makes waits that 32 bits of tenths cannot hold.
+    static void FromSecond(int64_t seconds, int32_t& h, int32_t& m, int32_t& s);
     // Minutes (whole hours dropped) and seconds parts of a span.
-    static void FromSecond(int32_t seconds, int32_t& m, int32_t& s);
+    static void FromSecond(int64_t seconds, int32_t& m, int32_t& s);
 
     static bool IsBeforeCurrentTime(double time) { return time < CurrentMilliseconds(); }
 };

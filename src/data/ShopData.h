@@ -37,6 +37,13 @@ class ShopData final {
         return m_BuyResetSkillCooltimeTime + resetSkillCooltimeDuration * 1000.0;
     }
 
+    // Milliseconds an offer taken at takenAt still waits at now: never more than its duration,
+    // as a time stamp ahead of the clock (the clock set back since) counts as taken just now.
+    static double RemainingMs(double takenAt, int durationSeconds, double now);
+    // Brings each stored time ahead of now back to now, written through to the table, so a
+    // clock set back starts an offer's wait (and resumes its boost) once, not at every launch.
+    void ClampFutureTimes(double now);
+
     bool isPressAttackActivated() const { return m_Flags->pressAttack; }
     bool isBuyGoldBoostActivated() const { return m_Flags->goldBoost; }
     bool isBuyExpBoostActivated() const { return m_Flags->expBoost; }

@@ -39,8 +39,11 @@ void ListViewIconShopItemComponent::SetData(ListViewIconButtonsItemDescription& 
 
 void ListViewIconShopItemComponent::UpdateContent(ListViewIconButtonsItemDescription& item) {
     DatabaseManager& db = DatabaseManager::Instance();
-    const ShopData& shop = db.shopData();
+    ShopData& shop = db.shopData();
     const std::string& id = item.id();
+    // The clock may have been set back while the game runs: a wait restarted here, without the
+    // stored time following, would start again at every refresh.
+    shop.ClampFutureTimes(TimeUtil::CurrentMilliseconds());
     if (id == "BUY_PRESS_ATTACK") {
         UpdateAdsBuyButton(shop.buyPressAttackTime(), shop.pressAttackDuration);
     } else if (id == "BUY_GOLD_BOOST") {
@@ -81,7 +84,7 @@ void ListViewIconShopItemComponent::PlainOffer(ListViewIconButtonsItemDescriptio
 
 void ListViewIconShopItemComponent::UpdateAdsBuyButton(double buyTime, int intervalSeconds) {
     if (!m_Button) return;
-    const double remaining = intervalSeconds * 1000.0 + buyTime - TimeUtil::CurrentMilliseconds();
+    const double remaining = ShopData::RemainingMs(buyTime, intervalSeconds, TimeUtil::CurrentMilliseconds());
     if (remaining > 0) {
         m_Button->SetInteractable(false);
         // A closed screen's countdown could not tick; opening the screen binds the rows again.

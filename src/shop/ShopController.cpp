@@ -78,26 +78,32 @@ void ShopController::BindRows() {
 
 void ShopController::Start() {
     m_ShopData = &DatabaseManager::Instance().shopData();
+    ShopData& shop = *m_ShopData;
+    const double now = TimeUtil::CurrentMilliseconds();
+    // Before the rows show their waits: a clock set back since an offer was taken must not
+    // make it wait (or its boost run) longer than its own duration.
+    shop.ClampFutureTimes(now);
     BindRows();
     if (m_View && m_View->m_ListView) {
         m_View->m_ListView->Init();
         m_View->m_ListView->SetItems(m_Rows);
     }
-    ShopData& shop = *m_ShopData;
-    const double now = TimeUtil::CurrentMilliseconds();
 
-    if (double remaining = shop.buyGoldBoostEnableTime() - now; remaining > 0) {
-        StartBoostTimer(m_GoldBoostTimerArea, m_GoldBoostTimer, remaining);
+    auto remaining = [now](double takenAt, int duration) {
+        return ShopData::RemainingMs(takenAt, duration, now);
+    };
+    if (double left = remaining(shop.buyGoldBoostTime(), shop.goldBoostDuration); left > 0) {
+        StartBoostTimer(m_GoldBoostTimerArea, m_GoldBoostTimer, left);
         shop.ActiveGoldBoost(); // on for its full duration from now
         RefreshList();
     }
-    if (double remaining = shop.buyExpBoostEnableTime() - now; remaining > 0) {
-        StartBoostTimer(m_ExpBoostTimerArea, m_ExpBoostTimer, remaining);
+    if (double left = remaining(shop.buyExpBoostTime(), shop.expBoostDuration); left > 0) {
+        StartBoostTimer(m_ExpBoostTimerArea, m_ExpBoostTimer, left);
         shop.ActiveExpBoost();
         RefreshList();
     }
-    if (shop.buyRubyGetEnableTime() - now > 0) RefreshList();
-    if (shop.buyResetSkillCooltimeEnableTime() - now > 0) RefreshList();
+    if (remaining(shop.buyRubyGetTime(), shop.rubyGetDuration) > 0) RefreshList();
+    if (remaining(shop.buyResetSkillCooltimeTime(), shop.resetSkillCooltimeDuration) > 0) RefreshList();
     // Press attack is not resumed after a restart: its flag stays off while its row waits.
 
     if (m_BattleController) {

@@ -7,6 +7,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace edgefall {
@@ -18,7 +19,9 @@ void TimeText::Awake() {
     if (!m_Text) m_Text = GetComponent<Text>();
 }
 
-void TimeText::InitializeTenths(int32_t tenths) {
+void TimeText::InitializeTenths(int64_t tenths) {
+    // A negative span would count down past 0 and never finish.
+    tenths = std::max<int64_t>(tenths, 0);
     m_TotalTime = tenths;
     m_CurrTime = tenths;
     SetVisible(false);
@@ -26,16 +29,19 @@ void TimeText::InitializeTenths(int32_t tenths) {
 }
 
 void TimeText::Initialize(int32_t second) {
-    InitializeTenths(second * 10);
+    InitializeTenths(int64_t(second) * 10);
 }
 void TimeText::Initialize(int32_t minute, int32_t second) {
-    Initialize(minute * 60 + second);
+    InitializeTenths((int64_t(minute) * 60 + second) * 10);
 }
 void TimeText::Initialize(int32_t hour, int32_t minute, int32_t second) {
-    Initialize(TimeUtil::ToSeconds(hour, minute, second));
+    InitializeTenths((int64_t(hour) * 3600 + int64_t(minute) * 60 + second) * 10);
 }
 void TimeText::Initialize(double ms) {
-    InitializeTenths(int32_t(int64_t(std::trunc(ms)) / 100));
+    // NaN and negatives are no time; the cap keeps the conversion defined (about 29 million years).
+    constexpr double MAX_MS = 9.0e17;
+    if (!(ms > 0.0)) ms = 0.0;
+    InitializeTenths(int64_t(std::trunc(std::min(ms, MAX_MS))) / 100);
 }
 
 void TimeText::StartTimer(std::function<void()> finishCallback) {
@@ -56,7 +62,7 @@ void TimeText::Stop() {
 }
 
 void TimeText::TickTimer() {
-    if (m_CurrTime != 0) {
+    if (m_CurrTime > 0) {
         --m_CurrTime;
     } else {
         m_CurrTime = m_TotalTime;
@@ -69,13 +75,13 @@ void TimeText::TickTimer() {
     AssignTimeText(m_CurrTime / 10);
 }
 
-std::string TimeText::Format(int32_t totalSeconds) {
+std::string TimeText::Format(int64_t totalSeconds) {
     int32_t m = 0, s = 0;
     TimeUtil::FromSecond(totalSeconds, m, s);
     return fmt::format("{:02}:{:02}", m, s);
 }
 
-void TimeText::AssignTimeText(int32_t totalSeconds) {
+void TimeText::AssignTimeText(int64_t totalSeconds) {
     if (m_Text) m_Text->SetText(Format(totalSeconds));
 }
 

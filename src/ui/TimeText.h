@@ -18,30 +18,31 @@ class TimeText final : public Component {
     void Initialize(int32_t second);
     void Initialize(int32_t minute, int32_t second);
     void Initialize(int32_t hour, int32_t minute, int32_t second);
-    // Milliseconds, truncated to whole tenths.
+    // Milliseconds, truncated to whole tenths. A negative or unreadable span is none.
     void Initialize(double ms);
     // finishCallback must not be empty. A second call only replaces the callback.
     void StartTimer(std::function<void()> finishCallback);
     // Hides the text and stops the tick; the time left is kept.
     void Stop();
 
-    int32_t totalTime() const { return m_TotalTime; }
-    int32_t currTime() const { return m_CurrTime; }
+    int64_t totalTime() const { return m_TotalTime; }
+    int64_t currTime() const { return m_CurrTime; }
 
     // Creation: falls back to the Text on this object.
     void Awake() override;
 
     // "mm:ss" of a span, hours dropped (3,725 s shows 02:05); the boss timer shows its seconds so.
-    static std::string Format(int32_t totalSeconds);
+    static std::string Format(int64_t totalSeconds);
 
   private:
-    void InitializeTenths(int32_t tenths);
+    void InitializeTenths(int64_t tenths);
     void TickTimer();
-    void AssignTimeText(int32_t totalSeconds);
+    void AssignTimeText(int64_t totalSeconds);
     void SetVisible(bool visible);
 
-    int32_t m_TotalTime = 0; // tenths of a second
-    int32_t m_CurrTime = 0;
+    // Tenths of a second, 64-bit: ten years of them overflow 32 bits.
+    int64_t m_TotalTime = 0;
+    int64_t m_CurrTime = 0;
     std::function<void()> m_FinishCallback;
 };
 

@@ -119,6 +119,17 @@ class ShopListTest : public testing::ProgressionTest {
     }
     TimeText* RowTimer(std::string_view id) { return Row(id)->m_Button->m_TimerText; }
 
+    // A new launch over the same stored times: the shop's objects go, the record is read again
+    // from its row (boost flags off) and a new shop starts.
+    void Restart() {
+        for (GameObject* go : {&shop->gameObject(), &shop->m_View->gameObject(), shop->m_GoldBoostTimerArea,
+                               shop->m_ExpBoostTimerArea, shop->m_PressAttackTimerArea})
+            Destroy(go);
+        world.Step();
+        DatabaseManager::Instance().shopData() = ShopData(E_Shop::GetEntity(0));
+        MakeShop();
+    }
+
     struct Flight {
         std::string kind;
         Spread spread;
@@ -264,6 +275,79 @@ TEST_F(ShopListTest, ATimedRowComesBackWhenItsCountdownEndsWithoutARebind) {
     EXPECT_EQ(flights[0].spread.count, 6);
     EXPECT_FALSE(Pressable("BUY_GEM_UP"));
     EXPECT_EQ(RowTimer("BUY_GEM_UP")->totalTime(), 1800);
+}
+
+// The clock moved between launches: an offer never waits more than its own duration, and a time
+// stamp ahead of the clock counts as taken at that launch, once, not again at every launch.
+TEST_F(ShopListTest, ClockMovedBetweenLaunchesNeverStretchesAWait) {
+    const struct {
+        const char* id;
+        int64_t tenths;
+    } offers[] = {{"BUY_PRESS_ATTACK", 18000},
+                  {"BUY_GOLD_BOOST", 3000},
+                  {"BUY_EXP_BOOST", 3000},
+                  {"BUY_GEM_UP", 1800},
+                  {"BUY_RESET_SKILL_DELAY", 36000}};
+    constexpr int64_t DAY = 86400000;
+    const struct {
+        const char* name;
+        int64_t ms;
+    } jumps[] = {{"back 1 h", -3600000},
+                 {"back 1 y", -365 * DAY},
+                 {"forward 10 y", 3650 * DAY},
+                 {"back 10 y", -3650 * DAY}};
+    ShopData& data = DatabaseManager::Instance().shopData();
+    MakeShop();
+    for (const auto& jump : jumps) {
+        SCOPED_TRACE(jump.name);
+        for (const auto& offer : offers)
+            Tap(offer.id);
+        for (const auto& offer : offers)
+            ASSERT_FALSE(Pressable(offer.id)) << offer.id;
+
+        m_NowMs += jump.ms;
+        Restart();
+        const bool back = jump.ms < 0;
+        for (const auto& offer : offers) {
+            EXPECT_EQ(Pressable(offer.id), !back) << offer.id;
+            if (back) {
+                EXPECT_EQ(RowTimer(offer.id)->totalTime(), offer.tenths) << offer.id;
+            }
+        }
+        EXPECT_EQ(data.isBuyGoldBoostActivated(), back);
+        EXPECT_EQ(shop->m_GoldBoostTimerArea->activeSelf(), back);
+        if (back) {
+            EXPECT_EQ(shop->m_GoldBoostTimer->totalTime(), 3000);
+            EXPECT_EQ(shop->m_ExpBoostTimer->m_Text->text, "04:59");
+        }
+
+        // The longest wait later, the next launch finds every offer ready and no boost running.
+        m_NowMs += 3600001;
+        Restart();
+        for (const auto& offer : offers)
+            EXPECT_TRUE(Pressable(offer.id)) << offer.id;
+        EXPECT_FALSE(data.isBuyGoldBoostActivated());
+        EXPECT_FALSE(data.isBuyExpBoostActivated());
+        EXPECT_FALSE(shop->m_GoldBoostTimerArea->activeSelf());
+    }
+}
+
+// Set back while the game runs: the open list waits the offer's own time once, then stays ready.
+TEST_F(ShopListTest, ClockSetBackDuringPlayWaitsAtMostTheDurationOnce) {
+    MakeShop();
+    shop->ShowView(true);
+    Tap("BUY_GOLD_BOOST");
+    m_NowMs -= 365LL * 86400000;
+    shop->ShowView(false);
+    shop->ShowView(true);
+    EXPECT_FALSE(Pressable("BUY_GOLD_BOOST"));
+    EXPECT_EQ(RowTimer("BUY_GOLD_BOOST")->totalTime(), 3000);
+    world.StepSeconds(300.2f);
+    m_NowMs += 300200;
+    EXPECT_TRUE(Pressable("BUY_GOLD_BOOST"));
+    shop->ShowView(false);
+    shop->ShowView(true);
+    EXPECT_TRUE(Pressable("BUY_GOLD_BOOST"));
 }
 
 // Only the boosts and the ruby gift are reported, each under its own name, whether or not the

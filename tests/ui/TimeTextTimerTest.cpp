@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace edgefall {
 namespace {
 
@@ -82,6 +84,34 @@ TEST(TimeTextTest, ZeroFinishesOnTheFirstTick) {
     EXPECT_FALSE(c.text->enabled());
     EXPECT_EQ(c.text->text, "00:00");
     EXPECT_FALSE(c.timeText->IsInvoking());
+}
+
+// A span beyond 32 bits of tenths (ten years) counts down like any other; a negative or unreadable
+// one is no time at all and finishes at once instead of running for ever.
+TEST(TimeTextTest, SpansBeyondThirtyTwoBitsAndBadSpans) {
+    World world;
+    Countdown c(world);
+    const double tenYears = 3650.0 * 86400000.0;
+    c.timeText->Initialize(tenYears + 2033000.0); // and 33:53
+    EXPECT_EQ(c.timeText->totalTime(), int64_t(3650) * 864000 + 20330);
+    c.Start();
+    EXPECT_EQ(c.text->text, "33:52");
+    world.StepSeconds(1.05f);
+    EXPECT_EQ(c.text->text, "33:51");
+    EXPECT_EQ(c.finished, 0);
+
+    for (double bad : {-5000.0, std::nan(""), -1e300}) {
+        Countdown d(world);
+        d.timeText->Initialize(bad);
+        EXPECT_EQ(d.timeText->totalTime(), 0) << bad;
+        d.Start();
+        EXPECT_EQ(d.finished, 1) << bad;
+        EXPECT_EQ(d.text->text, "00:00") << bad;
+    }
+    Countdown e(world);
+    e.timeText->Initialize(-3);
+    e.Start();
+    EXPECT_EQ(e.finished, 1);
 }
 
 TEST(TimeTextTest, SecondStartReplacesTheCallbackWithoutDoublingTheRate) {
