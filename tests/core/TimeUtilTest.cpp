@@ -94,6 +94,9 @@ TEST_F(TimeUtilTest, SplittingSpans) {
     EXPECT_EQ((std::tuple{h, m, s}), (std::tuple{1, 1, 1}));
     TimeUtil::FromSecond(3725, m, s); // the hour is dropped
     EXPECT_EQ((std::tuple{m, s}), (std::tuple{2, 5}));
+    // A span past 32 bits (about 95 years) still splits into its parts.
+    TimeUtil::FromSecond(int64_t(3000000000) + 3725, h, m, s);
+    EXPECT_EQ((std::tuple{h, m, s}), (std::tuple{6, 22, 5}));
 }
 
 } // namespace
