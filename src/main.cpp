@@ -46,7 +46,8 @@ namespace fs = std::filesystem;
 constexpr float FIXED_STEP = 1.f / 60.f;
 constexpr int SCREENSHOT_DRAWN_FRAMES = 30;
 
-// Set by SIGINT / SIGTERM; the loops read it and leave as a closed window does.
+// Set by SIGINT / SIGTERM / SIGHUP (a closed terminal); the loops read it and leave as a closed
+// window does, so each of them saves.
 volatile std::sig_atomic_t g_StopSignal = 0;
 extern "C" void OnStopSignal(int) {
     g_StopSignal = 1;
@@ -98,6 +99,12 @@ std::string CheckSeed(std::string& text) {
     if (ec == std::errc::result_out_of_range)
         return fmt::format("Value {} is not in range 0 to {}", text, std::numeric_limits<uint64_t>::max());
     return {};
+}
+
+// An empty name given on purpose (an unset shell variable) must not fall back to the defaults and
+// play on the player's own save.
+std::string CheckNotEmpty(std::string& text) {
+    return text.empty() ? std::string("an empty name is not a file or folder name") : std::string();
 }
 
 std::string CheckPngName(std::string& text) {
@@ -271,6 +278,7 @@ int Run(const Options& o) {
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
 
     int rc = 0;
     scenes::RunTimeline timeline;
@@ -327,12 +335,15 @@ int main(int argc, char** argv) {
         ->check(NumberIn(0.0, 1.0e7));
     app.add_option("--seed", o.seed, "Seed of the game's random generator")
         ->check(CLI::Validator(CheckSeed, "UINT64"));
-    app.add_option("--data-dir", o.dataDir, "Folder of the save, settings and log");
+    app.add_option("--data-dir", o.dataDir, "Folder of the save, settings and log")
+        ->check(CLI::Validator(CheckNotEmpty, "DIR"));
     app.add_flag("--report", o.report, "Print the player's state as JSON on exit");
-    app.add_option("--dump-save", o.dumpSave, "Print a save file as JSON and exit");
+    auto* dump = app.add_option("--dump-save", o.dumpSave, "Print a save file as JSON and exit")
+                     ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     app.add_option("--lang", o.lang, "Store the language setting before start-up")
         ->transform(CLI::IsMember({"ENGLISH", "KOREAN"}, CLI::ignore_case)); // stored as spelt here
     auto* shot = app.add_option("--screenshot", o.screenshot, "Draw offscreen and save the frame at --at")
+                     ->check(CLI::Validator(CheckNotEmpty, "FILE"))
                      ->check(CLI::Validator(CheckPngName, "FILE.png"));
     auto* at =
         app.add_option("--at", o.at, "Game time of the screenshot, seconds")->check(NumberIn(0.0, 1.0e7));
@@ -350,6 +361,6 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    if (!o.dumpSave.empty()) return DumpSave(o.dumpSave);
+    if (dump->count() > 0) return DumpSave(o.dumpSave);
     return Run(o);
 }

@@ -52,7 +52,9 @@ void Write(Level level, std::string_view text) {
     if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
     if (s.file) {
         s.file->log(ToSpd(level), "{}", text);
-        if (level > Level::Info) s.file->flush();
+        // A kill skips the logger's own flush; info lines are few (a save writes one or two), so
+        // each is written through and only the debug chatter waits in the buffer.
+        if (level >= Level::Info) s.file->flush();
     }
 }
 

@@ -24,7 +24,8 @@ void Error(std::string_view text);
 void SetDebugEnabled(bool enabled);
 // Silences the console sink (headless runs that print a report on stdout keep stderr quiet).
 void SetConsoleEnabled(bool enabled);
-// Also appends every line to this file (the data folder's log); empty path stops it.
+// Also appends every line to this file (the data folder's log), on disk at once from info up;
+// empty path stops it.
 void SetFile(const std::string& path);
 
 // While alive, records every line logged (lines still reach the other sinks).

@@ -114,6 +114,9 @@ done <<'TABLE'
 --headless --seconds 1e400|--seconds: Value 1e400 is not in range
 --headless --autoplay fast|--autoplay: Value fast is not a number
 --screenshot shot.png --at soon|--at: Value soon is not a number
+--headless --seconds nan|--seconds: Value nan is not a number
+--headless --seconds 0.1 --autoplay NaN|--autoplay: Value NaN is not a number
+--screenshot shot.png --at -nan|--at: Value -nan is not a number
 --headless --seconds 0.1 --seed -1|--seed: Value -1 is negative
 --headless --seconds 0.1 --seed 1.5|--seed: Value 1.5 is not a whole number
 --headless --seconds 0.1 --seed 18446744073709551616|--seed: Value 18446744073709551616 is not in range
@@ -121,6 +124,19 @@ done <<'TABLE'
 --screenshot shot.jpg --at 1|--screenshot: shot.jpg is not a .png file name
 --screenshot shot --at 1|--screenshot: shot is not a .png file name
 TABLE
+
+# An empty name (an unset shell variable) is refused, never read as "not given": the game must not
+# open the window and play on the default save instead.
+for opt in --dump-save --screenshot --data-dir; do
+    extra=()
+    [ "$opt" = --screenshot ] && extra=(--at 1)
+    [ "$opt" = --data-dir ] && extra=(--headless --seconds 0.1)
+    HOME=$WORK/home XDG_DATA_HOME='' timeout 20 "$BIN" "$opt" "" "${extra[@]}" >/dev/null 2>"$WORK/empty.err"
+    rc=$?
+    { [ $rc != 0 ] && [ $rc != 124 ]; } || fail "an empty $opt exited $rc"
+    grep -qF -- "$opt: an empty name" "$WORK/empty.err" || fail "an empty $opt is not refused: $(head -c 300 "$WORK/empty.err")"
+done
+[ ! -e "$WORK/home" ] || fail "an empty name played on the default data folder: $(ls -R "$WORK/home" | head -5)"
 
 # --lang takes any case and stores the one spelling.
 "$BIN" --headless --seconds 0.1 --lang korean --data-dir "$WORK/lc" >/dev/null 2>&1 || fail "--lang korean failed"
@@ -134,11 +150,17 @@ fi
 [ "$(grep -c . "$WORK/afile.err")" = 1 ] || fail "a --data-dir that is a file is not one line: $(cat "$WORK/afile.err")"
 grep -q "is a file, not a folder" "$WORK/afile.err" || fail "a --data-dir that is a file is not named as such"
 
-# Headless without --seconds runs until stopped, and says so at the start.
-timeout --preserve-status -s INT 3 "$BIN" --headless --data-dir "$WORK/forever" >/dev/null 2>"$WORK/forever.err"
-rc=$?
-[ $rc = 0 ] || fail "a headless run stopped by SIGINT exited $rc"
-grep -q "running until stopped" "$WORK/forever.err" || fail "a headless run without --seconds does not say it runs until stopped"
+# Headless without --seconds runs until stopped, and says so at the start. Ctrl+C, a kill and a
+# closed terminal each stop it as a closed window does: saved, and the log says why it stopped.
+for sig in INT TERM HUP; do
+    F=$WORK/forever-$sig
+    timeout --preserve-status -s $sig 3 "$BIN" --headless --data-dir "$F" >/dev/null 2>"$F.err"
+    rc=$?
+    [ $rc = 0 ] || fail "a headless run stopped by SIG$sig exited $rc"
+    grep -q "running until stopped" "$F.err" || fail "a headless run without --seconds does not say it runs until stopped"
+    grep -q "Stopped by a signal" "$F/edgefall.log" 2>/dev/null || fail "SIG$sig: the log does not say the run was stopped"
+    "$BIN" --dump-save "$F/data.bin" >/dev/null 2>&1 || fail "SIG$sig: no loadable save after the stop"
+done
 
 # No display: a clear error and a non-zero exit, never a window nobody sees.
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \

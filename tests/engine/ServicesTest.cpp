@@ -116,5 +116,25 @@ TEST_F(WorldTest, DebugLinesReachTheLogFileOnlyWhenEnabled) {
     EXPECT_TRUE(capture.Contains(Log::Level::Debug, "quiet line"));
 }
 
+// A killed game never reaches the logger's own flush: an info line (a save, a stop) must be on
+// disk as soon as it is written, not when a buffer fills.
+TEST_F(WorldTest, InfoLinesAndAboveAreOnDiskAtOnce) {
+    const std::string path = world.dataDir() + "/flush.log";
+    Log::SetConsoleEnabled(false);
+    Log::SetFile(path);
+    const auto onDisk = [&path] {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    Log::Info("saved line");
+    const std::string afterInfo = onDisk();
+    Log::Warning("warned line");
+    const std::string afterWarning = onDisk();
+    Log::SetFile("");
+    Log::SetConsoleEnabled(true);
+    EXPECT_NE(afterInfo.find("saved line"), std::string::npos);
+    EXPECT_NE(afterWarning.find("warned line"), std::string::npos);
+}
+
 } // namespace
 } // namespace edgefall
