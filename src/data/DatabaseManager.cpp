@@ -124,26 +124,82 @@ bool DatabaseManager::HasSaveFile() const {
     return FileSystem::Exists(SaveFilePath());
 }
 
-bool DatabaseManager::Save() {
-    const std::vector<uint8_t> block = Db().SaveState();
-    const std::string path = SaveFilePath();
-    FileSystem::CreateDirectories(m_SaveFolder.empty() ? Application::persistentDataPath() : m_SaveFolder);
+void DatabaseManager::BlockSaves(const std::string& path, const std::string& error) {
+    if (m_SaveProblem.empty())
+        m_SaveProblem = fmt::format("{} cannot be read ({}); it is kept as it is and this run does not "
+                                    "save over it",
+                                    path, error);
+}
 
+bool DatabaseManager::CheckMainBeforeSave(const std::string& path, bool& keepBackup) {
     // A file on disk that this run has not read back as a good save is not made the backup: it
     // is kept aside instead, so the backup is always the last good save.
-    bool keepBackup = true;
-    if (!m_FileKnownGood && FileSystem::Exists(path)) {
-        auto old = FileSystem::ReadWholeFile(path);
-        std::string why = "it could not be read";
-        if (!old || !GameDatabase::IsValidState(*old, &why)) {
-            const std::string aside = FileSystem::MoveAside(path);
-            Log::Error(fmt::format("[DatabaseManager][Save] {} is not a valid save ({}); kept as {}", path,
-                                   why, aside.empty() ? "it is" : aside));
-            keepBackup = aside.empty(); // still in place: keep it as the backup rather than lose it
-        }
+    if (m_FileKnownGood) return true;
+    FileSystem::ReadResult old = FileSystem::ReadFile(path);
+    std::string why = old.error;
+    if (old.status == FileSystem::ReadStatus::Missing) return true;
+    if (old.status == FileSystem::ReadStatus::Unreadable) {
+        BlockSaves(path, old.error);
+        return false;
     }
+    if (old.ok() && GameDatabase::IsValidState(old.bytes, &why)) {
+        m_FileKnownGood = true;
+        return true;
+    }
+    const std::string aside = FileSystem::MoveAside(path);
+    Log::Error(fmt::format("[DatabaseManager][Save] {} is not a valid save ({}); kept as {}", path, why,
+                           aside.empty() ? "it is" : aside));
+    // Moved: the backup stays what it was. Still in place: kept as the backup rather than lost.
+    if (!aside.empty()) keepBackup = false;
+    return true;
+}
+
+bool DatabaseManager::CheckBackupBeforeSave(const std::string& bak) {
+    if (m_BackupKnownGood) return true;
+    if (m_BackupUnreadable) return false;
+    FileSystem::ReadResult old = FileSystem::ReadFile(bak);
+    std::string why = old.error;
+    if (old.status == FileSystem::ReadStatus::Missing) return true;
+    if (old.status == FileSystem::ReadStatus::Unreadable) {
+        // Left in place and not replaced this run; the save itself still goes through.
+        Log::Warning(fmt::format("[DatabaseManager][Save] the backup {} cannot be read and is left as it is "
+                                 "({})",
+                                 bak, old.error));
+        m_BackupUnreadable = true;
+        return false;
+    }
+    if (old.ok() && GameDatabase::IsValidState(old.bytes, &why)) {
+        m_BackupKnownGood = true;
+        return true;
+    }
+    const std::string aside = FileSystem::MoveAside(bak);
+    Log::Error(fmt::format("[DatabaseManager][Save] the backup {} is not a valid save ({}); {}", bak, why,
+                           aside.empty() ? "it could not be moved aside" : "kept as " + aside));
+    return !aside.empty();
+}
+
+bool DatabaseManager::Save() {
+    const std::string path = SaveFilePath();
+    bool keepBackup = true;
+    if (m_SaveProblem.empty()) {
+        FileSystem::CreateDirectories(m_SaveFolder.empty() ? Application::persistentDataPath()
+                                                           : m_SaveFolder);
+        if (CheckMainBeforeSave(path, keepBackup) && keepBackup && FileSystem::Exists(path))
+            keepBackup = CheckBackupBeforeSave(FileSystem::BackupPath(path));
+    }
+    if (!m_SaveProblem.empty()) {
+        // Nor to the cloud: what is in memory may be older than the file that cannot be read.
+        Log::Error("[DatabaseManager][Save] not saved: " + m_SaveProblem);
+        return false;
+    }
+    const bool replacesBackup = keepBackup && FileSystem::Exists(path);
+    const bool oldFileGood = m_FileKnownGood;
+    const std::vector<uint8_t> block = Db().SaveState();
     const bool written = FileSystem::WriteFileAtomic(path, block, keepBackup);
-    if (written) m_FileKnownGood = true;
+    if (written) {
+        if (replacesBackup) m_BackupKnownGood = oldFileGood;
+        m_FileKnownGood = true;
+    }
     CloudServiceManager::Instance().SaveToCloud(block);
     if (!written) {
         Log::Error(
@@ -158,31 +214,46 @@ void DatabaseManager::SaveToCloud() {
     CloudServiceManager::Instance().SaveToCloud(Db().SaveState());
 }
 
-bool DatabaseManager::LoadFile(const std::string& path) {
-    auto bytes = FileSystem::ReadWholeFile(path);
-    if (!bytes && !FileSystem::Exists(path)) return false;
-    std::string why = "it could not be read";
-    if (bytes && Db().LoadState(*bytes, &why)) return true;
+DatabaseManager::FileUse DatabaseManager::LoadFile(const std::string& path) {
+    FileSystem::ReadResult file = FileSystem::ReadFile(path);
+    std::string why = file.error;
+    switch (file.status) {
+    case FileSystem::ReadStatus::Missing:
+        return FileUse::Missing;
+    case FileSystem::ReadStatus::Unreadable:
+        Log::Error(fmt::format("[DatabaseManager][Load] {} cannot be read ({}); it is left as it is and "
+                               "this run does not save over it",
+                               path, file.error));
+        BlockSaves(path, file.error);
+        return FileUse::Unreadable;
+    case FileSystem::ReadStatus::Ok:
+        if (Db().LoadState(file.bytes, &why)) return FileUse::Loaded;
+        break;
+    case FileSystem::ReadStatus::NotAFile:
+        break;
+    }
     const std::string aside = FileSystem::MoveAside(path);
     Log::Error(fmt::format("[DatabaseManager][Load] {} cannot be used: {}; {}", path, why,
                            aside.empty() ? "it could not be moved aside" : "kept as " + aside));
-    return false;
+    return FileUse::Bad;
 }
 
 bool DatabaseManager::Load() {
     if (m_IsAlreadyLoaded) return false;
     const std::string path = SaveFilePath();
     const std::string bak = FileSystem::BackupPath(path);
-    const bool hasMain = FileSystem::Exists(path);
-    const bool hasBak = FileSystem::Exists(bak);
-    if (!hasMain && !hasBak) return false; // a new game
-    m_IsAlreadyLoaded = true;
-    if (hasMain && LoadFile(path)) {
+    const FileUse main = LoadFile(path);
+    if (main == FileUse::Loaded) {
+        m_IsAlreadyLoaded = true;
         m_FileKnownGood = true;
         Log::Info("*** Load Complete! ***");
         return true;
     }
-    if (hasBak && LoadFile(bak)) {
+    const FileUse backup = LoadFile(bak);
+    if (main == FileUse::Missing && backup == FileUse::Missing) return false; // a new game
+    m_IsAlreadyLoaded = true;
+    if (backup == FileUse::Loaded) {
+        m_BackupKnownGood = true;
         Log::Warning(fmt::format("[DatabaseManager][Load] the previous save {} was loaded instead", bak));
         Log::Info("*** Load Complete! ***");
         return true;
@@ -239,6 +310,10 @@ void DatabaseManager::Reset() {
         }
     }
     m_FileKnownGood = false;
+    m_BackupKnownGood = false;
+    m_BackupUnreadable = false;
+    // The file that could not be read is kept under its new name: a new game may save again.
+    if (!FileSystem::Exists(path) && !FileSystem::Exists(bak)) m_SaveProblem.clear();
 }
 
 void DatabaseManager::ResetForTests() {
@@ -249,6 +324,9 @@ void DatabaseManager::ResetForTests() {
     m_MaxDamageDungeonData.reset();
     m_IsAlreadyLoaded = false;
     m_FileKnownGood = false;
+    m_BackupKnownGood = false;
+    m_BackupUnreadable = false;
+    m_SaveProblem.clear();
     OfflineCloudService::ResetForTests();
     NonFinite::ForgetReported();
     Db().LoadContent(); // the player's state goes too: rows back to the authored content

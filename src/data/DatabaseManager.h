@@ -63,11 +63,16 @@ class DatabaseManager final {
     // Writes the store's state to the save file, then to the cloud. Logs "*** Save Complete! ***"
     // only when the file was written; a failed write is logged as an error and the last good save
     // stays. Returns whether the file was written.
+    // A save file that exists but cannot be read (no permission, a failing disk) is not written
+    // over for the rest of the run: the next run may read it. Save() then refuses (and sends
+    // nothing to the cloud) and SaveProblem() tells why; empty while saves go through.
     bool Save();
+    const std::string& SaveProblem() const { return m_SaveProblem; }
     void SaveToCloud();
     // Once per run: puts the save file into the store ("*** Load Complete! ***"). A file that does
     // not read back whole and valid is moved aside (data.bin.bad-<n>) and the backup, else the
-    // authored content, is used. Returns whether a save was put into the store.
+    // authored content, is used; so is a bad backup (data.bin.bak.bad-<n>). A file that cannot be
+    // read is left where it is (see Save). Returns whether a save was put into the store.
     bool Load();
     void LoadFromCloud(std::function<void()> successCallback, std::function<void()> failedCallback);
     // The next run starts a new game: the save file and its backup are renamed aside
@@ -129,8 +134,15 @@ class DatabaseManager final {
 
   private:
     DatabaseManager() = default;
-    // Puts a file's block into the store; false (logged, file moved aside) when it is not valid.
-    bool LoadFile(const std::string& path);
+    enum class FileUse { Missing, Loaded, Bad, Unreadable };
+    // Puts a file's block into the store. A bad file is logged and moved aside; an unreadable one
+    // is logged, left in place and blocks saving for the run.
+    FileUse LoadFile(const std::string& path);
+    // Whether the save file may be replaced; reads it first when this run has not vouched for it.
+    bool CheckMainBeforeSave(const std::string& path, bool& keepBackup);
+    // Whether the backup may be replaced by the file about to become the backup.
+    bool CheckBackupBeforeSave(const std::string& bak);
+    void BlockSaves(const std::string& path, const std::string& error);
     void DropRecords();
 
     std::string m_DBFileName = "data.bin";
@@ -143,6 +155,10 @@ class DatabaseManager final {
     std::unique_ptr<DungeonData> m_MaxDamageDungeonData;
     // The file on disk is one this run wrote or read back whole: safe to keep as the backup.
     bool m_FileKnownGood = false;
+    // The backup on disk is one this run read back whole or made from a good file.
+    bool m_BackupKnownGood = false;
+    bool m_BackupUnreadable = false; // left alone for the run
+    std::string m_SaveProblem;
 };
 
 } // namespace edgefall

@@ -69,6 +69,14 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+ssize_t ReadSome(int fd, uint8_t* buffer, size_t size) {
+    if (Injected(Op::Read)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::read(fd, buffer, size);
+}
+
 bool SyncFd(int fd) {
     if (Injected(Op::Fsync)) {
         errno = EIO;
@@ -112,8 +120,33 @@ bool SyncFolder(const std::string& folder) {
     return ok;
 }
 
+// Gets a non-regular leftover (a folder, a pipe, a socket...) out of the way of a file to be
+// written. An empty folder goes; anything else is renamed aside, never deleted. Regular files and
+// links to them are left to the caller.
+bool ClearLeftover(const std::string& path, std::string& failure) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        struct stat lst {};
+        if (::lstat(path.c_str(), &lst) != 0) return true; // nothing there
+        // A dangling link: renamed aside like any other stranger.
+    } else if (S_ISREG(st.st_mode)) {
+        return true;
+    } else if (S_ISDIR(st.st_mode) && ::rmdir(path.c_str()) == 0) {
+        Log::Warning(fmt::format("FileSystem: removed the empty folder {} in the way of a save", path));
+        return true;
+    }
+    const std::string aside = MoveAside(path);
+    if (aside.empty()) {
+        failure = fmt::format("{} is in the way and cannot be moved", path);
+        return false;
+    }
+    Log::Warning(fmt::format("FileSystem: {} was in the way of a save; kept as {}", path, aside));
+    return true;
+}
+
 // Writes a new file whole and durable under `tmp`; the caller renames it into place.
 bool WriteTemp(const std::string& tmp, const uint8_t* data, size_t size, std::string& failure) {
+    if (!ClearLeftover(tmp, failure)) return false;
     const int fd = OpenFile(tmp, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
         failure = fmt::format("open {}: {}", tmp, ErrnoText(errno));
@@ -138,14 +171,15 @@ bool WriteTemp(const std::string& tmp, const uint8_t* data, size_t size, std::st
 bool KeepBackup(const std::string& path, std::string& failure) {
     const std::string bak = BackupPath(path);
     const std::string bakTmp = bak + ".tmp";
+    if (!ClearLeftover(bakTmp, failure) || !ClearLeftover(bak, failure)) return false;
     ::unlink(bakTmp.c_str());
     if (!LinkFile(path, bakTmp)) {
-        auto old = ReadWholeFile(path);
-        if (!old) {
-            failure = fmt::format("backup of {}: the old file cannot be read", path);
+        ReadResult old = ReadFile(path);
+        if (!old.ok()) {
+            failure = fmt::format("backup of {}: the old file cannot be read ({})", path, old.error);
             return false;
         }
-        if (!WriteTemp(bakTmp, old->data(), old->size(), failure)) return false;
+        if (!WriteTemp(bakTmp, old.bytes.data(), old.bytes.size(), failure)) return false;
     }
     if (!RenameFile(bakTmp, bak)) {
         failure = fmt::format("rename {} to {}: {}", bakTmp, bak, ErrnoText(errno));
@@ -157,30 +191,58 @@ bool KeepBackup(const std::string& path, std::string& failure) {
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-    const int fd = OpenFile(path, O_RDONLY);
+ReadResult ReadFile(const std::string& path, size_t maxSize) {
+    ReadResult r;
+    // Non-blocking open: a pipe put where a file should be must not hang the caller.
+    const int fd = OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT)
-            Log::Error(fmt::format("FileSystem: cannot open {}: {}", path, ErrnoText(errno)));
-        return std::nullopt;
+        const int err = errno;
+        r.status = err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+        r.error = fmt::format("cannot open {}: {}", path, ErrnoText(err));
+        return r;
     }
-    std::vector<uint8_t> bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(size_t(st.st_size));
-    uint8_t buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Log::Error(fmt::format("FileSystem: cannot read {}: {}", path, ErrnoText(errno)));
-            ::close(fd);
-            return std::nullopt;
+    if (::fstat(fd, &st) != 0) {
+        r.status = ReadStatus::Unreadable;
+        r.error = fmt::format("cannot stat {}: {}", path, ErrnoText(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        r.status = ReadStatus::NotAFile;
+        r.error = fmt::format("{} is not a regular file", path);
+    } else if (uint64_t(st.st_size) > maxSize) {
+        r.status = ReadStatus::NotAFile;
+        r.error = fmt::format("{} holds {} bytes, more than the {} a file of ours can hold", path,
+                              uint64_t(st.st_size), maxSize);
+    } else {
+        r.status = ReadStatus::Ok;
+        r.bytes.reserve(size_t(st.st_size));
+        uint8_t buffer[16384];
+        for (;;) {
+            const ssize_t n = ReadSome(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                r.status = ReadStatus::Unreadable;
+                r.error = fmt::format("cannot read {}: {}", path, ErrnoText(errno));
+                break;
+            }
+            if (n == 0) break;
+            if (r.bytes.size() + size_t(n) > maxSize) { // grew while being read
+                r.status = ReadStatus::NotAFile;
+                r.error = fmt::format("{} grew past {} bytes while being read", path, maxSize);
+                break;
+            }
+            r.bytes.insert(r.bytes.end(), buffer, buffer + n);
         }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
-    return bytes;
+    if (!r.ok()) r.bytes = {};
+    return r;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+    ReadResult r = ReadFile(path);
+    if (r.ok()) return std::move(r.bytes);
+    if (r.status != ReadStatus::Missing) Log::Error("FileSystem: " + r.error);
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
@@ -193,6 +255,11 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, bo
     const std::string tmp = path + ".tmp";
     std::string failure;
     if (!WriteTemp(tmp, bytes.data(), bytes.size(), failure)) {
+        Log::Error(fmt::format("FileSystem: {} was not written ({})", path, failure));
+        return false;
+    }
+    if (!ClearLeftover(path, failure)) {
+        ::unlink(tmp.c_str());
         Log::Error(fmt::format("FileSystem: {} was not written ({})", path, failure));
         return false;
     }

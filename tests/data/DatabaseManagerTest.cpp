@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 using namespace edgefall;
 using namespace edgefall::testing;
@@ -358,6 +359,131 @@ TEST_F(SaveFiles, ResetStartsANewGameWhileALostMainFileStillFindsTheBackup) {
     EXPECT_EQ(goldIn("data.bin.bak.reset-1"), "100");
     EXPECT_EQ(goldIn("data.bin.reset-2"), "500");
     EXPECT_EQ(goldIn("data.bin.bak.reset-2"), "400");
+}
+
+// A refused or failed read says nothing about the file: it may be the newest good save. It stays
+// where it is, and nothing of this run (played on the backup) replaces it or its backup.
+TEST_F(SaveFiles, AFileThatCannotBeReadIsLeftInPlaceAndNotSavedOver) {
+    for (Op op : {Op::Open, Op::Read}) { // EACCES, EIO
+        for (bool loadFirst : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "op " << int(op) << " load " << loadFirst);
+            std::filesystem::remove_all(dir);
+            Restart();
+            SaveGold("100");
+            SaveGold("200");
+            const auto main = *FileSystem::ReadWholeFile(Path());
+            const auto bak = *FileSystem::ReadWholeFile(FileSystem::BackupPath(Path()));
+            Restart();
+            FileSystem::Faults::FailNth(op, 1); // the first read of data.bin
+            Log::Capture cap;
+            if (loadFirst) {
+                EXPECT_TRUE(db().Load());
+                EXPECT_EQ(Gold(), "100"); // played on the backup
+                EXPECT_TRUE(cap.Contains(Log::Level::Error, "cannot be read"));
+            }
+            E_User::GetEntity(0).f_gold("300");
+            EXPECT_FALSE(db().Save());
+            EXPECT_FALSE(db().Save()); // for the whole run
+            FileSystem::Faults::Clear();
+            EXPECT_FALSE(db().SaveProblem().empty());
+            EXPECT_FALSE(cap.Contains(Log::Level::Info, "*** Save Complete! ***"));
+            EXPECT_FALSE(FileSystem::Exists(Path() + ".bad-1"));
+            EXPECT_EQ(*FileSystem::ReadWholeFile(Path()), main);
+            EXPECT_EQ(*FileSystem::ReadWholeFile(FileSystem::BackupPath(Path())), bak);
+            Restart(); // readable again: the newest save is there
+            EXPECT_TRUE(db().Load());
+            EXPECT_EQ(Gold(), "200");
+        }
+    }
+}
+
+TEST_F(SaveFiles, ABadBackupIsKeptAsideWhenUsedAndWhenAboutToBeReplaced) {
+    for (bool mainLost : {true, false}) {
+        SCOPED_TRACE(mainLost);
+        std::filesystem::remove_all(dir);
+        Restart();
+        SaveGold("100");
+        SaveGold("200");
+        const std::string bak = FileSystem::BackupPath(Path());
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(bak, std::string_view("garbage"), false));
+        if (mainLost) std::filesystem::remove(Path());
+        Restart();
+        Log::Capture cap;
+        EXPECT_EQ(db().Load(), !mainLost);
+        SaveGold("300");
+        EXPECT_TRUE(cap.Contains(Log::Level::Error, bak + " ")) << "the bad backup is named";
+        EXPECT_EQ(*FileSystem::ReadTextFile(bak + ".bad-1"), "garbage");
+        if (mainLost) continue;
+        // The backup is now the good save it replaced.
+        std::filesystem::remove(Path());
+        Restart();
+        db().Load();
+        EXPECT_EQ(Gold(), "200");
+    }
+}
+
+// A backup that cannot be read is not replaced either; the save itself still goes through.
+TEST_F(SaveFiles, AnUnreadableBackupIsLeftAloneAndTheSaveGoesThrough) {
+    SaveGold("100");
+    SaveGold("200");
+    const auto bak = *FileSystem::ReadWholeFile(FileSystem::BackupPath(Path()));
+    Restart();
+    ASSERT_TRUE(db().Load());
+    FileSystem::Faults::FailNth(Op::Open, 1); // the check of the backup before it is replaced
+    SaveGold("300");
+    FileSystem::Faults::Clear();
+    SaveGold("400");
+    EXPECT_EQ(*FileSystem::ReadWholeFile(FileSystem::BackupPath(Path())), bak);
+    EXPECT_FALSE(FileSystem::Exists(FileSystem::BackupPath(Path()) + ".bad-1"));
+    Restart();
+    db().Load();
+    EXPECT_EQ(Gold(), "400");
+}
+
+// A pipe or a device where the save should be must neither hang start-up nor fill memory.
+TEST_F(SaveFiles, ASaveThatIsNotARegularFileIsKeptAsideAndTheBackupUsed) {
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo);
+        std::filesystem::remove_all(dir);
+        Restart();
+        SaveGold("100");
+        SaveGold("200");
+        std::filesystem::remove(Path());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(Path().c_str(), 0644), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", Path());
+        Restart();
+        EXPECT_TRUE(db().Load());
+        EXPECT_EQ(Gold(), "100");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Path() + ".bad-1")));
+        SaveGold("300");
+        Restart();
+        db().Load();
+        EXPECT_EQ(Gold(), "300");
+    }
+}
+
+// Leftover folders where the temporary files or the backup go do not stop the saves.
+TEST_F(SaveFiles, FoldersInTheWayOfTheSaveFilesDoNotBlockSaving) {
+    for (const char* suffix : {".tmp", ".bak.tmp", ".bak"}) {
+        SCOPED_TRACE(suffix);
+        std::filesystem::remove_all(dir);
+        Restart();
+        SaveGold("100");
+        std::filesystem::remove_all(Path() + suffix);
+        std::filesystem::create_directories(Path() + suffix + "/inside");
+        SaveGold("200");
+        SaveGold("300");
+        Restart();
+        db().Load();
+        EXPECT_EQ(Gold(), "300");
+        std::filesystem::remove(Path());
+        Restart();
+        db().Load();
+        EXPECT_EQ(Gold(), "200");
+        EXPECT_TRUE(std::filesystem::is_directory(Path() + suffix + ".bad-1/inside"));
+    }
 }
 
 class FakeCloud final : public ICloudService {

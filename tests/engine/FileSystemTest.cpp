@@ -2,7 +2,9 @@
 #include "engine/Log.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace edgefall;
@@ -113,6 +115,75 @@ TEST_F(FileSystemTest, MissingFileReadsAsNothingAndRemoveIsIdempotent) {
     EXPECT_TRUE(empty->empty());
     EXPECT_TRUE(FileSystem::CreateDirectories(FileSystem::Join(dir, "a/b")));
     EXPECT_TRUE(fs::is_directory(FileSystem::Join(dir, "a/b")));
+}
+
+// A reader must not hang on a pipe, fill memory from a device, or mistake a refused read for
+// a missing file: each case has its own answer and none leaves bytes behind.
+TEST_F(FileSystemTest, ReadTellsMissingUnreadableAndNotAFileApart) {
+    using FileSystem::ReadStatus;
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("save")));
+    EXPECT_EQ(FileSystem::ReadFile(path).status, ReadStatus::Ok);
+    EXPECT_EQ(FileSystem::ReadFile(path + ".none").status, ReadStatus::Missing);
+
+    const std::string fifo = FileSystem::Join(dir, "fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string zero = FileSystem::Join(dir, "zero");
+    fs::create_symlink("/dev/zero", zero);
+    const std::string big = FileSystem::Join(dir, "big");
+    { std::ofstream(big) << "x"; }
+    fs::resize_file(big, FileSystem::MAX_READ_SIZE + 1); // sparse: costs no disk
+    for (const std::string& p : {fifo, zero, big, dir}) {
+        SCOPED_TRACE(p);
+        auto r = FileSystem::ReadFile(p);
+        EXPECT_EQ(r.status, ReadStatus::NotAFile);
+        EXPECT_TRUE(r.bytes.empty());
+        EXPECT_FALSE(r.error.empty());
+    }
+    EXPECT_EQ(FileSystem::ReadFile(path, 3).status, ReadStatus::NotAFile); // the limit is the caller's
+
+    for (Op op : {Op::Open, Op::Read}) {
+        FileSystem::Faults::FailNth(op, 1);
+        auto r = FileSystem::ReadFile(path);
+        EXPECT_EQ(r.status, ReadStatus::Unreadable) << int(op);
+        EXPECT_TRUE(r.bytes.empty());
+    }
+    FileSystem::Faults::Clear();
+    Log::Capture cap;
+    EXPECT_FALSE(FileSystem::ReadWholeFile(fifo));
+    EXPECT_EQ(cap.Count(Log::Level::Error), 1u);
+}
+
+// A leftover that is not a file where a temporary file or the backup goes used to fail every
+// write of the session. It is cleared (an empty folder) or kept aside, never deleted with content.
+TEST_F(FileSystemTest, LeftoversInTheWayOfAWriteAreClearedOrKeptAside) {
+    struct Case {
+        const char* suffix;
+        bool withContent; // a folder holding a file, else an empty folder
+        bool fifo;
+    };
+    for (const Case& c : {Case{".tmp", false, false}, Case{".tmp", true, false}, Case{".tmp", false, true},
+                          Case{".bak.tmp", true, false}, Case{".bak.tmp", false, true},
+                          Case{".bak", false, false}, Case{".bak", true, false}, Case{"", true, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "'" << c.suffix << "' content " << c.withContent << " fifo " << c.fifo);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string in = path + c.suffix;
+        if (*c.suffix) ASSERT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("old"), false));
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(in.c_str(), 0644), 0);
+        } else {
+            fs::create_directories(in);
+            if (c.withContent) std::ofstream(FileSystem::Join(in, "keep")) << "mine";
+        }
+        EXPECT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("new"), true));
+        EXPECT_EQ(Read(path), "new");
+        if (*c.suffix) EXPECT_EQ(Read(FileSystem::BackupPath(path)), "old");
+        if (c.withContent) EXPECT_EQ(Read(FileSystem::Join(in + ".bad-1", "keep")), "mine");
+        // And the next write goes through as usual.
+        EXPECT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("next"), true));
+        EXPECT_EQ(Read(FileSystem::BackupPath(path)), "new");
+    }
 }
 
 } // namespace
