@@ -169,7 +169,9 @@ TEST_F(FileSystemTest, LeftoversInTheWayOfAWriteAreClearedOrKeptAside) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         const std::string in = path + c.suffix;
-        if (*c.suffix) ASSERT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("old"), false));
+        if (*c.suffix) {
+            ASSERT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("old"), false));
+        }
         if (c.fifo) {
             ASSERT_EQ(::mkfifo(in.c_str(), 0644), 0);
         } else {
@@ -178,8 +180,12 @@ TEST_F(FileSystemTest, LeftoversInTheWayOfAWriteAreClearedOrKeptAside) {
         }
         EXPECT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("new"), true));
         EXPECT_EQ(Read(path), "new");
-        if (*c.suffix) EXPECT_EQ(Read(FileSystem::BackupPath(path)), "old");
-        if (c.withContent) EXPECT_EQ(Read(FileSystem::Join(in + ".bad-1", "keep")), "mine");
+        if (*c.suffix) {
+            EXPECT_EQ(Read(FileSystem::BackupPath(path)), "old");
+        }
+        if (c.withContent) {
+            EXPECT_EQ(Read(FileSystem::Join(in + ".bad-1", "keep")), "mine");
+        }
         // And the next write goes through as usual.
         EXPECT_TRUE(FileSystem::WriteFileAtomic(path, std::string_view("next"), true));
         EXPECT_EQ(Read(FileSystem::BackupPath(path)), "new");
