@@ -76,6 +76,8 @@ TEXTS = [
     # Toasts
     ("TOAST_NOT_ENOUGH_GOLD", "Not enough gold.", "골드가 부족합니다."),
     ("TOAST_NOT_ENOUGH_RUBY", "Not enough rubies.", "루비가 부족합니다."),
+    ("TOAST_SAVE_UNREADABLE", "Your save file cannot be read: this session will not be saved.",
+     "저장 파일을 읽을 수 없어 이번 플레이는 저장되지 않습니다."),
     ("TOAST_CLEAR_ALL_STAGE", "You cleared every stage! Chaos awaits.",
      "모든 스테이지를 클리어했습니다! 이제 카오스가 기다립니다."),
     ("TOAST_UPDATE_NEW_STAGE", "New stages have arrived!", "새로운 스테이지가 추가되었습니다!"),

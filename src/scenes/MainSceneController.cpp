@@ -10,6 +10,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/ScreenSetup.h"
 #include "scenes/TutorialController.h"
+#include "ui/Toast.h"
 
 #include <string>
 
@@ -22,6 +23,12 @@ void MainSceneController::Start() {
     if (!m_ScreenPending && PlayerPrefs::GetInt(TutorialController::PREF_KEY, 0) != 1 && m_TutorialController)
         m_TutorialController->Show(true);
     if (m_LoginController) m_LoginController->RefreshLoginButton();
+    // A save that could not be read is not written over in this run: the player must know that
+    // this session's play will not be kept, and hears it again every minute.
+    if (!DatabaseManager::Instance().SaveProblem().empty())
+        InvokeRepeating(
+            "SaveProblem", [] { Toast::ShowWithLocalizationKey("TOAST_SAVE_UNREADABLE"); }, 0.5f,
+            SAVE_PROBLEM_REMINDER);
 }
 
 void MainSceneController::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main scene's own start-up (frame rate, tutorial for a new player, login buttons, the screen
-// asked for at start) and the save when the application goes to the background.
+// asked for at start, a save that cannot be written told) and the save when the application goes
+// to the background.
 #include "engine/Component.h"
 
 namespace edgefall {
@@ -17,6 +18,7 @@ class MainScreens;
 class MainSceneController final : public Component {
   public:
     static constexpr int TARGET_FRAME_RATE = 60;
+    static constexpr float SAVE_PROBLEM_REMINDER = 60.f; // seconds between two reminders
 
     TutorialController* m_TutorialController = nullptr; // set in the scene
     LoginController* m_LoginController = nullptr;       // set in the scene
