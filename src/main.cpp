@@ -3,6 +3,7 @@
 #include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -195,7 +196,7 @@ class ScratchFolder {
         std::error_code ec;
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
             const std::string ext = e.path().extension().string();
-            if (!e.is_regular_file(ec) || ext == ".log" || ext == ".jsonl") continue;
+            if (!e.is_regular_file(ec) || ext == ".log" || ext == ".jsonl" || ext == ".lock") continue;
             if (!fs::copy_file(e.path(), m_Path / e.path().filename(), ec)) return false;
         }
         return !ec;
@@ -213,6 +214,30 @@ int Run(const Options& o) {
     Log::SetDebugEnabled(o.debug);
     Log::SetFile(FileSystem::Join(dataDir, "edgefall.log"));
     Log::Info(fmt::format("Edgefall starting; data folder {}", dataDir));
+
+    // Two copies playing from one save would each overwrite what the other saved. A screenshot
+    // plays on a copy and never saves here, so it neither takes the lock nor waits for it: it must
+    // not keep the player's own game from starting.
+    DataFolderLock lock;
+    if (o.screenshot.empty()) {
+        lock = DataFolderLock(dataDir);
+        if (lock.status() == DataFolderLock::Status::InUse) {
+            const std::string by =
+                lock.holder() ? fmt::format(" (process {})", lock.holder()) : std::string();
+            const std::string why = fmt::format(
+                "the data folder {} is in use by another copy of Edgefall{}; close that one first, "
+                "or give this one its own --data-dir",
+                dataDir, by);
+            Log::SetConsoleEnabled(false);
+            Log::Error(why);
+            std::cerr << "edgefall: " << why << "\n";
+            return 1;
+        }
+        if (!lock.held())
+            Log::Warning(
+                fmt::format("Cannot lock the data folder ({}: {}); a second copy on it would not be noticed",
+                            lock.path(), lock.error()));
+    }
 
     // Asked for by name, so stored in the player's own settings even for a screenshot.
     if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);

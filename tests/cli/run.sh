@@ -192,6 +192,31 @@ for f in data.bin data.bin.bak settings.json; do
 done
 [ -z "$(ls -A "$WORK/tmp")" ] || fail "a screenshot run left its scratch copy behind: $(ls "$WORK/tmp")"
 
+# Two copies on one data folder: while a headless run holds it, a second start is refused with a
+# message on the console and in the log (never playing from the same save); the save can still be
+# dumped and a screenshot still taken. Once the first has died, a new start plays.
+T=$WORK/two
+cp -r "$D" "$T" && rm -f "$T/edgefall.log"
+"$BIN" --headless --data-dir "$T" >/dev/null 2>"$WORK/held.err" &
+HELD=$!
+for _ in $(seq 300); do grep -q "running until stopped" "$WORK/held.err" 2>/dev/null && break; sleep 0.1; done
+grep -q "running until stopped" "$WORK/held.err" || fail "the held-open run did not start: $(tail -3 "$WORK/held.err")"
+timeout 60 "$BIN" --headless --seconds 1 --data-dir "$T" --report >"$WORK/second.json" 2>"$WORK/second.err"
+rc=$?
+{ [ $rc != 0 ] && [ $rc != 124 ]; } || fail "a second copy on a folder in use exited $rc"
+grep -q "is in use by another copy of Edgefall (process $HELD)" "$WORK/second.err" ||
+    fail "a second copy does not say the folder is in use: $(tail -3 "$WORK/second.err")"
+grep -q "\[error\].*is in use by another copy" "$T/edgefall.log" || fail "the log does not say the folder is in use"
+[ ! -s "$WORK/second.json" ] || fail "a second copy played and reported: $(head -c 200 "$WORK/second.json")"
+"$BIN" --dump-save "$T/data.bin" >/dev/null 2>&1 || fail "--dump-save of a folder in use failed"
+"$BIN" --screenshot "$WORK/held.png" --at 0.5 --data-dir "$T" >/dev/null 2>"$WORK/held-shot.err" ||
+    fail "a screenshot of a folder in use failed: $(tail -3 "$WORK/held-shot.err")"
+kill -0 $HELD 2>/dev/null || fail "the first copy did not outlive the refused second one"
+kill -KILL $HELD
+wait $HELD 2>/dev/null
+"$BIN" --headless --seconds 0.5 --data-dir "$T" >/dev/null 2>"$WORK/after.err" ||
+    fail "a start after the first copy died failed: $(tail -3 "$WORK/after.err")"
+
 # 8. Autoplay: five minutes of taps clear the first major stage's nine minor stages and meet its
 # boss; the player levels up and holds gold. The same seed and taps give the same report.
 for n in 1 2; do
