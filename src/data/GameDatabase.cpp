@@ -561,13 +561,89 @@ bool Decode(std::span<const uint8_t> block, std::vector<SavedTable>& tables, uin
     return true;
 }
 
+// A value the game could never have written, or cannot read back as it was written: one such
+// value makes the whole save bad. Row-bound limits need the store; without one they wait for the
+// load.
+bool CheckValue(const TableDef& tdef, int position, const Value& v, RowId row, const GameDatabase* db,
+                std::string& why) {
+    const ColumnDef& def = tdef.columns[size_t(position)];
+    const ValueRule rule = Schema::Rule(tdef.id, position);
+    auto bad = [&](std::string_view what) {
+        why = fmt::format("{}.{} of row {} {}", tdef.name, def.name, row.ToHex(), what);
+        return false;
+    };
+    if (auto i = std::get_if<int32_t>(&v)) {
+        const int64_t x = *i;
+        if (x < rule.min) return bad(fmt::format("is {}, below {}", x, rule.min));
+        if (rule.upper == ValueRule::Upper::Fixed) {
+            if (x > rule.max) return bad(fmt::format("is {}, above {}", x, rule.max));
+        } else if (db) {
+            const int64_t rows = db->table(rule.rows).RowCount();
+            const bool endless =
+                rule.upper == ValueRule::Upper::LastRowOrEndless && x == Schema::ENDLESS_STAGE_IDX;
+            if (x >= rows && !endless)
+                return bad(
+                    fmt::format("is {}, past the {} rows of {}", x, rows, Schema::Get(rule.rows).name));
+        }
+        return true;
+    }
+    if (auto d = std::get_if<double>(&v)) {
+        if (!std::isfinite(*d)) return bad("is not a finite number");
+        if (*d < double(rule.min)) return bad(fmt::format("is {}, below {}", *d, rule.min));
+        return true;
+    }
+    if (auto f = std::get_if<float>(&v)) {
+        if (!std::isfinite(*f)) return bad("is not a finite number");
+        if (*f < float(rule.min)) return bad(fmt::format("is {}, below {}", *f, rule.min));
+        return true;
+    }
+    if (auto p = std::get_if<Vec3>(&v)) {
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+            return bad("is not a finite position");
+        return true;
+    }
+    if (auto id = std::get_if<RowId>(&v)) {
+        if (rule.required && id->IsNull()) return bad("names no row");
+        return true;
+    }
+    if (auto text = std::get_if<std::string>(&v)) {
+        // Empty text is the column's zero value, as authored and as a cleared field slot holds it.
+        if (def.kind == ColumnKind::BigText && !text->empty()) {
+            const auto n = BigInteger::TryParse(*text);
+            if (!n) return bad("is not a whole number");
+            if (*n < BigInteger(rule.min)) return bad("is below " + std::to_string(rule.min));
+        }
+        if (def.kind == ColumnKind::NumberText && !text->empty() && !ParsesAsDouble(*text))
+            return bad("is not a number");
+        return true;
+    }
+    return true;
+}
+
+// Every value of a column this build knows as the same kind of state column.
+bool CheckValues(const std::vector<SavedTable>& tables, const GameDatabase* db, std::string& why) {
+    for (const SavedTable& st : tables) {
+        if (st.id == 0 || st.id > TABLE_COUNT) continue;
+        const TableDef& tdef = Schema::Get(TableId(st.id));
+        for (size_t c = 0; c < st.columns.size(); ++c) {
+            const SavedColumn& sc = st.columns[c];
+            const int p = int(sc.id) - 1; // ids are positions + 1
+            if (p <= 0 || p >= int(tdef.columns.size())) continue;
+            if (!tdef.columns[size_t(p)].state || tdef.columns[size_t(p)].kind != sc.kind) continue;
+            for (const SavedRow& sr : st.rows)
+                if (!CheckValue(tdef, p, sr.values[c], sr.id, db, why)) return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool GameDatabase::IsValidState(std::span<const uint8_t> block, std::string* error) {
     std::vector<SavedTable> saved;
     uint32_t version = 0;
     std::string why;
-    if (Decode(block, saved, version, why)) return true;
+    if (Decode(block, saved, version, why) && CheckValues(saved, nullptr, why)) return true;
     if (error) *error = why;
     return false;
 }
@@ -617,11 +693,11 @@ bool GameDatabase::LoadState(std::span<const uint8_t> block, std::string* error)
     std::vector<SavedTable> saved;
     uint32_t version = 0;
     std::string why;
-    if (!Decode(block, saved, version, why)) {
+    if (!Decode(block, saved, version, why) || !CheckValues(saved, this, why)) {
         if (error) *error = why;
         return false;
     }
-    // Everything decoded: now write, only into rows and state columns this build has.
+    // Everything decoded and in range: now write, only into rows and state columns this build has.
     int skipped = 0;
     for (const SavedTable& st : saved) {
         if (st.id == 0 || st.id > TABLE_COUNT) {

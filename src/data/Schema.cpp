@@ -151,9 +151,69 @@ static_assert(std::size(ENEMY_SET) == Col::EnemySet::Enemies + 1);
 static_assert(std::size(ENEMY_SLOTS) == Col::EnemySlots::position + 1);
 static_assert(std::size(DUNGEON) == Col::Dungeon::record + 1);
 
+struct RuleEntry {
+    TableId table;
+    int column;
+    ValueRule rule;
+};
+using U = ValueRule::Upper;
+
+// The game's own limits, each named where it is a game rule.
+constexpr RuleEntry RULES[] = {
+    // The top player level is 100, the experience table's last row.
+    {TableId::User, Col::User::level, {.min = 1, .max = 100}},
+    {TableId::User, Col::User::exp, {.min = 0}},
+    {TableId::User, Col::User::gold, {.min = 0}},
+    {TableId::User, Col::User::ruby, {.min = 0}},
+    {TableId::User, Col::User::swordIdx, {.min = 0, .upper = U::LastRow, .rows = TableId::Sword}},
+    {TableId::User,
+     Col::User::majorStageIdx,
+     {.min = 0, .upper = U::LastRowOrEndless, .rows = TableId::Stage}},
+    // Nine normal minor stages, 0 to 8, and the boss stage 9.
+    {TableId::User, Col::User::minorStageIdx, {.min = 0, .max = 9}},
+    {TableId::User,
+     Col::User::maxMajorStageIdx,
+     {.min = 0, .upper = U::LastRowOrEndless, .rows = TableId::Stage}},
+    {TableId::User, Col::User::remainHealth, {.min = 0}},
+    // The spawn-axe level is a sword grade.
+    {TableId::Forge, Col::Forge::spawnAxeLevel, {.min = 0, .upper = U::LastRow, .rows = TableId::Sword}},
+    // Forge levels stop at 100; a 0 reads as 1.
+    {TableId::Forge, Col::Forge::criticalPropLevel, {.min = 0, .max = 100}},
+    {TableId::Forge, Col::Forge::fastAttackLevel, {.min = 0, .max = 100}},
+    {TableId::Forge, Col::Forge::monsterIncLevel, {.min = 0, .max = 100}},
+    {TableId::Forge, Col::Forge::fastFixLevel, {.min = 0, .max = 100}},
+    {TableId::Forge, Col::Forge::spawnAxeDurationLevel, {.min = 0, .max = 100}},
+    {TableId::Forge, Col::Forge::axeDamageLevel, {.min = 0, .max = 100}},
+    {TableId::Forge, Col::Forge::additionalGoldLevel, {.min = 0, .max = 100}},
+    {TableId::Shop, Col::Shop::buyPressAttackTime, {.min = 0}},
+    {TableId::Shop, Col::Shop::buyGoldBoostTime, {.min = 0}},
+    {TableId::Shop, Col::Shop::buyExpBoostTime, {.min = 0}},
+    {TableId::Shop, Col::Shop::buyRubyGetTime, {.min = 0}},
+    {TableId::Shop, Col::Shop::buyResetSkillCooltimeTime, {.min = 0}},
+    // Every slot holds a sword; its level runs 1 to 100 within a grade, and each level-up adds
+    // one bonus point, so neither bonus passes 100.
+    {TableId::Armory, Col::Armory::weapon, {.required = true}},
+    {TableId::Armory, Col::Armory::level, {.min = 1, .max = 100}},
+    {TableId::Armory, Col::Armory::bonusDamageFactor, {.min = 0, .max = 100}},
+    {TableId::Armory, Col::Armory::bonusAttackSpeedFactor, {.min = 0, .max = 100}},
+    {TableId::EnemySlots, Col::EnemySlots::health, {.min = 0}},
+    {TableId::EnemySlots, Col::EnemySlots::maxHealth, {.min = 0}},
+    {TableId::EnemySlots, Col::EnemySlots::rewardGold, {.min = 0}},
+    {TableId::EnemySlots, Col::EnemySlots::rewardRuby, {.min = 0}},
+    {TableId::Dungeon, Col::Dungeon::tickectsCount, {.min = 0}},
+    {TableId::Dungeon, Col::Dungeon::allTicketsRegenTime, {.min = 0}},
+    {TableId::Dungeon, Col::Dungeon::record, {.min = 0}},
+};
+
 } // namespace
 
 namespace Schema {
+
+ValueRule Rule(TableId table, int columnPosition) {
+    for (const RuleEntry& e : RULES)
+        if (e.table == table && e.column == columnPosition) return e.rule;
+    return {};
+}
 
 std::span<const TableDef> Tables() {
     return TABLES;

@@ -55,7 +55,31 @@ struct TableDef {
     std::span<const ColumnDef> columns; // column i has id i + 1; column 0 is "name"
 };
 
+// What a saved value of a state column may hold. A save holding anything else is refused as a
+// whole, like one with a bad checksum. Int columns: min..max, or below the row count of `rows`
+// when `upper` says so; big numbers: text that parses, never below min (empty text is the
+// column's zero value); times and vectors: finite, times never below min; references: `required`
+// ones must name a row.
+struct ValueRule {
+    enum class Upper : uint8_t {
+        Fixed,            // max
+        LastRow,          // a row index of `rows`
+        LastRowOrEndless, // a row index of `rows`, or Schema::ENDLESS_STAGE_IDX
+    };
+    int64_t min = INT32_MIN;
+    int64_t max = INT32_MAX;
+    Upper upper = Upper::Fixed;
+    TableId rows = TableId::Sword;
+    bool required = false;
+};
+
 namespace Schema {
+// The major stage index of the endless stage, past every authored row. The stage flow keeps its
+// own copy (it sits above data) and both must agree.
+inline constexpr int32_t ENDLESS_STAGE_IDX = 99;
+// The rule of a state column by position; a column with no rule of its own gets the default
+// (any int, text that parses, finite numbers, optional reference).
+ValueRule Rule(TableId table, int columnPosition);
 std::span<const TableDef> Tables();
 const TableDef& Get(TableId id);
 const TableDef* Find(std::string_view tableName);
