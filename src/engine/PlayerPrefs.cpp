@@ -5,6 +5,9 @@
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
+
+#include <cstdint>
 
 #include <map>
 #include <optional>
@@ -15,14 +18,20 @@ namespace {
 
 constexpr const char* FILE_NAME = "settings.json";
 constexpr const char* FORMAT = "edgefall-settings";
-constexpr int VERSION = 1;
+// 2 added the checksum. A version 1 file (none) is still read, and is rewritten with one at once.
+constexpr int VERSION = 2;
+constexpr int LEGACY_VERSION = 1;
 
 using Value = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
 
 struct State {
     bool loaded = false;
     std::string path; // the file the values came from
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
+    bool fileGood = false;      // the file on disk was read back or written by this run
+    bool backupChecked = false; // the backup was read this run (or is known good) before replacing it
+    std::string saveProblem;    // set when the file on disk cannot be read: this run does not save
 };
 
 State& state() {
@@ -30,8 +39,39 @@ State& state() {
     return s;
 }
 
-// Parses one settings file; nullopt when it is not a settings file of ours.
-std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string& text, std::string& why) {
+uint32_t Crc32(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+nlohmann::json ValuesJson(const Values& values) {
+    nlohmann::json vals = nlohmann::json::object();
+    for (const auto& [key, v] : values) {
+        if (auto* i = std::get_if<int>(&v))
+            vals[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            vals[key] = {{"type", "float"}, {"value", *f}};
+        else
+            vals[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
+    }
+    return vals;
+}
+
+// Taken over the values as they were understood, not over the file's text: layout and spacing
+// may change by hand, but any bit that changes a value is caught.
+std::string Checksum(const Values& values) {
+    const std::string canonical =
+        ValuesJson(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return fmt::format("{:08x}", Crc32(canonical));
+}
+
+// Parses one settings file; nullopt when it is not a good settings file of ours.
+std::optional<Values> Parse(std::string_view text, std::string& why, bool* legacy = nullptr) {
     if (text.empty()) {
         why = "empty";
         return std::nullopt;
@@ -46,11 +86,12 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
         why = "not a settings file";
         return std::nullopt;
     }
-    if (!j["version"].is_number_integer() || j["version"].get<int>() > VERSION) {
+    const int version = j["version"].is_number_integer() ? j["version"].get<int>() : 0;
+    if (version != VERSION && version != LEGACY_VERSION) {
         why = "of an unknown version";
         return std::nullopt;
     }
-    std::map<std::string, Value, std::less<>> out;
+    Values out;
     for (auto& [key, entry] : j["values"].items()) {
         if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
             !entry["type"].is_string()) {
@@ -61,7 +102,8 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
         const auto& v = entry["value"];
         if (type == "int" && v.is_number_integer()) {
             const auto n = v.get<long long>();
-            if (n < INT32_MIN || n > INT32_MAX) {
+            if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT32_MAX)
+                                       : (n < INT32_MIN || n > INT32_MAX)) {
                 why = "holding an out-of-range int \"" + key + "\"";
                 return std::nullopt;
             }
@@ -75,21 +117,58 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
             return std::nullopt;
         }
     }
+    if (version == VERSION) {
+        if (!j.contains("checksum") || !j["checksum"].is_string()) {
+            why = "without its checksum";
+            return std::nullopt;
+        }
+        if (j["checksum"].get<std::string>() != Checksum(out)) {
+            why = "failing its checksum";
+            return std::nullopt;
+        }
+    }
+    if (legacy) *legacy = version == LEGACY_VERSION;
     return out;
 }
 
-std::string Serialize(const std::map<std::string, Value, std::less<>>& values) {
-    nlohmann::json vals = nlohmann::json::object();
-    for (const auto& [key, v] : values) {
-        if (auto* i = std::get_if<int>(&v))
-            vals[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&v))
-            vals[key] = {{"type", "float"}, {"value", *f}};
-        else
-            vals[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
+std::string Serialize(const Values& values) {
+    nlohmann::json j = {{"format", FORMAT},
+                        {"version", VERSION},
+                        {"checksum", Checksum(values)},
+                        {"values", ValuesJson(values)}};
+    return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string TextOf(const FileSystem::ReadResult& r) {
+    return std::string(r.bytes.begin(), r.bytes.end());
+}
+
+enum class FileUse { Loaded, Missing, Unreadable, Bad };
+
+// Reads one of the two files. A file that was read whole and failed its checks is kept aside; one
+// that could not be read at all may be fine and is left where it is.
+FileUse LoadOne(const std::string& path, Values& into, bool* legacy = nullptr) {
+    FileSystem::ReadResult file = FileSystem::ReadFile(path);
+    std::string why = file.error;
+    switch (file.status) {
+    case FileSystem::ReadStatus::Missing:
+        return FileUse::Missing;
+    case FileSystem::ReadStatus::Unreadable:
+        Log::Error("PlayerPrefs: " + path + " cannot be read (" + file.error + "); it is left as it is");
+        return FileUse::Unreadable;
+    case FileSystem::ReadStatus::Ok:
+        if (auto parsed = Parse(TextOf(file), why, legacy)) {
+            into = std::move(*parsed);
+            return FileUse::Loaded;
+        }
+        break;
+    case FileSystem::ReadStatus::NotAFile:
+        break;
     }
-    nlohmann::json j = {{"format", FORMAT}, {"version", VERSION}, {"values", vals}};
-    return j.dump(2) + "\n";
+    const std::string aside = FileSystem::MoveAside(path);
+    Log::Error("PlayerPrefs: " + path + " is " + why + "; " +
+               (aside.empty() ? "it could not be moved aside" : "kept as " + aside));
+    return FileUse::Bad;
 }
 
 void EnsureLoaded() {
@@ -97,44 +176,45 @@ void EnsureLoaded() {
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
+    s.fileGood = false;
+    s.backupChecked = false;
+    s.saveProblem.clear();
     const std::string dir = Application::persistentDataPath();
     s.path = FileSystem::Join(dir, FILE_NAME);
     const std::string bak = FileSystem::BackupPath(s.path);
-    std::string aside;
-    if (!FileSystem::Exists(s.path)) {
-        if (!FileSystem::Exists(bak)) return; // first run: defaults, nothing to report
-        Log::Error("PlayerPrefs: " + s.path + " is missing; trying the backup");
-    } else {
-        std::string why;
-        auto text = FileSystem::ReadTextFile(s.path);
-        if (!text) why = "unreadable";
-        auto parsed = text ? Parse(*text, why) : std::nullopt;
-        if (parsed) {
-            s.values = std::move(*parsed);
-            return;
-        }
-        Log::Error("PlayerPrefs: " + s.path + " is " + why + "; trying the backup");
-        // The bad file is kept for the player, out of the way of the next write.
-        aside = FileSystem::MoveAside(s.path);
-        if (aside.empty())
-            Log::Error("PlayerPrefs: could not move the bad settings file aside");
-        else
-            Log::Warning("PlayerPrefs: kept the bad settings file as " + aside);
-    }
 
-    std::string whyBak;
-    auto bakText = FileSystem::ReadTextFile(bak);
-    if (!bakText) whyBak = "missing";
-    auto bakParsed = bakText ? Parse(*bakText, whyBak) : std::nullopt;
-    if (bakParsed) {
-        s.values = std::move(*bakParsed);
-        Log::Warning("PlayerPrefs: settings restored from " + bak);
-        // Put the good values back in place; the backup itself stays as it was.
-        if (FileSystem::Exists(s.path) || !FileSystem::WriteFileAtomic(s.path, Serialize(s.values), false))
-            Log::Error("PlayerPrefs: could not write the restored settings");
+    bool legacy = false;
+    const FileUse main = LoadOne(s.path, s.values, &legacy);
+    if (main == FileUse::Loaded) {
+        s.fileGood = true;
+        if (legacy) {
+            // Protected from now on; the old file becomes the backup.
+            Log::Info("PlayerPrefs: " + s.path + " has no checksum (an older file); rewritten with one");
+            PlayerPrefs::Save();
+        }
         return;
     }
-    Log::Error("PlayerPrefs: the backup " + bak + " is " + whyBak + "; using defaults");
+    if (main == FileUse::Unreadable)
+        s.saveProblem = s.path + " cannot be read; this run does not save over it";
+    if (main == FileUse::Missing && !FileSystem::Exists(bak)) return; // first run: defaults, quietly
+    if (main == FileUse::Missing) Log::Error("PlayerPrefs: " + s.path + " is missing; trying the backup");
+
+    const FileUse backup = LoadOne(bak, s.values);
+    s.backupChecked = true;
+    if (backup == FileUse::Loaded) {
+        Log::Warning("PlayerPrefs: settings restored from " + bak);
+        // Put the good values back in place; the backup itself stays as it was.
+        if (s.saveProblem.empty()) {
+            if (FileSystem::Exists(s.path) ||
+                !FileSystem::WriteFileAtomic(s.path, Serialize(s.values), false))
+                Log::Error("PlayerPrefs: could not write the restored settings");
+            else
+                s.fileGood = true;
+        }
+        return;
+    }
+    Log::Error("PlayerPrefs: the backup " + bak + " is " +
+               (backup == FileUse::Missing ? "missing" : "not usable") + "; using defaults");
 }
 
 // True when the key already holds this very value (nothing to write).
@@ -219,11 +299,26 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     EnsureLoaded();
     auto& s = state();
+    if (!s.saveProblem.empty()) {
+        Log::Error("PlayerPrefs: not saved: " + s.saveProblem);
+        return false;
+    }
     FileSystem::CreateDirectories(Application::persistentDataPath());
-    if (!FileSystem::WriteFileAtomic(s.path, Serialize(s.values), true)) {
+    // A bad file that could not be moved aside is replaced, never made the backup.
+    bool keepBackup = s.fileGood;
+    if (keepBackup && !s.backupChecked && FileSystem::Exists(FileSystem::BackupPath(s.path))) {
+        // The backup is about to be replaced: a bad one is kept aside rather than lost unseen.
+        Values unused;
+        const FileUse backup = LoadOne(FileSystem::BackupPath(s.path), unused);
+        if (backup == FileUse::Unreadable) keepBackup = false; // left as it is, not replaced
+        s.backupChecked = backup != FileUse::Unreadable;
+    }
+    if (!FileSystem::WriteFileAtomic(s.path, Serialize(s.values), keepBackup)) {
         Log::Error("PlayerPrefs: saving " + s.path + " failed; the last saved settings stay");
         return false;
     }
+    s.fileGood = true;
+    if (keepBackup) s.backupChecked = true; // the backup is now the good file that was replaced
     return true;
 }
 
@@ -232,6 +327,9 @@ void PlayerPrefs::Unload() {
     s.loaded = false;
     s.values.clear();
     s.path.clear();
+    s.fileGood = false;
+    s.backupChecked = false;
+    s.saveProblem.clear();
 }
 
 std::string PlayerPrefs::FilePath() {

@@ -1,9 +1,13 @@
 #pragma once
 // The key-value settings store: int, float and string values in "settings.json" in the
 // persistent-data folder. Loaded on first use; every change is written through at once (the
-// settings change rarely). A missing, empty, corrupted or foreign file never stops the game: it is
-// logged, the previous good file ("settings.json.bak") is tried, then defaults, and the bad file is
-// kept aside as "settings.json.bad-<n>" before anything replaces it.
+// settings change rarely). The file stays readable JSON and carries a checksum of its values, so a
+// changed bit is refused rather than read as another setting. A missing, empty, corrupted or foreign
+// file never stops the game: it is logged, the previous good file ("settings.json.bak") is tried,
+// then defaults, and the bad file is kept aside as "settings.json.bad-<n>" before anything replaces
+// it (a bad backup likewise, before a save replaces it). A file that cannot be read at all is left
+// where it is and not saved over in that run. An older file without a checksum is read as it is and
+// rewritten with one.
 #include <string>
 #include <string_view>
 
