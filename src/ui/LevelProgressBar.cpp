@@ -10,6 +10,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace edgefall {
@@ -55,13 +57,20 @@ void LevelProgressBar::Initialize(int32_t level, int32_t totalExp) {
     ShowLevel();
 }
 
+int32_t LevelProgressBar::SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int32_t(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 void LevelProgressBar::Add(int32_t exp, const std::function<void(int32_t)>& overflowCallback) {
     if (m_Level >= m_MaxLevel) {
         m_Level = m_MaxLevel;
         return;
     }
-    m_TotalExp += exp;
-    const int32_t v = m_BarValue + exp;
+    // A saved total near the 32-bit top must not wrap round to a negative bar.
+    m_TotalExp = SaturatingAdd(m_TotalExp, exp);
+    const int32_t v = SaturatingAdd(m_BarValue, exp);
     if (v >= m_BarMax) {
         const int32_t oldMax = m_BarMax;
         ++m_Level;

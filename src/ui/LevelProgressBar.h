@@ -34,6 +34,7 @@ class LevelProgressBar final : public Component {
     int32_t barValue() const { return m_BarValue; }
 
   private:
+    static int32_t SaturatingAdd(int32_t a, int32_t b);
     int32_t TotalExp(int32_t level) const;
     void SetUpBar(int32_t level);
     void SetBarValue(int32_t value);

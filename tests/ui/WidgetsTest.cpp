@@ -144,6 +144,15 @@ TEST(LevelProgressBarTest, TheFillFollowsTheExperienceAndAGainOverTheLevelFillsI
     level->Add(50, [&](int32_t l) { reached = l; });
     EXPECT_EQ(reached, 0);
     EXPECT_EQ(level->totalExp(), 9900);
+
+    // A save's total near the 32-bit top: the gain fills the bar instead of wrapping below zero.
+    level->m_TotalExpForLevel = [](int32_t l) { return l <= 3 ? (l - 1) * 100 : INT32_MAX; };
+    level->Initialize(3, INT32_MAX - 10);
+    reached = 0;
+    level->Add(1000, [&](int32_t l) { reached = l; });
+    EXPECT_EQ(reached, 4);
+    EXPECT_EQ(level->totalExp(), INT32_MAX);
+    EXPECT_GE(b.fill->sizeDelta.x, 0.f);
 }
 
 TEST(PopupViewTest, PopsFromNothingPastFullSizeAndAHideMidPopLeavesItWhole) {
