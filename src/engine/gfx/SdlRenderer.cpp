@@ -10,7 +10,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <spdlog/fmt/fmt.h>
@@ -18,8 +20,86 @@
 #include <string_view>
 #include <vector>
 
+#include <dlfcn.h>
+
+// Xlib's headers (through SDL_syswm.h) define words the drawing code uses.
+#undef None
+#undef Bool
+#undef Status
+
 namespace edgefall::gfx {
 namespace {
+
+// ---------------------------------------------------------------- losing the display
+// Xlib's own handlers end the process when the server goes away or our window is destroyed by
+// another client: exit() in the middle of a frame, with no save and the services torn down under
+// live components. Ours only note the loss; the next PollEvents turns it into a close request, so
+// the game leaves (and saves) as from a closed window.
+struct XWatch {
+    std::atomic<bool> lost{false};
+    std::atomic<unsigned long> window{0}; // the X window of the one live SdlRenderer, 0 for none
+    XErrorHandler previousErrorHandler = nullptr;
+    bool installed = false;
+};
+
+XWatch& xWatch() {
+    static XWatch w;
+    return w;
+}
+
+int OnXIOError(Display*) {
+    xWatch().lost = true;
+    return 0;
+}
+
+void OnXIOErrorExit(Display*, void*) {
+    // Returning tells Xlib not to exit; the display is dead and every later call on it is a no-op.
+    xWatch().lost = true;
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+    XWatch& w = xWatch();
+    const unsigned long window = w.window;
+    if (window != 0 && error->resourceid == window &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        w.lost = true;
+        return 0;
+    }
+    return w.previousErrorHandler ? w.previousErrorHandler(display, error) : 0;
+}
+
+// Watches the X connection of the window (nothing to do on other video drivers). Xlib is reached
+// through the copy SDL has loaded, so the game links no X library of its own.
+void WatchX11Window(SDL_Window* sdlWindow) {
+    XWatch& w = xWatch();
+    w.lost = false;
+    w.window = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetIOError = XIOErrorHandler (*)(XIOErrorHandler);
+    using SetIOErrorExit = void (*)(Display*, XIOErrorExitHandler, void*);
+    using SetError = XErrorHandler (*)(XErrorHandler);
+    const auto setIOError = reinterpret_cast<SetIOError>(dlsym(xlib, "XSetIOErrorHandler"));
+    const auto setIOErrorExit = reinterpret_cast<SetIOErrorExit>(dlsym(xlib, "XSetIOErrorExitHandler"));
+    const auto setError = reinterpret_cast<SetError>(dlsym(xlib, "XSetErrorHandler"));
+    if (setIOErrorExit) {
+        if (setIOError && !w.installed) setIOError(OnXIOError); // also silences Xlib's own line
+        setIOErrorExit(info.info.x11.display, OnXIOErrorExit, nullptr);
+    } else {
+        Log::Warning("gfx: this Xlib cannot survive a lost display (no XSetIOErrorExitHandler)");
+    }
+    // Again for every window: SDL puts back its own handler when its video stops.
+    if (setError) {
+        const XErrorHandler previous = setError(OnXError);
+        if (previous != OnXError) w.previousErrorHandler = previous;
+    }
+    w.installed = true;
+    w.window = info.info.x11.window;
+    dlclose(xlib);
+}
 
 constexpr int ROUND_CORNER_SEGMENTS = 6;
 
@@ -62,6 +142,14 @@ SDL_Rect ShownRect(const SDL_Surface* ws) {
 class SdlRenderer final : public Renderer {
   public:
     ~SdlRenderer() override {
+        if (m_Window) xWatch().window = 0;
+        if (m_DisplayLost) {
+            // Whatever SDL would do to take the window down talks to a server that is gone; the
+            // process is on its way out, so the window's resources are left to it.
+            if (m_View) SDL_FreeSurface(m_View);
+            if (m_Canvas) SDL_FreeSurface(m_Canvas);
+            return;
+        }
         DropRenderer();
         if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
         if (m_View) SDL_FreeSurface(m_View);
@@ -110,6 +198,8 @@ class SdlRenderer final : public Renderer {
                 SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
                 MakeCaches();
             }
+            // Last: making the renderer sets (and does not always put back) SDL's own X handlers.
+            WatchX11Window(m_Window);
         }
         return true;
     }
@@ -444,9 +534,17 @@ class SdlRenderer final : public Renderer {
 
     void PollEvents(EventSink& sink) override {
         if (!m_Window) return;
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev))
-            Dispatch(ev, sink);
+        if (!m_DisplayLost) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev))
+                Dispatch(ev, sink);
+        }
+        if (!m_DisplayLost && xWatch().lost) {
+            m_DisplayLost = true;
+            SetSuspended(true); // nothing more to draw on
+            Log::Warning("gfx: the display or the window is gone; leaving as from a closed window");
+        }
+        if (m_DisplayLost) sink.OnCloseRequested();
     }
 
     bool SavePng(const std::string& path) override {
@@ -887,6 +985,7 @@ class SdlRenderer final : public Renderer {
     SoftScaler m_Scaler;
     SDL_Texture* m_CanvasTexture = nullptr;
     bool m_VideoInit = false;
+    bool m_DisplayLost = false;
     bool m_Direct = false;
     bool m_InFrame = false;
     bool m_ClearPending = false;
