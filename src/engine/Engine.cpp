@@ -15,11 +15,31 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace edgefall {
 namespace {
 Engine* s_Instance = nullptr;
+
+// exit() with the game still running (a library giving up, as Xlib does on a fatal error) would
+// run the static destructors in the order the statics were made: services made on first use go
+// before the scene that holds the components using them, whose OnDestroy then runs against freed
+// services. Registered after the first frame, this runs ahead of the scene's teardown and leaves
+// without any: the log is on disk line by line, and there is nothing safe left to do.
+extern "C" void LeaveWithoutTeardown() {
+    if (!s_Instance) return;
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void GuardExitOnce() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    std::atexit(LeaveWithoutTeardown);
+}
 } // namespace
 
 Engine::Engine(gfx::Renderer* renderer) : m_Renderer(renderer) {
@@ -67,6 +87,7 @@ void Engine::Step(float dt) {
     Lifecycle::FlushDestroys();
     SceneManager::ProcessEndOfFrame();
     SceneManager::SetInFrame(false);
+    GuardExitOnce();
 }
 
 void Engine::Run(const std::function<bool(float dt)>& beforeStep) {
