@@ -4,6 +4,7 @@
 // the software renderer at 720 x 1280. A third run leaves out the drops and flights and counts
 // heap allocations over steady hits.
 #include "AllocCounter.h"
+#include "BusyBattle.h"
 #include "support/FreshGame.h"
 
 #include "battle/EnemyController.h"
@@ -165,17 +166,7 @@ class BusyBattle {
                                                  DamageText::Type::ENEMY_DAMAGED, m_Frame % 4 == 0);
     }
 
-    void KeepAlive() {
-        if (!m_Enemies) return;
-        for (Enemy* e : m_Enemies->enemies())
-            if (e) e->SetHealth(m_Health, m_Health);
-        if (auto* swords = SceneManager::activeScene()->FindObjectOfType<SwordController>())
-            for (auto* list : {&swords->m_Swords, &swords->m_SubSwords})
-                for (Sword* s : *list) {
-                    s->m_Prop.m_MaxDurability = 1 << 30;
-                    s->m_Prop.m_CurrDurability = 1 << 30;
-                }
-    }
+    void KeepAlive() { bench::KeepBusyBattleAlive(m_Enemies, m_Health); }
 
     // Far beyond what the hits between two top-ups take, and still a machine-word number as the
     // first stages' health is, so the hits cost what they cost in play.

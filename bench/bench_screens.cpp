@@ -3,6 +3,7 @@
 // and the heap allocations per frame while a screen is open and a finger scrolls its list up
 // and down: with the battle paused (the screen's own cost) and with it running.
 #include "AllocCounter.h"
+#include "BusyBattle.h"
 #include "support/FreshGame.h"
 
 #include "battle/Enemy.h"
@@ -125,17 +126,7 @@ class ScreenOverBattle {
     }
 
   private:
-    void KeepAlive() {
-        if (!m_Enemies) return;
-        for (Enemy* e : m_Enemies->enemies())
-            if (e) e->SetHealth(m_Health, m_Health);
-        if (auto* swords = SceneManager::activeScene()->FindObjectOfType<SwordController>())
-            for (auto* list : {&swords->m_Swords, &swords->m_SubSwords})
-                for (Sword* s : *list) {
-                    s->m_Prop.m_MaxDurability = 1 << 30;
-                    s->m_Prop.m_CurrDurability = 1 << 30;
-                }
-    }
+    void KeepAlive() { bench::KeepBusyBattleAlive(m_Enemies, m_Health); }
 
     const BigInteger m_Health = BigInteger::Pow(10, 15);
     std::filesystem::path m_Dir;
