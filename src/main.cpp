@@ -2,6 +2,7 @@
 #include "app/AnalyticsManager.h"
 #include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
+#include "data/GameDatabase.h"
 #include "engine/Application.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/gfx/MessageBox.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/Autoplayer.h"
@@ -134,6 +136,24 @@ int DumpSave(const std::string& path) {
     return 0;
 }
 
+// Without its authored tables the game would play on a store lacking their rows and save that over
+// the player's good save: it stops first, naming the file, before any scene or save is touched.
+bool ContentReadable(bool window) {
+    const std::vector<std::string>& missing = GameDatabase::Instance().unreadableTables();
+    if (missing.empty()) return true;
+    const std::string file = fmt::format("{}/tables/{}.json", Resources::ContentRoot(), missing.front());
+    const std::string why = fmt::format(
+        "the game's content file {} is missing or cannot be read; Edgefall stops without touching "
+        "your save (set EDGEFALL_CONTENT to the content folder, or reinstall)",
+        file);
+    Log::SetConsoleEnabled(false);
+    Log::Error(why);
+    Log::SetConsoleEnabled(true);
+    std::cerr << "edgefall: " << why << "\n";
+    if (window) gfx::ShowErrorMessage("Edgefall cannot start", why);
+    return false;
+}
+
 int FramesFor(double seconds) {
     return std::max(0, int(std::lround(seconds / double(FIXED_STEP))));
 }
@@ -238,6 +258,8 @@ int Run(const Options& o) {
                 fmt::format("Cannot lock the data folder ({}: {}); a second copy on it would not be noticed",
                             lock.path(), lock.error()));
     }
+
+    if (!ContentReadable(!o.headless && o.screenshot.empty())) return 1;
 
     // Asked for by name, so stored in the player's own settings even for a screenshot.
     if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);

@@ -178,9 +178,22 @@ bool DatabaseManager::CheckBackupBeforeSave(const std::string& bak) {
     return !aside.empty();
 }
 
+// A store that lacks an authored table would save without that table's rows: the player's state
+// in them would be gone from the save and, a run later, from the backup too.
+bool DatabaseManager::BlockSavesIfContentMissing() {
+    const std::vector<std::string>& missing = Db().unreadableTables();
+    if (missing.empty()) return false;
+    if (m_SaveProblem.empty())
+        m_SaveProblem = fmt::format("the game's content table {} cannot be read; the save is kept as it "
+                                    "is and this run does not save over it",
+                                    missing.front());
+    return true;
+}
+
 bool DatabaseManager::Save() {
     const std::string path = SaveFilePath();
     bool keepBackup = true;
+    BlockSavesIfContentMissing();
     if (m_SaveProblem.empty()) {
         FileSystem::CreateDirectories(m_SaveFolder.empty() ? Application::persistentDataPath()
                                                            : m_SaveFolder);
@@ -240,6 +253,12 @@ DatabaseManager::FileUse DatabaseManager::LoadFile(const std::string& path) {
 
 bool DatabaseManager::Load() {
     if (m_IsAlreadyLoaded) return false;
+    if (BlockSavesIfContentMissing()) {
+        // Nothing is read nor moved aside: the files are judged by a run that has the content.
+        m_IsAlreadyLoaded = true;
+        Log::Error("[DatabaseManager][Load] not loaded: " + m_SaveProblem);
+        return false;
+    }
     const std::string path = SaveFilePath();
     const std::string bak = FileSystem::BackupPath(path);
     const FileUse main = LoadFile(path);

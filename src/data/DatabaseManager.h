@@ -65,7 +65,8 @@ class DatabaseManager final {
     // stays. Returns whether the file was written.
     // A save file that exists but cannot be read (no permission, a failing disk) is not written
     // over for the rest of the run: the next run may read it. Save() then refuses (and sends
-    // nothing to the cloud) and SaveProblem() tells why; empty while saves go through.
+    // nothing to the cloud) and SaveProblem() tells why; empty while saves go through. The same
+    // holds, and Load() reads nothing, while an authored table could not be read.
     bool Save();
     const std::string& SaveProblem() const { return m_SaveProblem; }
     void SaveToCloud();
@@ -138,6 +139,7 @@ class DatabaseManager final {
     // Puts a file's block into the store. A bad file is logged and moved aside; an unreadable one
     // is logged, left in place and blocks saving for the run.
     FileUse LoadFile(const std::string& path);
+    bool BlockSavesIfContentMissing();
     // Whether the save file may be replaced; reads it first when this run has not vouched for it.
     bool CheckMainBeforeSave(const std::string& path, bool& keepBackup);
     // Whether the backup may be replaced by the file about to become the backup.

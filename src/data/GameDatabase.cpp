@@ -49,8 +49,12 @@ Table* GameDatabase::FindTable(std::string_view tableName) {
 }
 
 bool GameDatabase::LoadContent() {
-    return LoadTables(
-        [](std::string_view name) { return Resources::LoadText(fmt::format("tables/{}", name)); });
+    // An empty authored file is a broken one (a truncated copy), not a table meant to be empty.
+    return LoadTables([](std::string_view name) -> std::optional<std::string> {
+        auto text = Resources::LoadText(fmt::format("tables/{}", name));
+        if (text && text->empty()) return std::nullopt;
+        return text;
+    });
 }
 
 bool GameDatabase::LoadFromTexts(const std::map<std::string, std::string>& textsByTable) {
@@ -84,6 +88,7 @@ bool ParsesAsDouble(std::string_view s) {
 
 bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std::string_view)>& source) {
     m_ContentLoaded = true;
+    m_UnreadableTables.clear();
     int errors = 0;
     auto error = [&](std::string text) {
         ++errors;
@@ -97,13 +102,16 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
         const std::string tname(table.name());
         auto text = source(table.name());
         if (!text) {
-            error(fmt::format("tables/{} could not be read; the table stays empty", tname));
+            error(fmt::format("tables/{} is missing, empty or could not be read; the table stays empty",
+                              tname));
+            m_UnreadableTables.push_back(tname);
             continue;
         }
         if (text->empty()) continue;
         nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
             error(fmt::format("tables/{} is not a JSON object; the table stays empty", tname));
+            m_UnreadableTables.push_back(tname);
             continue;
         }
         if (auto t = doc.find("table"); t == doc.end() || !t->is_string() || t->get<std::string>() != tname)
@@ -111,6 +119,7 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
         auto rows = doc.find("rows");
         if (rows == doc.end() || !rows->is_array()) {
             error(fmt::format("tables/{}: no \"rows\" array; the table stays empty", tname));
+            m_UnreadableTables.push_back(tname);
             continue;
         }
         int n = -1;

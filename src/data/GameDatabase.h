@@ -54,6 +54,9 @@ class GameDatabase final {
     // wrong type, duplicate id, unresolved reference) are logged; the rest still loads. Returns
     // false when anything was logged.
     bool LoadContent();
+    // Tables whose file was missing, empty or not a table at the last load: the store lacks their
+    // rows, so a save made now would drop the player's state in them.
+    const std::vector<std::string>& unreadableTables() const { return m_UnreadableTables; }
     // Same from given JSON texts by table name; tables not given are left empty.
     bool LoadFromTexts(const std::map<std::string, std::string>& textsByTable);
 
@@ -77,6 +80,7 @@ class GameDatabase final {
     std::array<std::unique_ptr<Table>, TABLE_COUNT> m_Tables;
     StoreEvents m_Events;
     bool m_ContentLoaded = false;
+    std::vector<std::string> m_UnreadableTables;
 };
 
 } // namespace edgefall

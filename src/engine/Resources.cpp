@@ -31,15 +31,27 @@ std::string ExeDir() {
     return ec ? std::string() : p.parent_path().string();
 }
 
+bool IsDir(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// Found from the executable, so a build moved or installed anywhere reads its own files: the
+// installed layout, a folder beside the binary, then the tree a build folder sits in. The source
+// path of the build is only the last resort (a build folder outside the tree, run in place).
 std::string FindRoot(const char* envName, const char* folder) {
     if (const char* env = std::getenv(envName); env && *env) return env;
     const std::string exe = ExeDir();
     if (!exe.empty()) {
-        const std::string installed = exe + "/../share/edgefall/" + folder;
-        std::error_code ec;
-        if (std::filesystem::is_directory(installed, ec)) return installed;
+        for (const char* rel : {"/../share/edgefall/", "/", "/../"}) {
+            const std::string dir = exe + rel + folder;
+            if (IsDir(dir)) return dir;
+        }
     }
-    return std::string(EDGEFALL_SOURCE_DIR) + "/" + folder;
+    const std::string source = std::string(EDGEFALL_SOURCE_DIR) + "/" + folder;
+    if (IsDir(source)) return source;
+    // None found: named beside the binary, where the message about the missing file points.
+    return (exe.empty() ? std::string(".") : exe + "/../share/edgefall") + "/" + folder;
 }
 
 bool SafeRelative(std::string_view path) {

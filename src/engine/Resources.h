@@ -1,7 +1,8 @@
 #pragma once
 // Text resources by path under the content root, and the assets root for art and sound.
-// Content root: $EDGEFALL_CONTENT, else <exe dir>/../share/edgefall/content when it exists, else
-// the source tree's content/. Assets likewise with $EDGEFALL_ASSETS and assets/.
+// Content root: $EDGEFALL_CONTENT, else the first of <exe dir>/../share/edgefall/content,
+// <exe dir>/content, <exe dir>/../content that exists, else the build's source tree content/ when
+// it exists. Assets likewise with $EDGEFALL_ASSETS and assets/.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -239,6 +239,35 @@ PY
 fi
 cmp -s "$WORK/auto1.json" "$WORK/auto2.json" || fail "two autoplay runs with seed 1 differ: $(diff "$WORK/auto1.json" "$WORK/auto2.json" | head -c 400)"
 
+# 9. Content that cannot be read stops the game before it plays: the message names the file, and
+# the save and its backup stay byte for byte, run after run.
+C=$WORK/content-lost
+"$BIN" --headless --seconds 1 --seed 3 --data-dir "$C" >/dev/null 2>&1 &&
+    "$BIN" --headless --seconds 1 --seed 3 --data-dir "$C" >/dev/null 2>&1 || fail "the runs before the lost content failed"
+SRC_CONTENT=$(cd "$(dirname "$0")/../.." && pwd)/content
+if [ -f "$C/data.bin" ] && [ -f "$C/data.bin.bak" ] && [ -d "$SRC_CONTENT/tables" ]; then
+    cp -r "$SRC_CONTENT" "$WORK/broken-content"
+    rm "$WORK/broken-content/tables/User.json"
+    cp "$C/data.bin" "$WORK/lost-main.bin"
+    cp "$C/data.bin.bak" "$WORK/lost-bak.bin"
+    for n in 1 2; do
+        EDGEFALL_CONTENT="$WORK/broken-content" "$BIN" --headless --seconds 2 --data-dir "$C" --report \
+            >"$WORK/lost$n.json" 2>"$WORK/lost$n.err"
+        rc=$?
+        [ $rc != 0 ] || fail "a run without tables/User.json exited 0"
+        grep -q "broken-content/tables/User.json" "$WORK/lost$n.err" ||
+            fail "the message does not name the missing file: $(tail -3 "$WORK/lost$n.err")"
+        [ ! -s "$WORK/lost$n.json" ] || fail "a run without its content played and reported"
+    done
+    cmp -s "$C/data.bin" "$WORK/lost-main.bin" || fail "a run without its content changed data.bin"
+    cmp -s "$C/data.bin.bak" "$WORK/lost-bak.bin" || fail "a run without its content changed data.bin.bak"
+    EDGEFALL_CONTENT="$WORK/no-such-folder" "$BIN" --headless --seconds 1 --data-dir "$C" >/dev/null 2>&1 &&
+        fail "a run with no content folder at all exited 0"
+    cmp -s "$C/data.bin" "$WORK/lost-main.bin" || fail "a run with no content folder changed data.bin"
+else
+    fail "no save and backup to guard, or no content folder at $SRC_CONTENT"
+fi
+
 if [ $FAILS -gt 0 ]; then
     echo "$FAILS check(s) failed" >&2
     exit 1
