@@ -5,11 +5,13 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "progression/LevelUpController.h"
 #include "progression/UnlockViewController.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenSetup.h"
 #include "scenes/TutorialController.h"
+#include "stage/StageController.h"
 #include "ui/Toast.h"
 
 #include <string>
@@ -23,6 +25,7 @@ void MainSceneController::Start() {
     if (!m_ScreenPending && PlayerPrefs::GetInt(TutorialController::PREF_KEY, 0) != 1 && m_TutorialController)
         m_TutorialController->Show(true);
     if (m_LoginController) m_LoginController->RefreshLoginButton();
+    if (!m_StageController) m_StageController = FindObjectOfType<StageController>(true);
     // A save that could not be read is not written over in this run: the player must know that
     // this session's play will not be kept, and hears it again every minute.
     if (!DatabaseManager::Instance().SaveProblem().empty())
@@ -36,6 +39,23 @@ void MainSceneController::Update() {
     // Every component has started by the first update, the book's grids and the lists' rows too.
     m_ScreenPending = false;
     OpenScreenAtStart();
+}
+
+void MainSceneController::LateUpdate() {
+    m_SinceAutosave += Time::deltaTime();
+    if (m_SinceAutosave < AUTOSAVE_INTERVAL) return;
+    // A fade saves in its dark middle with the field half torn down; the minute waits for its end.
+    if (m_StageController && m_StageController->isFading()) return;
+    auto& db = DatabaseManager::Instance();
+    // A save that cannot be written over refuses anyway; trying each minute would only fill the log.
+    if (db.SaveProblem().empty()) {
+        db.Save();
+        ++m_Autosaves;
+    }
+    // The minutes keep their beat: a save held back by a fade does not push back the ones after
+    // it, but a long stall is not made up with a burst of saves.
+    m_SinceAutosave -= AUTOSAVE_INTERVAL;
+    if (m_SinceAutosave >= AUTOSAVE_INTERVAL) m_SinceAutosave = 0.0;
 }
 
 void MainSceneController::OpenScreenAtStart() {

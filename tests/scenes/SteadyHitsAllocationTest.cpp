@@ -1,7 +1,8 @@
 // Counts heap allocations while the real main scene fights under fever: every armory slot open,
 // nine enemies kept alive, hits landing every frame. After warm-up a hit, and everything it sets
 // off (numbers, sparks, flinches, dropped boxes and their collection), must not allocate. A
-// level-up saves the game, which may allocate, so frames with one are left out of the count.
+// level-up saves the game, which may allocate, so frames with one are left out of the count; so
+// is the frame of the minute's autosave.
 #include "app/LocalizationManager.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyController.h"
@@ -14,6 +15,7 @@
 #include "core/RunStats.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
+#include "scenes/MainSceneController.h"
 #include "scenes/Scenes.h"
 #include "support/CountingNew.h"
 #include "support/FreshGame.h"
@@ -42,6 +44,7 @@ class SteadyHitsAllocationTest : public ::testing::Test {
         m_Dropper = scene.FindObjectOfType<ItemDropper>();
         m_Flights = scene.FindObjectOfType<ShopUtilManager>();
         m_Swords = scene.FindObjectOfType<SwordController>();
+        m_SceneController = scene.FindObjectOfType<MainSceneController>();
         // Touches charge the gauge into fever; the next stage brings nine enemies.
         for (int i = 0; i < 80 && m_Fever && !m_Fever->isFeverMode(); ++i)
             EventManager::Instance().Broadcast(EventId::FEEL_FEVER_GAUGE);
@@ -96,12 +99,14 @@ class SteadyHitsAllocationTest : public ::testing::Test {
         const int64_t hitsBefore = RunStats::Current().hits;
         for (int i = 0; i < frames; ++i) {
             const auto levelUps = RunStats::Current().levelUps;
+            const int autosaves = m_SceneController ? m_SceneController->autosaves() : 0;
             g_Allocations = 0;
             g_Counting = true;
             Frame();
             g_Counting = false;
             if (RunStats::Current().levelUps != levelUps) m_SinceLevelUp = 0;
             if (m_SinceLevelUp++ < LEVEL_UP_FRAMES) continue;
+            if (m_SceneController && m_SceneController->autosaves() != autosaves) continue;
             out.allocations += g_Allocations.load();
             ++out.frames;
         }
@@ -132,6 +137,7 @@ class SteadyHitsAllocationTest : public ::testing::Test {
     ItemDropper* m_Dropper = nullptr;
     ShopUtilManager* m_Flights = nullptr;
     SwordController* m_Swords = nullptr;
+    MainSceneController* m_SceneController = nullptr;
     int m_Frame = 0;
     int m_SinceLevelUp = LEVEL_UP_FRAMES;
 };
