@@ -74,6 +74,8 @@ struct Options {
     std::string buy;  // how the autoplay spends: "greedy", or nothing
     std::string show; // a screen opened at start
     bool debug = false;
+    int restoreBackup = 0;
+    bool listBackups = false;
 };
 
 // CLI11's range check calls a word "not in range"; say first whether it is a number at all.
@@ -133,6 +135,46 @@ int DumpSave(const std::string& path) {
         return 2;
     }
     std::cout << *json << "\n";
+    return 0;
+}
+
+std::optional<std::string> PrepareDataFolder(const std::string& wanted);
+
+// Read-only: works beside a running copy.
+int ListBackups(const Options& o) {
+    const std::optional<std::string> folder = PrepareDataFolder(o.dataDir);
+    if (!folder) return 1;
+    DatabaseManager::Instance().SetSaveFolder(*folder);
+    const auto list = DatabaseManager::Instance().ListBackups();
+    if (list.empty()) std::cout << "no save in " << *folder << "\n";
+    for (const auto& b : list) {
+        if (!b.error.empty())
+            std::cout << fmt::format("{:<20} {:<16} unusable: {}\n", b.name, b.savedAt, b.error);
+        else
+            std::cout << fmt::format("{:<20} {:<16} level {} stage {}-{}\n", b.name, b.savedAt, b.level,
+                                     b.majorStageIdx + 1, b.minorStageIdx + 1);
+    }
+    return 0;
+}
+
+// Rewrites data.bin: never while a copy plays on the folder, which would save over it again.
+int RestoreBackup(const Options& o) {
+    const std::optional<std::string> folder = PrepareDataFolder(o.dataDir);
+    if (!folder) return 1;
+    DataFolderLock lock(*folder);
+    if (lock.status() == DataFolderLock::Status::InUse) {
+        std::cerr << "edgefall: the data folder " << *folder
+                  << " is in use by another copy of Edgefall; close it before restoring a backup\n";
+        return 1;
+    }
+    DatabaseManager::Instance().SetSaveFolder(*folder);
+    std::string error;
+    if (!DatabaseManager::Instance().RestoreBackup(o.restoreBackup, &error)) {
+        std::cerr << "edgefall: backup " << o.restoreBackup << " not restored: " << error << "\n";
+        return 1;
+    }
+    std::cout << "restored data.bin.hourly-" << o.restoreBackup << " as data.bin; the previous data.bin is "
+              << "data.bin.bak\n";
     return 0;
 }
 
@@ -403,11 +445,19 @@ int main(int argc, char** argv) {
     app.add_option("--show", o.show, "Open a screen at start")
         ->check(CLI::IsMember({"forge", "armory", "shop", "book", "levelup", "unlock"}));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console");
+    auto* restore =
+        app.add_option("--restore-backup", o.restoreBackup,
+                       "Copy hourly backup N (1 newest .. 5) over the save, keeping it as data.bin.bak, "
+                       "and exit")
+            ->check(CLI::Range(1, DatabaseManager::HOURLY_BACKUP_COUNT));
+    auto* list = app.add_flag("--list-backups", o.listBackups, "Show the save and its backups, and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     if (dump->count() > 0) return DumpSave(o.dumpSave);
+    if (list->count() > 0) return ListBackups(o);
+    if (restore->count() > 0) return RestoreBackup(o);
     return Run(o);
 }

@@ -1,6 +1,7 @@
 #include "data/DatabaseManager.h"
 
 #include "core/IntegerUtil.h"
+#include "core/TimeUtil.h"
 #include "data/CloudServiceManager.h"
 #include "data/ComparersSwordData.h"
 #include "data/OfflineCloudService.h"
@@ -8,7 +9,10 @@
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 
+#include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
@@ -19,6 +23,40 @@ GameDatabase& Db() {
 }
 BigInteger ReadBig(const std::string& text) {
     return IntegerUtil::Parse(text);
+}
+
+// The wall clock as local time counted in seconds from 1970 as if it were UTC: whole hours of it
+// are the hours a player sees on the clock.
+constexpr int64_t EPOCH_2015 = 1420070400;
+int64_t LocalSecondsNow() {
+    return EPOCH_2015 + int64_t(std::floor(TimeUtil::CurrentMilliseconds() / 1000.0));
+}
+int64_t HourOf(int64_t seconds) {
+    return seconds >= 0 ? seconds / 3600 : (seconds - 3599) / 3600;
+}
+// An hourly backup carries the local time of its save as its modification time.
+std::optional<int64_t> StampOf(const std::string& path) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::file_clock::to_sys(t).time_since_epoch())
+        .count();
+}
+void Stamp(const std::string& path, int64_t seconds) {
+    std::error_code ec;
+    std::filesystem::last_write_time(
+        path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(seconds))), ec);
+    if (ec)
+        Log::Warning(
+            fmt::format("[DatabaseManager][Save] cannot set the time of {} ({})", path, ec.message()));
+}
+std::string TimeText(int64_t seconds, bool local) {
+    const std::time_t t = std::time_t(seconds);
+    std::tm tm{};
+    if (!(local ? localtime_r(&t, &tm) : gmtime_r(&t, &tm))) return {};
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                       tm.tm_hour, tm.tm_min);
 }
 } // namespace
 
@@ -219,7 +257,111 @@ bool DatabaseManager::Save() {
             fmt::format("[DatabaseManager][Save] {} could not be written; the last good save stays", path));
         return false;
     }
+    KeepHourlyBackup(block);
     Log::Info("*** Save Complete! ***");
+    return true;
+}
+
+std::string DatabaseManager::HourlyBackupPath(int n) const {
+    return fmt::format("{}.hourly-{}", SaveFilePath(), n);
+}
+
+void DatabaseManager::KeepHourlyBackup(std::span<const uint8_t> block) {
+    // A clock set back is a new hour too: the backups of the hours "ahead" are kept, not replaced.
+    const int64_t now = LocalSecondsNow();
+    const std::string newest = HourlyBackupPath(1);
+    const std::optional<int64_t> stamp = FileSystem::Exists(newest) ? StampOf(newest) : std::nullopt;
+    if (stamp && HourOf(*stamp) != HourOf(now)) {
+        for (int n = HOURLY_BACKUP_COUNT - 1; n >= 1; --n) {
+            const std::string from = HourlyBackupPath(n);
+            if (!FileSystem::Exists(from)) continue;
+            std::error_code ec;
+            std::filesystem::rename(from, HourlyBackupPath(n + 1), ec);
+            if (ec)
+                Log::Warning(
+                    fmt::format("[DatabaseManager][Save] cannot roll {} on ({})", from, ec.message()));
+        }
+    }
+    // Written beside the save's own fault-checked path, and not synced: the save is already on
+    // disk, and a torn backup only ever sits under the temporary name.
+    const std::string tmp = newest + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size()));
+        out.close();
+        if (!out) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(tmp, newest, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        Log::Warning(fmt::format("[DatabaseManager][Save] the hourly backup {} was not written ({})", newest,
+                                 ec.message()));
+        return;
+    }
+    Stamp(newest, now);
+}
+
+std::vector<DatabaseManager::BackupInfo> DatabaseManager::ListBackups() {
+    std::vector<std::pair<std::string, bool>> files; // path, stamped with local time
+    files.emplace_back(SaveFilePath(), false);
+    files.emplace_back(FileSystem::BackupPath(SaveFilePath()), false);
+    for (int n = 1; n <= HOURLY_BACKUP_COUNT; ++n)
+        files.emplace_back(HourlyBackupPath(n), true);
+    std::vector<BackupInfo> out;
+    for (const auto& [path, local] : files) {
+        if (!FileSystem::Exists(path)) continue;
+        BackupInfo info;
+        info.name = std::filesystem::path(path).filename().string();
+        if (const auto stamp = StampOf(path)) info.savedAt = TimeText(*stamp, !local);
+        const FileSystem::ReadResult file = FileSystem::ReadFile(path);
+        info.error = file.error;
+        if (file.ok()) {
+            const std::optional<std::string> dump = DumpSaveJson(file.bytes, &info.error);
+            const nlohmann::json j = dump ? nlohmann::json::parse(*dump, nullptr, false) : nlohmann::json();
+            const nlohmann::json* user = nullptr;
+            if (j.is_object() && j.contains("tables") && j["tables"].is_object() &&
+                j["tables"].contains("User") && j["tables"]["User"].is_object() &&
+                !j["tables"]["User"].empty())
+                user = &j["tables"]["User"].begin().value();
+            if (user && user->is_object()) {
+                info.error.clear();
+                try {
+                    info.level = user->value("level", 0);
+                    info.majorStageIdx = user->value("majorStageIdx", 0);
+                    info.minorStageIdx = user->value("minorStageIdx", 0);
+                } catch (const nlohmann::json::exception& e) {
+                    info.error = e.what();
+                }
+            } else if (info.error.empty()) {
+                info.error = "no player record";
+            }
+        } else if (info.error.empty()) {
+            info.error = "not a regular file";
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+bool DatabaseManager::RestoreBackup(int n, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (n < 1 || n > HOURLY_BACKUP_COUNT)
+        return fail(fmt::format("there are hourly backups 1 to {} only", HOURLY_BACKUP_COUNT));
+    const std::string from = HourlyBackupPath(n);
+    const FileSystem::ReadResult file = FileSystem::ReadFile(from);
+    if (file.status == FileSystem::ReadStatus::Missing) return fail(from + " does not exist");
+    if (!file.ok()) return fail(fmt::format("{} cannot be read ({})", from, file.error));
+    std::string why;
+    if (!GameDatabase::IsValidState(file.bytes, &why))
+        return fail(fmt::format("{} is not a valid save: {}", from, why));
+    if (!FileSystem::WriteFileAtomic(SaveFilePath(), file.bytes, true))
+        return fail(SaveFilePath() + " could not be written; it is as it was");
+    Log::Info(fmt::format("[DatabaseManager] {} restored over {}", from, SaveFilePath()));
     return true;
 }
 

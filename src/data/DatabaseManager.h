@@ -82,6 +82,26 @@ class DatabaseManager final {
     void Reset();
     bool isAlreadyLoaded() const { return m_IsAlreadyLoaded; }
 
+    // Rolling backups beside data.bin.bak: data.bin.hourly-<n>, n = 1 newest .. HOURLY_BACKUP_COUNT
+    // oldest, each the last save of one hour of the wall clock (TimeUtil's, local time). A save in
+    // a new hour shifts them by one and drops the oldest; a save in the same hour replaces the
+    // newest. They let a good but unwanted save (a mistaken reset) be rolled back.
+    static constexpr int HOURLY_BACKUP_COUNT = 5;
+    std::string HourlyBackupPath(int n) const;
+    struct BackupInfo {
+        std::string name;    // file name in the save folder
+        std::string savedAt; // "YYYY-MM-DD HH:MM" local time, empty when unknown
+        std::string error;   // why the file cannot be used; empty when it can
+        int level = 0;
+        int majorStageIdx = 0;
+        int minorStageIdx = 0;
+    };
+    // data.bin, data.bin.bak and the hourly backups that exist, newest first. Reads only.
+    std::vector<BackupInfo> ListBackups();
+    // Copies hourly backup n over data.bin, the current data.bin kept as data.bin.bak. Refused,
+    // with *error set and nothing changed, when the backup is missing or not a valid save.
+    bool RestoreBackup(int n, std::string* error = nullptr);
+
     // Content queries; each record is new and belongs to the caller.
     SwordData FindSwordDataAt(int idx);
     StageData FindStageDataAt(int idx);
@@ -146,6 +166,7 @@ class DatabaseManager final {
     bool CheckBackupBeforeSave(const std::string& bak);
     void BlockSaves(const std::string& path, const std::string& error);
     void DropRecords();
+    void KeepHourlyBackup(std::span<const uint8_t> block);
 
     std::string m_DBFileName = "data.bin";
     std::string m_SaveFolder;

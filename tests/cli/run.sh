@@ -268,6 +268,29 @@ else
     fail "no save and backup to guard, or no content folder at $SRC_CONTENT"
 fi
 
+# Hourly backups: listed with level and stage (also beside a running copy), restored over the save
+# with the save kept as the backup, refused while a copy plays on the folder.
+H=$WORK/hourly
+"$BIN" --headless --seconds 1 --data-dir "$H" >/dev/null 2>&1 || fail "the run before the hourly backups failed"
+"$BIN" --list-backups --data-dir "$H" >"$WORK/list.txt" 2>&1 || fail "--list-backups failed"
+grep -q "^data.bin.hourly-1 .* level [0-9]* stage [0-9]*-[0-9]*" "$WORK/list.txt" ||
+    fail "--list-backups does not show the hourly backup: $(cat "$WORK/list.txt")"
+cp "$H/data.bin" "$WORK/hourly-main.bin"
+"$BIN" --restore-backup 1 --data-dir "$H" >/dev/null 2>&1 || fail "--restore-backup 1 failed"
+cmp -s "$H/data.bin" "$H/data.bin.hourly-1" || fail "--restore-backup 1 did not copy the backup over data.bin"
+cmp -s "$H/data.bin.bak" "$WORK/hourly-main.bin" || fail "--restore-backup did not keep data.bin as data.bin.bak"
+if "$BIN" --restore-backup 2 --data-dir "$H" >/dev/null 2>&1; then fail "--restore-backup of a missing backup exited 0"; fi
+"$BIN" --headless --data-dir "$H" >/dev/null 2>"$WORK/hheld.err" &
+HELD=$!
+for _ in $(seq 300); do grep -q "running until stopped" "$WORK/hheld.err" 2>/dev/null && break; sleep 0.1; done
+"$BIN" --list-backups --data-dir "$H" >/dev/null 2>&1 || fail "--list-backups beside a running copy failed"
+if "$BIN" --restore-backup 1 --data-dir "$H" >/dev/null 2>"$WORK/hrestore.err"; then
+    fail "--restore-backup while a copy plays exited 0"
+fi
+grep -q "in use" "$WORK/hrestore.err" || fail "--restore-backup while a copy plays does not say why"
+kill -KILL $HELD
+wait $HELD 2>/dev/null
+
 if [ $FAILS -gt 0 ]; then
     echo "$FAILS check(s) failed" >&2
     exit 1

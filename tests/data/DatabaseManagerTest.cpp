@@ -345,7 +345,8 @@ TEST_F(SaveFiles, ResetStartsANewGameWhileALostMainFileStillFindsTheBackup) {
     db().Reset();
     std::vector<std::string> kept;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        kept.push_back(e.path().filename().string());
+        if (e.path().filename().string().find(".hourly-") == std::string::npos) // kept through resets
+            kept.push_back(e.path().filename().string());
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"data.bin.bak.reset-1", "data.bin.bak.reset-2",
                                               "data.bin.reset-1", "data.bin.reset-2"}));
