@@ -1,9 +1,7 @@
 #include "scenes/Spender.h"
 
 #include "core/TimeUtil.h"
-#include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
-#include "data/ForgeData.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
 #include "engine/GameObject.h"
@@ -11,7 +9,6 @@
 #include "engine/SceneManager.h"
 #include "progression/ArmoryController.h"
 #include "progression/ForgeController.h"
-#include "progression/ForgePrices.h"
 #include "scenes/Scenes.h"
 #include "shop/ShopController.h"
 #include "ui/ListViewIconButtonsItemDescription.h"
@@ -23,19 +20,6 @@ namespace edgefall::scenes {
 namespace {
 
 using Row = ListViewIconButtonsItemDescription;
-
-// The forge level a row raises; -1 for an id the forge does not sell.
-int ForgeLevel(const ForgeData& f, std::string_view id) {
-    if (id == "CRITICAL_UPGRADE") return f.criticalPropLevel();
-    if (id == "UPGRADE_DAMAGE_AXE") return f.axeDamageLevel();
-    if (id == "UPGRADE_ADDITIONAL_GOLD") return f.additionalGoldLevel();
-    if (id == "UPGRADE_SPAWN_AXE") return f.spawnAxeLevel();
-    if (id == "FAST_ATTACK_TIME") return f.fastAttackLevel();
-    if (id == "MONSTER_INC") return f.monsterIncLevel();
-    if (id == "FAST_FIX") return f.fastFixLevel();
-    if (id == "SPAWN_AXE") return f.spawnAxeDurationLevel();
-    return -1;
-}
 
 // When a free timed offer may be taken again (ms on the game's wall clock); -1 for other rows.
 double ReadyAt(const ShopData& shop, std::string_view id) {
@@ -100,48 +84,27 @@ int Spender::TakeShopOffers() {
 std::vector<Spender::Offer> Spender::UpgradeOffers() {
     std::vector<Offer> offers;
     if (!Locate()) return offers;
-    auto& db = DatabaseManager::Instance();
+    // The rows carry the price and the finished mark their buttons show (the controllers keep
+    // them in step with the records, on screen or not): the spender offers what a tap would buy.
     if (m_Forge) {
-        const ForgeData& forge = db.forgeData();
         const std::vector<std::shared_ptr<Row>>& rows = m_Forge->rows();
-        const int swords = db.GetTotalSwordCount();
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row* row = rows[i].get();
             // Gold rows only: the rubies go to the gold pack.
             if (!row || !row->m_Action || row->purchased() || row->priceType() != PriceType::GOLD) continue;
-            const int level = ForgeLevel(forge, row->id());
-            if (level < 0) continue;
-            BigInteger price;
-            if (row->id() == "UPGRADE_SPAWN_AXE") {
-                if (level + 1 >= swords) continue;
-                price = ForgePrices::SpawnAxeGradePrice(level);
-            } else {
-                if (level >= ForgePrices::MAX_FORGE_LEVEL) continue;
-                price = ForgePrices::PriceOf(row->id(), level + 1);
-            }
-            offers.push_back({Kind::Forge, int(i), std::move(price)});
+            offers.push_back({Kind::Forge, int(i), row->price()});
         }
     }
     if (m_Armory) {
-        const int playerLevel = db.userData().level();
-        const int swords = db.GetTotalSwordCount();
-        for (const ArmoryData& slot : db.armoryData()) {
-            if (!slot.isUnlocked()) {
-                // Only the first closed slot is listed, and opened once the level allows.
-                if (playerLevel >= slot.unlockLevel())
-                    offers.push_back({Kind::ArmoryUnlock, slot.index(), slot.unlockPrice()});
-                break;
-            }
-            const E_Sword& weapon = slot.weapon();
-            if (!weapon) continue;
-            const int grade = weapon.index();
-            if (slot.level() < 100) {
-                offers.push_back({Kind::ArmoryLevelUp, slot.index(),
-                                  ForgePrices::WeaponLevelUpPrice(grade, slot.level(), slot.priceGain())});
-            } else if (grade + 1 < swords && playerLevel >= weapon.f_upgradableUserLevel()) {
-                offers.push_back({Kind::ArmoryPromotion, slot.index(),
-                                  ForgePrices::WeaponPromotionPrice(grade, slot.priceGain())});
-            }
+        // Every open slot and the first closed one; a row whose button cannot be pressed (a level
+        // block, the last grade) is marked finished.
+        for (const std::shared_ptr<Row>& row : m_Armory->rows()) {
+            if (!row || row->purchased()) continue;
+            const std::string& id = row->id();
+            const Kind kind = id == "ARMORY_UNLOCK"    ? Kind::ArmoryUnlock
+                              : id == "ARMORY_UPGRADE" ? Kind::ArmoryPromotion
+                                                       : Kind::ArmoryLevelUp;
+            offers.push_back({kind, row->index(), row->price()});
         }
     }
     // Stable: on a tie the forge comes first, then the slots in order.

@@ -222,13 +222,20 @@ TEST_F(SpenderTest, OffersFollowTheLevelGatesAndSkipRubyRows) {
     }
 
     StartMain(0, 1);
+    // The spender offers what the armory's rows offer; the records set by hand here reach the
+    // rows as a level-up's list rebuild brings them.
+    ArmoryController* armory = FindObjectOfType<ArmoryController>(true);
+    ASSERT_NE(armory, nullptr);
     slot(0).level(100);
+    armory->UpdateListView();
     const int needed = slot(0).weapon().f_upgradableUserLevel();
     Spender spender;
     EXPECT_FALSE(OfferOf(spender, Spender::Kind::ArmoryLevelUp)); // no level-up past 100
     user().level(needed - 1);
+    armory->UpdateListView();
     EXPECT_FALSE(OfferOf(spender, Spender::Kind::ArmoryPromotion));
     user().level(needed);
+    armory->UpdateListView();
     EXPECT_TRUE(OfferOf(spender, Spender::Kind::ArmoryPromotion));
 }
 
