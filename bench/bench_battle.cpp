@@ -73,11 +73,7 @@ class BusyBattle {
         m_Fever = scene.FindObjectOfType<FeverGauge>();
         m_Dropper = scene.FindObjectOfType<ItemDropper>();
         m_Flights = scene.FindObjectOfType<ShopUtilManager>();
-        // Touches charge the gauge until fever starts; the next stage load brings nine enemies.
-        for (int i = 0; i < 80 && m_Fever && !m_Fever->isFeverMode(); ++i)
-            EventManager::Instance().Broadcast(EventId::FEEL_FEVER_GAUGE);
-        for (int i = 0; i < 60 * 20 && EnemyCount() < 9; ++i)
-            Step(1);
+        bench::StartFeverWithAFullField(m_Enemies, m_Fever, [this] { Step(1); });
         KeepAlive();
         Step(600); // every pool filled, every swing cycle under way
     }
@@ -116,13 +112,7 @@ class BusyBattle {
             Frame();
     }
 
-    int EnemyCount() const {
-        int n = 0;
-        if (m_Enemies)
-            for (Enemy* e : m_Enemies->enemies())
-                n += e ? 1 : 0;
-        return n;
-    }
+    int EnemyCount() const { return bench::LiveEnemies(m_Enemies); }
     template <class T> int Active() const {
         int n = 0;
         for (T* t : SceneManager::activeScene()->FindObjectsOfType<T>())

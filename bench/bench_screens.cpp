@@ -70,10 +70,7 @@ class ScreenOverBattle {
         Scene& scene = *SceneManager::activeScene();
         m_Enemies = scene.FindObjectOfType<EnemyController>();
         m_Fever = scene.FindObjectOfType<FeverGauge>();
-        for (int i = 0; i < 80 && m_Fever && !m_Fever->isFeverMode(); ++i)
-            EventManager::Instance().Broadcast(EventId::FEEL_FEVER_GAUGE);
-        for (int i = 0; i < 60 * 20 && EnemyCount() < 9; ++i)
-            Step(1);
+        bench::StartFeverWithAFullField(m_Enemies, m_Fever, [this] { Step(1); });
         KeepAlive();
         if (auto* screens = scene.FindObjectOfType<scenes::MainScreens>()) screens->Open(screen);
         for (ScrollView* s : scene.FindObjectsOfType<ScrollView>())
@@ -117,13 +114,7 @@ class ScreenOverBattle {
         ListView* list = m_Scroll ? m_Scroll->GetComponent<ListView>() : nullptr;
         return list ? list->rowObjectCount() : 0;
     }
-    int EnemyCount() const {
-        int n = 0;
-        if (m_Enemies)
-            for (Enemy* e : m_Enemies->enemies())
-                n += e ? 1 : 0;
-        return n;
-    }
+    int EnemyCount() const { return bench::LiveEnemies(m_Enemies); }
 
   private:
     void KeepAlive() { bench::KeepBusyBattleAlive(m_Enemies, m_Health); }
