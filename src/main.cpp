@@ -443,7 +443,8 @@ int main(int argc, char** argv) {
                    "How the autoplay spends: greedy takes the free offers and buys the cheapest upgrade")
         ->check(CLI::IsMember({"greedy"}));
     app.add_option("--show", o.show, "Open a screen at start")
-        ->check(CLI::IsMember({"forge", "armory", "shop", "book", "levelup", "unlock"}));
+        ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "levelup", "unlock",
+                               "tutorial", "debug"}));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console");
     auto* restore =
         app.add_option("--restore-backup", o.restoreBackup,

@@ -173,16 +173,6 @@ void BuildObjectPool(MainSceneRefs& refs) {
     refs.objectPool = GameObject::Create("ObjectPool", refs.canvas)->AddComponent<ObjectPool>();
 }
 
-void BuildTutorial(MainSceneRefs& refs) {
-    // Placeholder until the paged tutorial exists: an empty full-screen view, hidden at start, over
-    // the screens.
-    GameObject* view = MakeStretched("TutorialView", refs.screenCanvas ? refs.screenCanvas : refs.canvas);
-    refs.tutorialView = view->AddComponent<View>();
-    view->SetActive(false);
-    refs.tutorialController = GameObject::Create("TutorialController")->AddComponent<TutorialController>();
-    refs.tutorialController->m_TutorialView = refs.tutorialView;
-}
-
 void BuildSceneController(MainSceneRefs& refs) {
     refs.sceneController = GameObject::Create("MainSceneController")->AddComponent<MainSceneController>();
     refs.sceneController->m_TutorialController = refs.tutorialController;
@@ -260,10 +250,20 @@ void BuildBattle(MainSceneRefs& refs) {
                                         .enemyController = enemies.enemyController,
                                         .armoryController = progression.armoryController,
                                         .bookController = progression.bookController,
-                                        .shopController = shop.shopController});
+                                        .shopController = shop.shopController,
+                                        .stageController = sc,
+                                        .tutorialController = refs.tutorialController,
+                                        .mainCanvas = refs.canvas,
+                                        .windowCanvas = refs.windowCanvas});
     refs.screens = screens.screens;
     refs.levelUpController = progression.levelUpController;
     refs.unlockViewController = progression.unlockViewController;
+    refs.dungeonController = screens.dungeonController;
+    refs.maxDamageDungeonController = screens.maxDamageDungeonController;
+    refs.settingController = screens.settingController;
+    refs.swordController = swords.swordController;
+    refs.enemyController = enemies.enemyController;
+    refs.shopController = shop.shopController;
 
     refs.battleController = battle;
     refs.stageController = sc;
@@ -280,8 +280,9 @@ void BuildMainScene(Scene&) {
     BuildLoginButtons(refs);
     BuildStageButtons(refs);
     BuildObjectPool(refs);
-    BuildBattle(refs);
     BuildTutorial(refs);
+    BuildBattle(refs);
+    BuildDebugPanel(refs);
     BuildSceneController(refs);
     // The fade darkens everything, the windows and the tutorial included.
     if (refs.fadeImage) {

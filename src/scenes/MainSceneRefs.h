@@ -24,6 +24,12 @@ class TutorialController;
 class View;
 class LevelUpController;
 class UnlockViewController;
+class DungeonController;
+class MaxDamageDungeonController;
+class SettingController;
+class SwordController;
+class EnemyController;
+class ShopController;
 
 namespace scenes {
 
@@ -76,6 +82,12 @@ struct MainSceneRefs {
     MainScreens* screens = nullptr;
     LevelUpController* levelUpController = nullptr;
     UnlockViewController* unlockViewController = nullptr;
+    DungeonController* dungeonController = nullptr;
+    MaxDamageDungeonController* maxDamageDungeonController = nullptr;
+    SettingController* settingController = nullptr;
+    SwordController* swordController = nullptr;
+    EnemyController* enemyController = nullptr;
+    ShopController* shopController = nullptr;
 };
 
 // The builders, in the order BuildMainScene runs them.
@@ -87,9 +99,12 @@ void BuildBottomPanel(MainSceneRefs& refs);
 void BuildLoginButtons(MainSceneRefs& refs);
 void BuildStageButtons(MainSceneRefs& refs);
 void BuildObjectPool(MainSceneRefs& refs);
-// Progression, swords, enemies and drops, the stage flow and the shop, wired together.
-void BuildBattle(MainSceneRefs& refs);
+// The tutorial window, hidden; on the window canvas, over the screens.
 void BuildTutorial(MainSceneRefs& refs);
+// Progression, swords, enemies and drops, the stage flow, the shop and the screens, wired together.
+void BuildBattle(MainSceneRefs& refs);
+// The developer's panel and log console over everything (shown with --debug or F12).
+void BuildDebugPanel(MainSceneRefs& refs);
 void BuildSceneController(MainSceneRefs& refs);
 
 // The background key of the player's current major stage (the last row past the end); empty

@@ -44,8 +44,8 @@ Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, st
     return text;
 }
 
-FillBar* MakeFillBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
-                         Color fill, int maxValue, float inset) {
+FillBar* MakeFillBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back, Color fill,
+                     int maxValue, float inset) {
     GameObject* root = MakeRect(std::move(name), parent, position, size);
     auto* backImage = root->AddComponent<Image>();
     backImage->color = back;

@@ -35,8 +35,8 @@ Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, st
                float fontSize, Color color = gfx::WHITE, gfx::HAlign hAlign = gfx::HAlign::Center);
 // A bar of a rounded back and a horizontal fill image, 0..maxValue.
 // `inset`: the rim of back left around the fill.
-FillBar* MakeFillBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back,
-                         Color fill, int maxValue, float inset = 4.f);
+FillBar* MakeFillBar(std::string name, Transform* parent, Vec2 position, Vec2 size, Color back, Color fill,
+                     int maxValue, float inset = 4.f);
 
 // Makes `text` show the localized text of `key`, in the current language and on every change.
 LocalizedText* Localize(Text* text, std::string_view key);

@@ -198,7 +198,7 @@ Image* MakeNotiDot(Transform* parent, std::string name, Vec2 position, float siz
 }
 
 int ScreenTabIndex(std::string_view name) {
-    static constexpr std::string_view NAMES[] = {"forge", "armory", "shop", "book"};
+    static constexpr std::string_view NAMES[] = {"forge", "armory", "shop", "book", "dungeon", "settings"};
     for (int i = 0; i < int(std::size(NAMES)); ++i)
         if (NAMES[i] == name) return i;
     return -1;
@@ -210,6 +210,8 @@ ScreensRefs BuildScreens(const ScreensSetup& setup) {
     BuildArmoryScreen(setup, out);
     BuildShopScreen(setup, out);
     BuildBookScreen(setup, out);
+    BuildDungeonScreen(setup, out);
+    BuildSettingsScreen(setup, out);
     BuildTabBar(setup, out);
     return out;
 }

@@ -17,6 +17,11 @@ namespace edgefall {
 
 class ArmoryController;
 class BookController;
+class DungeonController;
+class MaxDamageDungeonController;
+class SettingController;
+class StageController;
+class TutorialController;
 class BuyButton;
 class Button;
 class CanvasGroup;
@@ -38,7 +43,7 @@ namespace scenes {
 // Canvas pixels (720 x 1280, y down).
 inline constexpr float TAB_BAR_HEIGHT = 110.f;
 inline constexpr float TAB_BAR_TOP = 1280.f - TAB_BAR_HEIGHT;
-// Six slots: the four screens now, the dungeon and the settings to come.
+// Six slots: forge, armory, shop, book, dungeon, settings.
 inline constexpr int TAB_SLOTS = 6;
 inline constexpr float SCREEN_TOP = 560.f;
 inline constexpr float SCREEN_HEIGHT = TAB_BAR_TOP - SCREEN_TOP;
@@ -118,6 +123,10 @@ struct ScreensSetup {
     ArmoryController* armoryController = nullptr;
     BookController* bookController = nullptr;
     ShopController* shopController = nullptr;
+    StageController* stageController = nullptr;
+    TutorialController* tutorialController = nullptr;
+    Transform* mainCanvas = nullptr;   // under the screens: what the battle shows
+    Transform* windowCanvas = nullptr; // over the screens: windows and pop-ups
 };
 
 struct ScreensRefs {
@@ -132,6 +141,16 @@ struct ScreensRefs {
     Button* bookClose = nullptr;
     GameObject* forgeDot = nullptr;
     GameObject* armoryDot = nullptr;
+    // The dungeon tab and the settings screen: each view, how it is shown and its close button.
+    View* dungeonView = nullptr;
+    std::function<void(bool)> dungeonShow;
+    Button* dungeonClose = nullptr;
+    DungeonController* dungeonController = nullptr;
+    MaxDamageDungeonController* maxDamageDungeonController = nullptr;
+    View* settingsView = nullptr;
+    std::function<void(bool)> settingsShow;
+    Button* settingsClose = nullptr;
+    SettingController* settingController = nullptr;
     TabBar* tabBar = nullptr;
     MainScreens* screens = nullptr;
 };
@@ -141,13 +160,16 @@ void BuildForgeScreen(const ScreensSetup& setup, ScreensRefs& out);
 void BuildArmoryScreen(const ScreensSetup& setup, ScreensRefs& out);
 void BuildShopScreen(const ScreensSetup& setup, ScreensRefs& out);
 void BuildBookScreen(const ScreensSetup& setup, ScreensRefs& out);
+void BuildDungeonScreen(const ScreensSetup& setup, ScreensRefs& out);
+void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out);
 // The bottom tab bar over the four screens, one open at a time, with the forge and armory dots.
 void BuildTabBar(const ScreensSetup& setup, ScreensRefs& out);
 
 // All of the above, in order.
 ScreensRefs BuildScreens(const ScreensSetup& setup);
 
-// The screen names of the tabs, in tab order ("forge", "armory", "shop", "book"); -1 for another.
+// The screen names of the tabs, in tab order ("forge", "armory", "shop", "book", "dungeon",
+// "settings"); -1 for another.
 int ScreenTabIndex(std::string_view name);
 
 } // namespace scenes

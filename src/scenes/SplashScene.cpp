@@ -35,8 +35,7 @@ void BuildSplashScene(Scene&) {
 
     MakeImage("Logo", canvas, {360.f, 520.f}, {640.f, 320.f}, "ui/logo");
 
-    FillBar* bar =
-        MakeFillBar("LoadingBar", canvas, {360.f, 1010.f}, {520.f, 36.f}, BAR_BACK, BAR_FILL, 100);
+    FillBar* bar = MakeFillBar("LoadingBar", canvas, {360.f, 1010.f}, {520.f, 36.f}, BAR_BACK, BAR_FILL, 100);
 
     Text* loadingText = MakeText("LoadingText", canvas, {360.f, 1075.f}, {640.f, 56.f}, "", 34.f, TEXT);
     auto* localized = loadingText->gameObject().AddComponent<LocalizedText>();

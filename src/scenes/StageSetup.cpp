@@ -76,7 +76,7 @@ StageFlowRefs BuildStageFlow(const StageFlowSetup& setup) {
     out.bossIcon->SetActive(false);
 
     FillBar* bar = scenes::MakeFillBar("BossTimer", canvas, {412.f, rowY}, {280.f, 24.f}, TIMER_BACK,
-                                           TIMER_FILL, Timer::BAR_SCALE);
+                                       TIMER_FILL, Timer::BAR_SCALE);
     out.bossTimer = bar->gameObject().AddComponent<Timer>();
     out.bossTimer->m_ProgressBar = bar;
     Text* seconds =

@@ -1,6 +1,5 @@
-// The main screen's bottom tab bar: Forge, Armory, Shop and Book in the first four of six slots
-// (the dungeon and the settings take the last two). Tapping a tab opens its screen over the
-// bottom of the field and closes the one open; tapping the open tab closes it.
+// The main screen's bottom tab bar: Forge, Armory, Shop, Book, Dungeon and Settings. Tapping a tab opens its
+// screen over the bottom of the field and closes the one open; tapping the open tab closes it.
 #include "battle/SwordController.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -26,10 +25,10 @@ struct TabInfo {
     const char* icon;
     const char* label;
 };
-constexpr TabInfo TABS[] = {{"ForgeTab", "ui/tab_forge", "UI_TAB_FORGE"},
-                            {"ArmoryTab", "ui/tab_armory", "UI_TAB_ARMORY"},
-                            {"ShopTab", "ui/tab_shop", "UI_TAB_SHOP"},
-                            {"BookTab", "ui/tab_book", "UI_TAB_BOOK"}};
+constexpr TabInfo TABS[] = {
+    {"ForgeTab", "ui/tab_forge", "UI_TAB_FORGE"},       {"ArmoryTab", "ui/tab_armory", "UI_TAB_ARMORY"},
+    {"ShopTab", "ui/tab_shop", "UI_TAB_SHOP"},          {"BookTab", "ui/tab_book", "UI_TAB_BOOK"},
+    {"DungeonTab", "ui/tab_dungeon", "UI_TAB_DUNGEON"}, {"SettingsTab", "ui/settings", "UI_TAB_SETTINGS"}};
 
 template <class C> std::function<void(bool)> Shower(C* controller, void (C::*show)(bool)) {
     Handle<C> weak = controller;
@@ -81,13 +80,17 @@ void BuildTabBar(const ScreensSetup& setup, ScreensRefs& out) {
     auto* screens = bar->AddComponent<MainScreens>();
     screens->m_TabBar = tabs;
     out.screens = screens;
-    screens->m_Views = {out.forgeView, out.armoryView, out.shopView, out.bookView};
+    screens->m_Views = {out.forgeView, out.armoryView,  out.shopView,
+                        out.bookView,  out.dungeonView, out.settingsView};
     screens->m_Show = {Shower(out.forgeController, &ForgeController::ShowView),
                        Shower(setup.armoryController, &ArmoryController::ShowArmoryView),
                        Shower(setup.shopController, &ShopController::ShowView),
-                       Shower(setup.bookController, &BookController::ShowBookView)};
+                       Shower(setup.bookController, &BookController::ShowBookView),
+                       out.dungeonShow,
+                       out.settingsShow};
     Handle<MainScreens> weak = screens;
-    for (Button* close : {out.forgeClose, out.armoryClose, out.shopClose, out.bookClose})
+    for (Button* close :
+         {out.forgeClose, out.armoryClose, out.shopClose, out.bookClose, out.dungeonClose, out.settingsClose})
         if (close)
             close->onClick.AddListener([weak] {
                 if (weak) weak->Open(-1);
