@@ -131,6 +131,10 @@ void Engine::OnMinimizedChanged(bool minimized) {
     Application::Pause(!m_Focused || m_Minimized);
 }
 
+void Engine::OnKeyDown(gfx::Key key) {
+    Input::KeyDown(key);
+}
+
 void Engine::OnCloseRequested() {
     Application::Quit();
 }

@@ -44,6 +44,7 @@ class Engine final : public gfx::EventSink {
     void OnFocusChanged(bool focused) override;
     void OnMinimizedChanged(bool minimized) override;
     void OnCloseRequested() override;
+    void OnKeyDown(gfx::Key key) override;
 
   private:
     gfx::Renderer* m_Renderer;

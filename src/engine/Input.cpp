@@ -9,6 +9,7 @@
 #include "engine/UIRect.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace edgefall {
 namespace {
@@ -33,6 +34,7 @@ struct State {
     std::vector<Canvas*> canvases;
     std::vector<Transform*> pathA, pathB; // reused by the canvas order
     Vec2 lastPosition;
+    std::bitset<size_t(Key::Count)> keysQueued, keysDown;
 };
 
 State& state() {
@@ -319,8 +321,18 @@ GameObject* Input::RaycastUI(Vec2 p) {
     return nullptr;
 }
 
+void Input::KeyDown(Key key) {
+    if (key < Key::Count) state().keysQueued.set(size_t(key));
+}
+
+bool Input::GetKeyDown(Key key) {
+    return key < Key::Count && state().keysDown.test(size_t(key));
+}
+
 void Input::Dispatch() {
     auto& s = state();
+    s.keysDown = s.keysQueued;
+    s.keysQueued.reset();
     s.dispatching.swap(s.queue); // events queued by handlers wait for the next frame
     for (const PointerEvent& e : s.dispatching)
         Deliver(e);
@@ -335,6 +347,8 @@ void Input::Reset() {
     s.world.clear();
     s.worldSnapshot.clear();
     s.lastPosition = {};
+    s.keysQueued.reset();
+    s.keysDown.reset();
 }
 
 } // namespace edgefall

@@ -10,9 +10,12 @@
 
 #include <vector>
 
+#include "engine/gfx/Types.h"
+
 namespace edgefall {
 
 class GameObject;
+using gfx::Key;
 
 enum class PointerPhase { Down, Drag, Up, Scroll };
 
@@ -98,6 +101,11 @@ class Input final {
 
     // The UI element that would take a pointer at this point (null: the world gets it).
     static GameObject* RaycastUI(Vec2 canvasPosition);
+
+    // A key press, seen by GetKeyDown during the next frame's updates.
+    static void KeyDown(Key key);
+    // The key was pressed since the previous frame.
+    static bool GetKeyDown(Key key);
 
     // Engine use: delivers the queued events, in order.
     static void Dispatch();

@@ -17,10 +17,10 @@ class EventSink {
     virtual void OnWheel(Vec2 canvasPos, Vec2 delta) {}
     virtual void OnFocusChanged(bool focused) {}
     virtual void OnMinimizedChanged(bool minimized) {}
-    // Window close, SDL_QUIT or Escape.
+    // Window close or SDL_QUIT.
     virtual void OnCloseRequested() {}
-    // SDL keycode of a key pressed (not repeats); Escape also raises OnCloseRequested.
-    virtual void OnKeyDown(int keycode) {}
+    // A key pressed (not its repeats), of the keys the game knows.
+    virtual void OnKeyDown(Key key) {}
 };
 
 } // namespace edgefall::gfx

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <spdlog/fmt/fmt.h>
 #include <string>
 #include <string_view>
@@ -29,6 +30,36 @@
 
 namespace edgefall::gfx {
 namespace {
+
+std::optional<Key> ToKey(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_F11:
+        return Key::F11;
+    case SDLK_F12:
+        return Key::F12;
+    default:
+        return std::nullopt;
+    }
+}
 
 // ---------------------------------------------------------------- losing the display
 // Xlib's own handlers end the process when the server goes away or our window is destroyed by
@@ -956,8 +987,7 @@ class SdlRenderer final : public Renderer {
         }
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            sink.OnKeyDown(int(ev.key.keysym.sym));
-            if (ev.key.keysym.sym == SDLK_ESCAPE) sink.OnCloseRequested();
+            if (const auto key = ToKey(ev.key.keysym.sym)) sink.OnKeyDown(*key);
             break;
         default:
             break;

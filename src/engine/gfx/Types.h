@@ -58,4 +58,20 @@ inline constexpr Color BLACK{0, 0, 0, 255};
 inline constexpr Color TRANSPARENT{0, 0, 0, 0};
 inline constexpr Color MAGENTA{255, 0, 255, 255};
 
+// The keys the game reacts to; the platform maps its own codes to these.
+enum class Key : unsigned char {
+    Escape,
+    Enter,
+    Space,
+    Tab,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    F11,
+    F12,
+    Count
+};
+
 } // namespace edgefall::gfx

@@ -21,7 +21,7 @@ class RecordingSink final : public EventSink {
     void OnFocusChanged(bool f) override { events.push_back(f ? "focus" : "blur"); }
     void OnMinimizedChanged(bool m) override { events.push_back(m ? "minimized" : "restored"); }
     void OnCloseRequested() override { events.push_back("close"); }
-    void OnKeyDown(int key) override { events.push_back("key " + std::to_string(key)); }
+    void OnKeyDown(Key key) override { events.push_back("key " + std::to_string(int(key))); }
     void OnWheel(Vec2 p, Vec2 d) override {
         Add("wheel", p, 0);
         events.back() += " " + std::to_string(int(d.x)) + "," + std::to_string(int(d.y));
@@ -151,8 +151,9 @@ TEST_F(WindowTest, WindowStateAndCloseRequests) {
     key.key.windowID = m_WindowId;
     key.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&key);
+    // Escape is the game's to use (it closes a screen); it never closes the window.
     EXPECT_EQ(Poll(), (Events{"blur", "minimized", "restored", "focus", "close", "close",
-                              "key " + std::to_string(SDLK_ESCAPE), "close"}));
+                              "key " + std::to_string(int(Key::Escape))}));
 }
 
 TEST_F(WindowTest, ScreenshotIsTheFullCanvasWhateverTheWindow) {
