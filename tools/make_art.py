@@ -14,12 +14,14 @@ run and the committed files only change when this script does.
     assets/ui/ coin, ruby, logo, tabs, the list rows' icons, marks, dot, switch
     assets/item/ gold_box, ruby_box
     assets/trail/*.svg           swing trails      assets/effect/*.svg   hit sparks
+    assets/icon/edgefall.svg     256 x 256 application icon: crossed swords over a shield
 """
 
 import json
 import math
 import os
 import random
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -1438,6 +1440,36 @@ def logo():
     return s
 
 
+# --------------------------------------------------------------------------- application icon
+
+def embed(s, sub, transform, tag):
+    """Draws another picture into s under a transform, renaming its gradients so two copies coexist."""
+    ren = lambda t: re.sub(r'(id="|url\(#)([a-z])(\d+)', lambda m: f"{m.group(1)}{tag}{m.group(2)}{m.group(3)}", t)
+    s.defs += [ren(d) for d in sub.defs]
+    s.body.append(f'<g transform="{transform}">' + "".join(ren(b) for b in sub.body) + "</g>")
+
+
+def app_icon():
+    # A shield in the book's night purple with a gold rim, two blades crossed over it: the knight's
+    # and the golden sword, so the icon reads as the game at 16 px as well as at 256.
+    s = Svg(256, 256)
+    shield = ("M128,22 Q168,40 214,40 Q220,118 200,160 Q178,206 128,236 "
+              "Q78,206 56,160 Q36,118 42,40 Q88,40 128,22 Z")
+    s.path(shield, s.linear([(0, "#ffe680"), (1, "#b8760a")]), "#3a2206", 6)
+    s.path("M128,38 Q162,54 200,54 Q204,118 188,152 Q170,192 128,218 "
+           "Q86,192 68,152 Q52,118 56,54 Q94,54 128,38 Z",
+           s.linear([(0, "#5a5480"), (1, "#26233a")]), "#1a1828", 2)
+    s.path("M128,38 Q162,54 200,54 Q202,90 196,112 Q160,96 128,100 Q96,96 60,112 Q54,90 56,54 Q94,54 128,38 Z",
+           "#ffffff", opacity=0.08)
+    k = 0.9
+    for g, angle, tag in ((4, -38, "a"), (7, 38, "b")):
+        # Scale about the sword's own centre, then turn it about the icon's centre.
+        t = f"translate(128 {f(120)}) rotate({angle}) scale({k}) translate({-SW / 2} {-SH / 2})"
+        embed(s, draw_sword(g), t, tag)
+    s.circle(128, 56, 8, s.radial([(0, "#ffffff"), (0.5, "#ff6a7a"), (1, "#8a0a14")]), "#3a0408", 2)
+    return s
+
+
 TRAIL_COLORS = {
     "trail/white": ("#c8d8ff", "#ffffff"), "trail/blue": ("#3a8aff", "#a8e8ff"), "trail/gold": ("#ffb02a", "#fff2a0"),
     "trail/fire": ("#ff3a0a", "#ffd05a"), "trail/purple": ("#8a2aff", "#ff9aff"), "trail/rainbow": ("#ff5aff", "#6affff"),
@@ -1469,6 +1501,7 @@ def main():
         written.append(write(f"ui/{name}", fn()))
     written.append(write("item/gold_box", chest("gold")))
     written.append(write("item/ruby_box", chest("ruby")))
+    written.append(write("icon/edgefall", app_icon()))
     # Every asset key named by the tables must have its picture.
     keys = set()
     for row in make_content.sword_rows():
