@@ -36,6 +36,15 @@ configure_file(${EDGEFALL_PACKAGING}/edgefall.desktop.in ${EDGEFALL_GENERATED}/$
 configure_file(${EDGEFALL_PACKAGING}/edgefall.metainfo.xml.in
                ${EDGEFALL_GENERATED}/${EDGEFALL_APP_ID}.metainfo.xml @ONLY)
 configure_file(${EDGEFALL_PACKAGING}/edgefall.6.in ${EDGEFALL_GENERATED}/edgefall.6 @ONLY)
+# The changelog's date is the release date in the form Debian writes it.
+execute_process(COMMAND date -u -R -d "${EDGEFALL_RELEASE_DATE} 12:00" OUTPUT_VARIABLE EDGEFALL_RELEASE_DATE_RFC2822
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE date_rc)
+if(NOT date_rc EQUAL 0)
+  message(FATAL_ERROR "date could not read the release date ${EDGEFALL_RELEASE_DATE}")
+endif()
+configure_file(${EDGEFALL_PACKAGING}/changelog.in ${EDGEFALL_GENERATED}/changelog @ONLY)
+configure_file(${EDGEFALL_PACKAGING}/copyright.in ${EDGEFALL_GENERATED}/copyright @ONLY)
+install(FILES ${EDGEFALL_GENERATED}/changelog ${EDGEFALL_GENERATED}/copyright DESTINATION share/doc/edgefall)
 install(FILES ${EDGEFALL_GENERATED}/${EDGEFALL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${EDGEFALL_GENERATED}/${EDGEFALL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${EDGEFALL_GENERATED}/edgefall.6 DESTINATION share/man/man6)
@@ -79,20 +88,21 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${EDGEFALL_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${EDGEFALL_HOMEPAGE})
+# The summary above is the synopsis line; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "idle sword-fighting game for a portrait screen
- Swords strike waves of enemies on their own; tap the field to repair worn
- swords, strike with the touch sword and charge the fever gauge. Forge
- permanent upgrades, level up and promote the swords of the armory, collect
- every sword and monster in the book, and take on the dungeon.
- .
- The game plays in English and Korean and keeps its save under
- ~/.local/share/edgefall.")
+    "Swords strike waves of enemies on their own; tap the field to repair worn
+swords, strike with the touch sword and charge the fever gauge. Forge
+permanent upgrades, level up and promote the swords of the armory, collect
+every sword and monster in the book, and take on the dungeon.
+
+The game plays in English and Korean and keeps its save under
+~/.local/share/edgefall.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The text is drawn in NanumGothic, found through fontconfig by name at run time: no library links
 # to it, so dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${EDGEFALL_PACKAGING}/compress-docs.cmake)
 include(CPack)
 
 if(EDGEFALL_TESTS AND TARGET edgefall)

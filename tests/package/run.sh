@@ -59,8 +59,8 @@ for f in /usr/bin/edgefall $share/content/Localization/localization_en.json \
     $share/content/Localization/localization_kr.json $share/assets/sound/hit_1.wav \
     $share/assets/sound/normal_stage.ogg $share/assets/sword/grade_00.svg \
     /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
-    /usr/share/icons/hicolor/scalable/apps/$app_id.svg /usr/share/man/man6/edgefall.6 \
-    /usr/share/doc/edgefall/README.md; do
+    /usr/share/icons/hicolor/scalable/apps/$app_id.svg /usr/share/man/man6/edgefall.6.gz \
+    /usr/share/doc/edgefall/README.md /usr/share/doc/edgefall/copyright /usr/share/doc/edgefall/changelog.gz; do
     grep -qxF "$f" "$WORK/files" || fail "the package lacks $f"
 done
 for size in 16 32 48 64 128 256; do
@@ -87,7 +87,7 @@ appstreamcli validate --no-net --explain "$ROOT/usr/share/metainfo/$app_id.metai
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$ROOT/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "the metainfo has no release $version"
 if command -v man >/dev/null 2>&1; then
-    warn=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$ROOT/usr/share/man/man6/edgefall.6" 2>&1 >/dev/null)
+    warn=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$ROOT/usr/share/man/man6/edgefall.6.gz" 2>&1 >/dev/null)
     [ -z "$warn" ] || fail "the man page has warnings: $warn"
 fi
 
