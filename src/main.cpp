@@ -12,7 +12,9 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/WindowPrefs.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/gfx/MessageBox.h"
 #include "engine/gfx/Renderer.h"
@@ -349,6 +351,8 @@ int Run(const Options& o) {
             setenv("SDL_VIDEODRIVER", "x11,wayland,kmsdrm", 1);
         gfx::SdlRendererOptions ro;
         ro.assetsRoot = Resources::AssetsRoot();
+        ro.place = WindowPrefs::Load(); // the window as it was closed
+        if (ro.place) Screen::SetFullScreen(ro.place->fullScreen);
         renderer = gfx::CreateSdlRenderer(ro);
         if (!renderer) {
             const char* x11 = std::getenv("DISPLAY");

@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRenderer.h"
 #include "engine/Scheduler.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/TweenManager.h"
 #include "engine/gfx/FramePacer.h"
@@ -51,9 +52,11 @@ Engine::Engine(gfx::Renderer* renderer) : m_Renderer(renderer) {
     detail::Lifecycle::ClearDelayed();
     TweenManager::Instance().KillAll();
     if (m_Renderer) m_SceneRenderer = std::make_unique<SceneRenderer>(*m_Renderer);
+    m_FullScreen = Screen::fullScreen(); // the window was opened so
 }
 
 Engine::~Engine() {
+    m_WindowPrefs.Flush();
     SceneManager::UnloadAll();
     detail::Lifecycle::ClearDelayed();
     detail::Scheduler::Reset();
@@ -81,7 +84,15 @@ void Engine::Step(float dt) {
     Scheduler::TickInvokes();
     TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     if (Scene* scene = SceneManager::activeScene()) Lifecycle::RunLateUpdates(*scene);
+    if (m_Renderer) {
+        m_Renderer->SetResolution(Screen::width(), Screen::height());
+        if (Screen::fullScreen() != m_FullScreen) {
+            m_FullScreen = Screen::fullScreen();
+            m_Renderer->SetFullScreen(m_FullScreen);
+        }
+    }
     if (m_SceneRenderer) m_SceneRenderer->Draw(SceneManager::activeScene(), clearColor);
+    m_WindowPrefs.Tick(Time::realtimeSinceStartup());
     Scheduler::TickRoutines(Scheduler::Phase::EndOfFrame);
     Lifecycle::ProcessDelayedDestroys();
     Lifecycle::FlushDestroys();
@@ -135,7 +146,20 @@ void Engine::OnKeyDown(gfx::Key key) {
     Input::KeyDown(key);
 }
 
+void Engine::OnFullScreenToggled() {
+    Screen::SetFullScreen(!Screen::fullScreen());
+}
+
+void Engine::OnWindowPlaceChanged(const gfx::WindowPlace& place) {
+    // The window may leave full screen by itself (the window manager's own keys): Screen follows,
+    // and is not pushed back.
+    m_FullScreen = place.fullScreen;
+    Screen::SetFullScreen(place.fullScreen);
+    m_WindowPrefs.Changed(place, Time::realtimeSinceStartup());
+}
+
 void Engine::OnCloseRequested() {
+    m_WindowPrefs.Flush();
     Application::Quit();
 }
 

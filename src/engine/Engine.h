@@ -3,9 +3,11 @@
 //   time advance -> input dispatch -> Start of new components -> Update -> routines waiting a
 //   frame / seconds / a condition -> Invoke timers -> tweens -> LateUpdate -> draw (if a
 //   renderer) -> end-of-frame routines -> delayed and deferred destroys, scene switch.
+// The renderer draws at Screen's resolution and follows its full screen, both from the next frame.
 // Headless runs and tests call Step(1/60.f); Run() is the windowed loop (real clock, frames on
 // a fixed schedule of the target frame rate; the only place that reads real time).
 #include "engine/Math.h"
+#include "engine/WindowPrefs.h"
 #include "engine/gfx/EventSink.h"
 
 #include <functional>
@@ -45,12 +47,16 @@ class Engine final : public gfx::EventSink {
     void OnMinimizedChanged(bool minimized) override;
     void OnCloseRequested() override;
     void OnKeyDown(gfx::Key key) override;
+    void OnFullScreenToggled() override;
+    void OnWindowPlaceChanged(const gfx::WindowPlace& place) override;
 
   private:
     gfx::Renderer* m_Renderer;
     std::unique_ptr<SceneRenderer> m_SceneRenderer;
     bool m_Focused = true;
     bool m_Minimized = false;
+    bool m_FullScreen = false; // as the renderer was last told, or told us
+    WindowPrefs m_WindowPrefs;
 };
 
 } // namespace edgefall

@@ -2,6 +2,7 @@
 // What the platform window reports, already in canvas coordinates. The engine implements it;
 // every method defaults to ignoring the event.
 #include "engine/gfx/Types.h"
+#include "engine/gfx/WindowPlace.h"
 
 namespace edgefall::gfx {
 
@@ -21,6 +22,10 @@ class EventSink {
     virtual void OnCloseRequested() {}
     // A key pressed (not its repeats), of the keys the game knows.
     virtual void OnKeyDown(Key key) {}
+    // F11 or Alt+Enter: the player asks for full screen on or off.
+    virtual void OnFullScreenToggled() {}
+    // The window was moved, resized or went in or out of full screen (many a second while dragged).
+    virtual void OnWindowPlaceChanged(const WindowPlace& place) {}
 };
 
 } // namespace edgefall::gfx

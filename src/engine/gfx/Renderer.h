@@ -94,6 +94,17 @@ class Renderer {
     // The last finished frame at full canvas resolution. False (and a log line) when it cannot.
     virtual bool SavePng(const std::string& path) = 0;
 
+    // The resolution frames are drawn at from the next BeginFrame, in pixels; the frame is then
+    // scaled to the window. A size of another shape than 9:16 draws the 9:16 part that fits in it.
+    virtual void SetResolution(int width, int height) {}
+    // The pixels the last frame was drawn in (the canvas size where nothing is drawn).
+    virtual Size drawnSize() const { return {CANVAS_WIDTH, CANVAS_HEIGHT}; }
+    // Desktop full screen on or off; renderers without a window ignore it.
+    virtual void SetFullScreen(bool fullScreen) {}
+    // How frames are drawn, for the log, the debug panel and benches: "null", "offscreen",
+    // "software window" or "gpu".
+    virtual const char* drawingPath() const { return "null"; }
+
     const RenderStats& stats() const { return m_Stats; }
     void ResetStats() { m_Stats = {}; }
 

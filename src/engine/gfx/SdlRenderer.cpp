@@ -4,9 +4,11 @@
 #include "engine/gfx/FontLocator.h"
 #include "engine/gfx/Letterbox.h"
 #include "engine/gfx/RadialFill.h"
+#include "engine/gfx/SdlGamepads.h"
 #include "engine/gfx/SdlImageCache.h"
 #include "engine/gfx/SdlTextCache.h"
 #include "engine/gfx/SoftBlit.h"
+#include "engine/gfx/WindowIcon.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -173,6 +175,7 @@ SDL_Rect ShownRect(const SDL_Surface* ws) {
 class SdlRenderer final : public Renderer {
   public:
     ~SdlRenderer() override {
+        m_Gamepads.reset();
         if (m_Window) xWatch().window = 0;
         if (m_DisplayLost) {
             // Whatever SDL would do to take the window down talks to a server that is gone; the
@@ -195,15 +198,12 @@ class SdlRenderer final : public Renderer {
         IMG_Init(IMG_INIT_PNG);
         m_Fonts = LocateFonts(o.fontPath);
         if (o.offscreen) {
-            if (!MakeCanvas() || !DrawInto(m_Canvas, 1.f, 1.f)) return false;
+            if (!DrawIntoCanvas()) return false;
         } else {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start SDL video");
             m_VideoInit = true;
             SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
-            m_Window = SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(1, o.windowWidth), std::max(1, o.windowHeight),
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!m_Window) return Fail("cannot open the window");
+            if (!OpenWindow(o)) return false;
             m_Renderer = MakeWindowRenderer();
             if (!m_Renderer) return Fail("cannot create a renderer");
             SDL_RendererInfo info{};
@@ -218,17 +218,16 @@ class SdlRenderer final : public Renderer {
                 // second copy. See Retarget for the size it is drawn at.
                 SDL_DestroyRenderer(m_Renderer);
                 m_Renderer = nullptr;
-                if (!MakeCanvas()) return false;
                 m_ShowOnSurface = true;
                 if (!Retarget()) return false;
             } else {
-                m_CanvasTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                    SDL_TEXTUREACCESS_TARGET, CANVAS_WIDTH, CANVAS_HEIGHT);
-                if (!m_CanvasTexture) return Fail("cannot create the canvas texture");
-                SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+                if (!MakeCanvasTexture()) return false;
                 SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
                 MakeCaches();
             }
+            // The controllers' rumble, while the window is open; announced through its events.
+            m_Gamepads = std::make_unique<SdlGamepads>();
+            Haptics::SetDevice(m_Gamepads.get());
             // Last: making the renderer sets (and does not always put back) SDL's own X handlers.
             WatchX11Window(m_Window);
         }
@@ -236,7 +235,7 @@ class SdlRenderer final : public Renderer {
     }
 
     void BeginFrame(Color clear) override {
-        if (m_ShowOnSurface) Retarget();
+        ApplyResolution();
         ++m_Frame;
         m_Images->SetFrame(m_Frame);
         m_Text->SetFrame(m_Frame);
@@ -269,12 +268,12 @@ class SdlRenderer final : public Renderer {
     }
 
     // A window without a GPU draws the frame straight into the window's surface at the size it is
-    // shown: every draw is scaled as it is made, images are rasterised and texts laid out at the
-    // drawn size, and no scale pass follows. Smaller than the canvas (the usual case) that is far
-    // cheaper than drawing the canvas and scaling it; larger, it costs about what the scale pass
-    // did and is sharper. Only a surface of another pixel layout shows the canvas scaled by SDL.
-    // Only a new window surface (a resize) changes the target; the caches then start over, as
-    // everything is drawn at a new size anyway. False when nothing can be drawn.
+    // shown, up to the resolution asked for: every draw is scaled as it is made, images are
+    // rasterised and texts laid out at the drawn size, and no scale pass follows. A window shown
+    // larger than that resolution gets the frame drawn at it into our canvas and scaled up. Only a
+    // surface of another pixel layout shows the canvas scaled by SDL. Only a new window surface (a
+    // resize) or a new resolution changes the target; the caches then start over, as everything is
+    // drawn at a new size anyway. False when nothing can be drawn.
     bool Retarget() {
         SDL_Surface* ws = SDL_GetWindowSurface(m_Window);
         if (!ws) {
@@ -283,18 +282,23 @@ class SdlRenderer final : public Renderer {
             m_SurfaceLost = true;
             m_Shown = nullptr;
             // The view into the old surface may be gone with it.
-            return m_Surface == m_Canvas ? m_Renderer != nullptr : DrawInto(m_Canvas, 1.f, 1.f);
+            return DrawIntoCanvas();
         }
         m_SurfaceLost = false;
         if (ws == m_Shown && ws->pixels == m_ShownPixels && ws->w == m_ShownW && ws->h == m_ShownH &&
-            m_Renderer)
+            m_DrawFor == m_ShownFor && m_Renderer)
             return true;
         m_Shown = ws;
         m_ShownPixels = ws->pixels;
         m_ShownW = ws->w;
         m_ShownH = ws->h;
+        m_ShownFor = m_DrawFor;
         const SDL_Rect out = ShownRect(ws);
-        if (out.w > 0 && out.h > 0 && LikeCanvas(ws)) {
+        // Shown no larger than the resolution asked for (a pixel of rounding aside), it is drawn at
+        // the shown size, in place: pixels drawn beyond it would only be thrown away by scaling
+        // down. Shown larger, the frame is drawn at the resolution and scaled up.
+        const bool inPlace = out.w <= m_DrawFor.w + 1 && out.h <= m_DrawFor.h + 1;
+        if (inPlace && out.w > 0 && out.h > 0 && LikeCanvas(ws)) {
             DropRenderer(); // before the view it draws into
             if (m_View) SDL_FreeSurface(m_View);
             void* at = static_cast<Uint8*>(ws->pixels) + std::ptrdiff_t(out.y) * ws->pitch + out.x * 4;
@@ -305,7 +309,7 @@ class SdlRenderer final : public Renderer {
                 return true;
             Log::Error(fmt::format("gfx: cannot draw into the window's surface: {}", SDL_GetError()));
         }
-        return m_Surface == m_Canvas && m_Renderer ? true : DrawInto(m_Canvas, 1.f, 1.f);
+        return DrawIntoCanvas();
     }
 
     // The frame letterboxed into the window's own surface.
@@ -588,8 +592,7 @@ class SdlRenderer final : public Renderer {
             if (!shot) return Fail("cannot create the screenshot surface");
             SoftScaler().Scale(m_Surface, shot, {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
         } else if (!shot) {
-            shot =
-                SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+            shot = SDL_CreateRGBSurfaceWithFormat(0, m_TexSize.w, m_TexSize.h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!shot) return Fail("cannot create the screenshot surface");
             SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
             SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
@@ -600,6 +603,14 @@ class SdlRenderer final : public Renderer {
                 SDL_FreeSurface(shot);
                 return Fail("cannot read the frame back");
             }
+            if (shot->w != CANVAS_WIDTH || shot->h != CANVAS_HEIGHT) {
+                SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32,
+                                                                   SDL_PIXELFORMAT_ARGB8888);
+                if (full) SoftScaler().Scale(shot, full, {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+                SDL_FreeSurface(shot);
+                if (!full) return Fail("cannot create the screenshot surface");
+                shot = full;
+            }
         }
         const int rc = IMG_SavePNG(shot, path.c_str());
         if (shot != m_Surface) SDL_FreeSurface(shot);
@@ -608,6 +619,26 @@ class SdlRenderer final : public Renderer {
             return false;
         }
         return true;
+    }
+
+    void SetResolution(int width, int height) override {
+        m_Want = {std::clamp(width, 1, MAX_RESOLUTION), std::clamp(height, 1, MAX_RESOLUTION)};
+    }
+
+    Size drawnSize() const override { return {TargetWidth(), TargetHeight()}; }
+
+    void SetFullScreen(bool on) override {
+        if (!m_Window || m_DisplayLost) return;
+        const bool now = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (now == on) return;
+        if (SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::Warning(
+                fmt::format("gfx: cannot turn full screen {}: {}", on ? "on" : "off", SDL_GetError()));
+    }
+
+    const char* drawingPath() const override {
+        if (!m_Window) return "offscreen";
+        return m_ShowOnSurface ? "software window" : "gpu";
     }
 
   private:
@@ -646,12 +677,119 @@ class SdlRenderer final : public Renderer {
         return SDL_CreateRenderer(m_Window, -1, GPU); // no software window on this system
     }
 
-    // Our own ARGB8888 canvas at full size.
-    bool MakeCanvas() {
-        m_Canvas =
-            SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!m_Canvas) return Fail("cannot create the canvas surface");
+    // The 9:16 part of the resolution asked for, in whole pixels.
+    static Size DrawnFor(Size want) {
+        const RectF fit = LetterboxViewport(float(want.w), float(want.h));
+        return {std::max(1, int(std::lround(fit.w))), std::max(1, int(std::lround(fit.h)))};
+    }
+
+    // A new resolution asked for since the last frame takes effect here, before anything is drawn,
+    // so no frame is ever shown half at one size and half at another.
+    void ApplyResolution() {
+        const Size drawn = DrawnFor(m_Want);
+        if (m_ShowOnSurface) {
+            m_DrawFor = drawn;
+            Retarget();
+            return;
+        }
+        if (drawn == m_DrawFor) return;
+        const Size before = m_DrawFor;
+        m_DrawFor = drawn;
+        const bool ok = m_CanvasTexture ? MakeCanvasTexture() : DrawIntoCanvas();
+        if (!ok) m_DrawFor = before; // kept on the old size; asked again only by a new resolution
+    }
+
+    // The frame drawn into our own ARGB8888 canvas at the resolution asked for (offscreen, or a
+    // software window shown larger than it). A canvas of another size is replaced; the old one
+    // stays when no new one can be had.
+    bool DrawIntoCanvas() {
+        const Size want = m_DrawFor;
+        if (!m_Canvas || m_Canvas->w != want.w || m_Canvas->h != want.h) {
+            SDL_Surface* canvas =
+                SDL_CreateRGBSurfaceWithFormat(0, want.w, want.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!canvas) {
+                Fail("cannot create the canvas surface");
+                if (!m_Canvas) return false;
+                m_DrawFor = {m_Canvas->w, m_Canvas->h};
+            } else {
+                if (m_Surface == m_Canvas) DropRenderer(); // before the surface it draws into
+                if (m_Canvas) SDL_FreeSurface(m_Canvas);
+                m_Canvas = canvas;
+            }
+        } else if (m_Surface == m_Canvas && m_Renderer) {
+            return true;
+        }
+        return DrawInto(m_Canvas, float(m_Canvas->w) / float(CANVAS_WIDTH),
+                        float(m_Canvas->h) / float(CANVAS_HEIGHT));
+    }
+
+    // The GPU's canvas texture at the resolution asked for: every draw scaled from canvas units,
+    // images rasterised and texts laid out at that size. The old texture stays when no new one
+    // can be had.
+    bool MakeCanvasTexture() {
+        SDL_Texture* t = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           m_DrawFor.w, m_DrawFor.h);
+        if (!t) return Fail("cannot create the canvas texture");
+        if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
+        m_CanvasTexture = t;
+        m_TexSize = m_DrawFor;
+        m_ScaleX = float(m_TexSize.w) / float(CANVAS_WIDTH);
+        m_ScaleY = float(m_TexSize.h) / float(CANVAS_HEIGHT);
+        m_Scale = std::min(m_ScaleX, m_ScaleY);
+        SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
+        if (m_Images) m_Images->SetDrawScale(m_Scale);
+        if (m_Text) m_Text->SetDrawScale(m_Scale);
         return true;
+    }
+
+    // The window at its remembered size and place, fitted to the displays connected now; without
+    // one, at the size asked for, centred.
+    bool OpenWindow(const SdlRendererOptions& o) {
+        WindowPlace at;
+        at.width = std::max(1, o.windowWidth);
+        at.height = std::max(1, o.windowHeight);
+        if (o.place) {
+            std::vector<PixelRect> displays;
+            for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+                SDL_Rect r{};
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+                    displays.push_back({r.x, r.y, r.w, r.h});
+            }
+            at = FitToDisplays(*o.place, displays);
+        }
+        if (o.place && !(at == *o.place))
+            Log::Info(fmt::format("gfx: the remembered window {}x{} at ({}, {}) does not fit the displays; "
+                                  "opening {}x{} at ({}, {})",
+                                  o.place->width, o.place->height, o.place->x, o.place->y, at.width,
+                                  at.height, at.x, at.y));
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (at.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m_Window =
+            SDL_CreateWindow(o.windowTitle.c_str(), at.positioned ? at.x : int(SDL_WINDOWPOS_CENTERED),
+                             at.positioned ? at.y : int(SDL_WINDOWPOS_CENTERED), at.width, at.height, flags);
+        if (!m_Window) return Fail("cannot open the window");
+        m_Place = at;
+        if (SDL_Surface* icon = MakeWindowIcon(o.assetsRoot)) {
+            SDL_SetWindowIcon(m_Window, icon);
+            SDL_FreeSurface(icon);
+        }
+        return true;
+    }
+
+    // The window's place as it stands; its windowed size and place are kept while full screen.
+    // Told to the sink after a move, a resize or a change of full screen.
+    void ReportPlace(EventSink& sink) {
+        const Uint32 flags = SDL_GetWindowFlags(m_Window);
+        WindowPlace p = m_Place;
+        p.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!p.fullScreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+            SDL_GetWindowPosition(m_Window, &p.x, &p.y);
+            SDL_GetWindowSize(m_Window, &p.width, &p.height);
+            p.positioned = true;
+        }
+        if (p == m_Place) return;
+        m_Place = p;
+        sink.OnWindowPlaceChanged(p);
     }
 
     // The frame drawn into target (scaleX by scaleY of its pixels to a canvas pixel) by a
@@ -698,8 +836,8 @@ class SdlRenderer final : public Renderer {
     Vec2 Scaled(Vec2 p) const { return {p.x * m_ScaleX, p.y * m_ScaleY}; }
     bool scaled() const { return m_ScaleX != 1.f || m_ScaleY != 1.f; }
 
-    int TargetWidth() const { return m_Surface ? m_Surface->w : CANVAS_WIDTH; }
-    int TargetHeight() const { return m_Surface ? m_Surface->h : CANVAS_HEIGHT; }
+    int TargetWidth() const { return m_Surface ? m_Surface->w : m_TexSize.w; }
+    int TargetHeight() const { return m_Surface ? m_Surface->h : m_TexSize.h; }
 
     bool Fail(std::string_view what) {
         Log::Error(fmt::format("gfx: {}: {}", what, SDL_GetError()));
@@ -949,6 +1087,11 @@ class SdlRenderer final : public Renderer {
                     m_Minimized = false;
                     sink.OnMinimizedChanged(false);
                 }
+                ReportPlace(sink);
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                ReportPlace(sink);
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 sink.OnCloseRequested();
@@ -985,16 +1128,29 @@ class SdlRenderer final : public Renderer {
             Pointer(kind, id, ev.tfinger.x * float(w), ev.tfinger.y * float(h), sink);
             break;
         }
-        case SDL_KEYDOWN:
-            if (ev.key.repeat) break;
-            if (const auto key = ToKey(ev.key.keysym.sym)) sink.OnKeyDown(*key);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_Gamepads) m_Gamepads->Handle(ev);
             break;
+        case SDL_KEYDOWN: {
+            if (ev.key.repeat) break;
+            const SDL_Keycode sym = ev.key.keysym.sym;
+            const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+            if (enter && (ev.key.keysym.mod & KMOD_ALT)) {
+                sink.OnFullScreenToggled(); // the Enter belongs to the shortcut, not to the game
+                break;
+            }
+            if (sym == SDLK_F11) sink.OnFullScreenToggled();
+            if (const auto key = ToKey(sym)) sink.OnKeyDown(*key);
+            break;
+        }
         default:
             break;
         }
     }
 
     static constexpr int MAX_POINTERS = 11;
+    static constexpr int MAX_RESOLUTION = 8192; // past any texture a GPU gives
 
     SdlRendererOptions m_Options;
     FontPaths m_Fonts;
@@ -1006,6 +1162,12 @@ class SdlRenderer final : public Renderer {
     // its edges land on whole pixels (the two differ by well under a pixel over the canvas). Sizes
     // (text, corners, line widths) take the smaller.
     float m_ScaleX = 1.f, m_ScaleY = 1.f, m_Scale = 1.f;
+    Size m_Want{CANVAS_WIDTH, CANVAS_HEIGHT};    // the resolution asked for
+    Size m_DrawFor{CANVAS_WIDTH, CANVAS_HEIGHT}; // its 9:16 part, in force from the frame begun
+    Size m_ShownFor{};                           // what the software window's target was made for
+    Size m_TexSize{CANVAS_WIDTH, CANVAS_HEIGHT}; // the GPU's canvas texture
+    WindowPlace m_Place;                         // as last told
+    std::unique_ptr<SdlGamepads> m_Gamepads;
     SDL_Renderer* m_Renderer = nullptr; // draws the frame
     bool m_ShowOnSurface = false;       // a window without a GPU shows the frame through its surface
     bool m_SurfaceLost = false;

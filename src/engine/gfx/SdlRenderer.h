@@ -2,9 +2,11 @@
 // The SDL2 drawing backend: a portrait window with the canvas letterboxed into it, or an
 // offscreen 720 x 1280 software surface (screenshots, tests). Works with SDL_VIDEODRIVER=offscreen.
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/WindowPlace.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace edgefall::gfx {
@@ -15,6 +17,9 @@ struct SdlRendererOptions {
     bool offscreen = false;
     int windowWidth = 540;
     int windowHeight = 960;
+    // The remembered window, fitted to the displays; when set, windowWidth and windowHeight do
+    // not count.
+    std::optional<WindowPlace> place;
     std::string windowTitle = "Edgefall";
     // Empty: $EDGEFALL_FONT, else NanumGothic through fontconfig.
     std::string fontPath;

@@ -32,6 +32,13 @@ struct RectF {
     constexpr bool operator==(const RectF&) const = default;
 };
 
+// A size in whole pixels.
+struct Size {
+    int w = 0;
+    int h = 0;
+    constexpr bool operator==(const Size&) const = default;
+};
+
 struct Color {
     std::uint8_t r = 255;
     std::uint8_t g = 255;
