@@ -90,6 +90,11 @@ if command -v man >/dev/null 2>&1; then
     warn=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$ROOT/usr/share/man/man6/edgefall.6.gz" 2>&1 >/dev/null)
     [ -z "$warn" ] || fail "the man page has warnings: $warn"
 fi
+# The man page keeps up with the options the game takes.
+man_text=$(gzip -dc "$ROOT/usr/share/man/man6/edgefall.6.gz" | sed 's/\\-/-/g')
+for opt in $("$ROOT/usr/bin/edgefall" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    echo "$man_text" | grep -qF -- "$opt" || fail "the man page does not describe $opt"
+done
 
 # The unpacked game plays on its own files: the content root comes from its own location.
 unset EDGEFALL_CONTENT EDGEFALL_ASSETS
