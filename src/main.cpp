@@ -20,6 +20,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/Autoplayer.h"
+#include "scenes/DebugController.h"
 #include "scenes/RunReport.h"
 #include "scenes/Scenes.h"
 
@@ -331,6 +332,7 @@ int Run(const Options& o) {
     scenes::Autoplayer autoplay(o.autoplay);
     if (o.buy == "greedy") autoplay.SetBuyRule(scenes::BuyRule::Greedy);
     if (!o.show.empty()) scenes::SetScreenAtStart(o.show);
+    scenes::SetDebugPanelAtStart(o.debug);
 
     const bool screenshot = !o.screenshot.empty();
     std::unique_ptr<gfx::Renderer> renderer;
@@ -449,7 +451,7 @@ int main(int argc, char** argv) {
     app.add_option("--show", o.show, "Open a screen at start")
         ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "levelup", "unlock",
                                "tutorial", "debug"}));
-    app.add_flag("--debug", o.debug, "Debug lines in the log and on the console");
+    app.add_flag("--debug", o.debug, "Debug lines in the log and on the console, and the debug panel (F12)");
     auto* restore =
         app.add_option("--restore-backup", o.restoreBackup,
                        "Copy hourly backup N (1 newest .. 5) over the save, keeping it as data.bin.bak, "

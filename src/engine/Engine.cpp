@@ -151,10 +151,14 @@ void Engine::OnFullScreenToggled() {
 }
 
 void Engine::OnWindowPlaceChanged(const gfx::WindowPlace& place) {
-    // The window may leave full screen by itself (the window manager's own keys): Screen follows,
-    // and is not pushed back.
-    m_FullScreen = place.fullScreen;
-    Screen::SetFullScreen(place.fullScreen);
+    // The window may change full screen by itself (the window manager's own keys): Screen follows,
+    // and is not pushed back. A change asked for and not yet made stands: the report may be of the
+    // state before it.
+    const bool asked = Screen::fullScreen() != m_FullScreen;
+    if (!asked && place.fullScreen != m_FullScreen) {
+        m_FullScreen = place.fullScreen;
+        Screen::SetFullScreen(place.fullScreen);
+    }
     m_WindowPrefs.Changed(place, Time::realtimeSinceStartup());
 }
 

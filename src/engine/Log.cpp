@@ -4,7 +4,9 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace edgefall::Log {
 namespace {
@@ -15,6 +17,8 @@ struct Sinks {
     bool consoleEnabled = true;
     bool debugEnabled = false;
     Capture* capture = nullptr;
+    std::vector<Listener*> listeners;
+    bool telling = false; // inside a listener
 
     Sinks() {
         console = std::make_shared<spdlog::logger>("edgefall",
@@ -56,6 +60,23 @@ void Write(Level level, std::string_view text) {
         // each is written through and only the debug chatter waits in the buffer.
         if (level >= Level::Info) s.file->flush();
     }
+    if (level >= Level::Info && !s.listeners.empty() && !s.telling) {
+        s.telling = true;
+        // By index: a listener may go away while it is told.
+        for (std::size_t i = 0; i < s.listeners.size(); ++i)
+            s.listeners[i]->OnLogLine(level, text);
+        s.telling = false;
+    }
+}
+
+void AddListener(Listener* listener) {
+    auto& list = sinks().listeners;
+    if (listener && std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+}
+
+void RemoveListener(Listener* listener) {
+    auto& list = sinks().listeners;
+    list.erase(std::remove(list.begin(), list.end(), listener), list.end());
 }
 
 void Debug(std::string_view text) {

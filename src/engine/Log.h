@@ -49,4 +49,14 @@ class Capture {
 
 void Write(Level level, std::string_view text);
 
+// Sees every line from info up as it is logged (the in-game console). A line logged from inside
+// OnLogLine reaches the other sinks but no listener.
+class Listener {
+  public:
+    virtual ~Listener() = default;
+    virtual void OnLogLine(Level level, std::string_view text) = 0;
+};
+void AddListener(Listener* listener);
+void RemoveListener(Listener* listener);
+
 } // namespace edgefall::Log

@@ -1,7 +1,9 @@
 #include "engine/gfx/SdlRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/Overlay.h"
 #include "engine/gfx/FontLocator.h"
+#include "engine/gfx/ImGuiLayer.h"
 #include "engine/gfx/Letterbox.h"
 #include "engine/gfx/RadialFill.h"
 #include "engine/gfx/SdlGamepads.h"
@@ -180,10 +182,13 @@ class SdlRenderer final : public Renderer {
         if (m_DisplayLost) {
             // Whatever SDL would do to take the window down talks to a server that is gone; the
             // process is on its way out, so the window's resources are left to it.
+            (void)m_Overlay.release();
             if (m_View) SDL_FreeSurface(m_View);
             if (m_Canvas) SDL_FreeSurface(m_Canvas);
             return;
         }
+        m_Overlay.reset(); // before the renderers its textures belong to
+        if (m_OverlayRenderer) SDL_DestroyRenderer(m_OverlayRenderer);
         DropRenderer();
         if (m_CanvasTexture) SDL_DestroyTexture(m_CanvasTexture);
         if (m_View) SDL_FreeSurface(m_View);
@@ -254,6 +259,7 @@ class SdlRenderer final : public Renderer {
         Settle();
         m_InFrame = false;
         if (!m_Window) {
+            DrawOverlay(m_Renderer, TargetWidth(), TargetHeight());
             SDL_RenderFlush(m_Renderer);
             return;
         }
@@ -339,6 +345,7 @@ class SdlRenderer final : public Renderer {
             SDL_Rect to = out; // another layout of pixels: SDL converts as it scales
             SDL_BlitScaled(m_Surface, nullptr, ws, &to);
         }
+        DrawOverlayOnSurface(ws);
         SDL_UpdateWindowSurface(m_Window);
     }
 
@@ -352,6 +359,7 @@ class SdlRenderer final : public Renderer {
         const RectF vp = LetterboxViewport(float(w), float(h));
         const SDL_FRect dst{vp.x, vp.y, vp.w, vp.h};
         SDL_RenderCopyF(to, m_CanvasTexture, nullptr, &dst);
+        DrawOverlay(to, w, h);
         SDL_RenderPresent(to);
     }
 
@@ -572,7 +580,7 @@ class SdlRenderer final : public Renderer {
         if (!m_DisplayLost) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev))
-                Dispatch(ev, sink);
+                if (!m_Overlay || !m_Overlay->ProcessEvent(ev)) Dispatch(ev, sink);
         }
         if (!m_DisplayLost && xWatch().lost) {
             m_DisplayLost = true;
@@ -762,12 +770,13 @@ class SdlRenderer final : public Renderer {
                                   "opening {}x{} at ({}, {})",
                                   o.place->width, o.place->height, o.place->x, o.place->y, at.width,
                                   at.height, at.x, at.y));
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (at.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         m_Window =
             SDL_CreateWindow(o.windowTitle.c_str(), at.positioned ? at.x : int(SDL_WINDOWPOS_CENTERED),
                              at.positioned ? at.y : int(SDL_WINDOWPOS_CENTERED), at.width, at.height, flags);
         if (!m_Window) return Fail("cannot open the window");
+        // Opened windowed first, so that leaving full screen comes back to the remembered window.
+        if (at.fullScreen) SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         m_Place = at;
         if (SDL_Surface* icon = MakeWindowIcon(o.assetsRoot)) {
             SDL_SetWindowIcon(m_Window, icon);
@@ -822,11 +831,44 @@ class SdlRenderer final : public Renderer {
     }
 
     void DropRenderer() {
+        if (m_Overlay) m_Overlay->Unbind();
         m_Text.reset();
         m_Images.reset();
         DropDiscs();
         if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
         m_Renderer = nullptr;
+    }
+
+    // The developer's overlay over the finished frame, at the target's own size (the window's, or
+    // the canvas offscreen). No ImGui frame at all while nothing shows it.
+    void DrawOverlay(SDL_Renderer* to, int w, int h) {
+        if (!Overlay::shown()) {
+            if (m_Overlay) m_Overlay->Skip();
+            return;
+        }
+        if (!m_Overlay) m_Overlay = std::make_unique<ImGuiLayer>(m_Window, m_Fonts.regular);
+        m_Overlay->Draw(to, w, h);
+    }
+
+    // Without a GPU the overlay is drawn into the window's surface by a software renderer of its
+    // own, over the letterbox too; a new surface (a resize) gets a new one.
+    void DrawOverlayOnSurface(SDL_Surface* ws) {
+        if (!Overlay::shown()) {
+            if (m_Overlay) m_Overlay->Skip();
+            return;
+        }
+        if (ws != m_OverlaySurface || !m_OverlayRenderer) {
+            if (m_Overlay) m_Overlay->Unbind();
+            if (m_OverlayRenderer) SDL_DestroyRenderer(m_OverlayRenderer);
+            m_OverlayRenderer = SDL_CreateSoftwareRenderer(ws);
+            m_OverlaySurface = ws;
+            if (!m_OverlayRenderer) {
+                Fail("cannot draw the overlay into the window's surface");
+                return;
+            }
+        }
+        DrawOverlay(m_OverlayRenderer, ws->w, ws->h);
+        SDL_RenderFlush(m_OverlayRenderer);
     }
 
     // Canvas coordinates to the pixels drawn into (the same, unless drawn smaller in a window).
@@ -1192,6 +1234,9 @@ class SdlRenderer final : public Renderer {
     std::vector<int> m_Indices;
     std::vector<Vec2> m_Outline;
     std::vector<Disc> m_Discs;
+    std::unique_ptr<ImGuiLayer> m_Overlay; // made when the overlay is first shown
+    SDL_Renderer* m_OverlayRenderer = nullptr; // the software window's, over its surface
+    const SDL_Surface* m_OverlaySurface = nullptr;
 };
 
 } // namespace

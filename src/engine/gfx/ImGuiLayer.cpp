@@ -1,0 +1,276 @@
+#include "engine/gfx/ImGuiLayer.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <imgui_internal.h> // ImTextCharFromUtf8
+
+#include <algorithm>
+#include <cfloat>
+#include <filesystem>
+#include <spdlog/fmt/fmt.h>
+
+namespace edgefall::gfx {
+namespace {
+
+static_assert(sizeof(ImWchar) == sizeof(unsigned short), "the glyph ranges are kept as 16-bit code points");
+
+constexpr float FONT_SIZE = 16.f;
+constexpr float FIXED_STEP = 1.f / 60.f;
+constexpr float BACKGROUND_ALPHA = 0.85f;
+
+// The next code point of UTF-8 text, and how many bytes it took (at least 1, so a bad byte is
+// stepped over).
+std::uint32_t NextCodePoint(const char* s, int& length) {
+    unsigned int c = 0;
+    length = ImTextCharFromUtf8(&c, s, nullptr);
+    if (length <= 0) length = 1;
+    return c;
+}
+
+} // namespace
+
+ImGuiLayer::ImGuiLayer(SDL_Window* window, const std::string& fontPath)
+    : m_Window(window), m_FontPath(fontPath) {
+    IMGUI_CHECKVERSION();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    m_Context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(m_Context);
+    ImGuiIO& io = ImGui::GetIO();
+    // Nothing of the overlay goes to disk: its windows are laid out by the game every frame.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    m_BaseStyle = std::make_unique<ImGuiStyle>(ImGui::GetStyle());
+    BuildFont();
+    if (m_Window) ImGui_ImplSDL2_InitForSDLRenderer(m_Window);
+    if (previous) ImGui::SetCurrentContext(previous);
+}
+
+ImGuiLayer::~ImGuiLayer() {
+    ImGui::SetCurrentContext(m_Context);
+    if (m_Bound) ImGui_ImplSDLRenderer_Shutdown();
+    if (m_Window) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(m_Context);
+}
+
+void ImGuiLayer::BuildFont() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    std::error_code ec;
+    if (!m_FontPath.empty() && std::filesystem::is_regular_file(m_FontPath, ec)) {
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
+        for (std::uint32_t c : m_ExtraGlyphs)
+            builder.AddChar(ImWchar(c));
+        ImVector<ImWchar> ranges;
+        builder.BuildRanges(&ranges);
+        m_Ranges.assign(ranges.begin(), ranges.end());
+        ImFontConfig config;
+        // One sample across is plenty at this size, and keeps the atlas small.
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        if (io.Fonts->AddFontFromFileTTF(m_FontPath.c_str(), FONT_SIZE, &config,
+                                         reinterpret_cast<const ImWchar*>(m_Ranges.data())))
+            return;
+        Log::Warning(fmt::format("gfx: the overlay cannot use the font {}; using ImGui's own", m_FontPath));
+        m_FontPath.clear();
+    }
+    io.Fonts->AddFontDefault();
+}
+
+void ImGuiLayer::Need(const char* text) {
+    if (m_FontPath.empty()) return;
+    for (const char* p = text; *p;) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 1;
+        const std::uint32_t c = NextCodePoint(p, length);
+        p += length;
+        if (c > 0xFFFF) continue; // beyond what 16-bit glyph ranges hold
+        const ImFont* font = ImGui::GetFont();
+        if (font && font->FindGlyphNoFallback(ImWchar(c))) continue;
+        const auto at = std::lower_bound(m_ExtraGlyphs.begin(), m_ExtraGlyphs.end(), c);
+        if (at != m_ExtraGlyphs.end() && *at == c) continue;
+        m_ExtraGlyphs.insert(at, c);
+        m_FontDirty = true;
+    }
+}
+
+void ImGuiLayer::BindRenderer(SDL_Renderer* renderer) {
+    if (renderer == m_Bound) return;
+    if (m_Bound) ImGui_ImplSDLRenderer_Shutdown();
+    m_Bound = nullptr;
+    if (renderer && ImGui_ImplSDLRenderer_Init(renderer)) m_Bound = renderer;
+}
+
+bool ImGuiLayer::ProcessEvent(const SDL_Event& ev) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_Context);
+    if (m_Window) ImGui_ImplSDL2_ProcessEvent(&ev);
+    if (previous) ImGui::SetCurrentContext(previous);
+
+    switch (ev.type) {
+    // The game reads the left button only; the overlay keeps each left press it took.
+    case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which == SDL_TOUCH_MOUSEID) return false;
+        if (ev.button.button != SDL_BUTTON_LEFT) return Covers(float(ev.button.x), float(ev.button.y));
+        m_MouseCaptured = Covers(float(ev.button.x), float(ev.button.y));
+        return m_MouseCaptured;
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !m_MouseCaptured)
+            return false;
+        m_MouseCaptured = false;
+        return true;
+    case SDL_MOUSEMOTION:
+        return ev.motion.which != SDL_TOUCH_MOUSEID && m_MouseCaptured;
+    case SDL_MOUSEWHEEL:
+        return ev.wheel.which != SDL_TOUCH_MOUSEID && Covers(float(ev.wheel.mouseX), float(ev.wheel.mouseY));
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const auto id = std::int64_t(ev.tfinger.fingerId);
+        const auto held = std::find(m_Fingers.begin(), m_Fingers.end(), id);
+        if (ev.type != SDL_FINGERDOWN) {
+            if (held == m_Fingers.end()) return false;
+            if (ev.type == SDL_FINGERUP) m_Fingers.erase(held);
+            return true;
+        }
+        int w = 0, h = 0;
+        if (m_Window) SDL_GetWindowSize(m_Window, &w, &h);
+        if (!Covers(ev.tfinger.x * float(w), ev.tfinger.y * float(h))) return false;
+        if (held == m_Fingers.end()) m_Fingers.push_back(id);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ImGuiLayer::Covers(float x, float y) const {
+    for (const Rect& r : m_Windows)
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+    return false;
+}
+
+void ImGuiLayer::Skip() {
+    m_Windows.clear();
+}
+
+void ImGuiLayer::Unbind() {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_Context);
+    BindRenderer(nullptr);
+    if (previous && previous != m_Context) ImGui::SetCurrentContext(previous);
+}
+
+void ImGuiLayer::Draw(SDL_Renderer* renderer, int width, int height) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_Context);
+    ImGuiIO& io = ImGui::GetIO();
+    if (m_FontDirty) {
+        m_FontDirty = false;
+        BuildFont();
+        // The renderer backend makes its font texture again from the new atlas.
+        if (m_Bound) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    }
+    BindRenderer(renderer);
+    if (!m_Bound) {
+        if (previous) ImGui::SetCurrentContext(previous);
+        return;
+    }
+    ImGui_ImplSDLRenderer_NewFrame();
+    if (m_Window) {
+        ImGui_ImplSDL2_NewFrame();
+    } else {
+        io.DeltaTime = FIXED_STEP;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    }
+    // Drawn over whatever the target holds, at its own size (the window's, or the canvas).
+    io.DisplaySize = ImVec2(float(width), float(height));
+    io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
+    m_Drawing.clear();
+    ImGui::NewFrame();
+    Overlay::Draw(*this);
+    ImGui::Render();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    m_Windows.swap(m_Drawing);
+    if (previous && previous != m_Context) ImGui::SetCurrentContext(previous);
+}
+
+void ImGuiLayer::ApplyScale(float scale) {
+    scale = std::max(scale, 1.f);
+    if (scale == m_Scale) return;
+    m_Scale = scale;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style = *m_BaseStyle;
+    style.ScaleAllSizes(scale);
+    ImGui::GetIO().FontGlobalScale = scale;
+}
+
+bool ImGuiLayer::BeginWindow(const char* title, Vec2 position, float scale) {
+    ApplyScale(scale);
+    ImGui::SetNextWindowPos(ImVec2(position.x, position.y), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(BACKGROUND_ALPHA);
+    constexpr ImGuiWindowFlags FLAGS = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing;
+    return ImGui::Begin(title, nullptr, FLAGS);
+}
+
+void ImGuiLayer::EndWindow() {
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    m_Drawing.push_back({pos.x, pos.y, size.x, size.y});
+    ImGui::End();
+}
+
+void ImGuiLayer::Label(const char* text) {
+    Need(text);
+    ImGui::TextUnformatted(text);
+}
+
+void ImGuiLayer::ColoredLabel(const char* text, Color color) {
+    Need(text);
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(color.r, color.g, color.b, color.a));
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+}
+
+bool ImGuiLayer::Button(const char* label) {
+    Need(label);
+    return ImGui::Button(label);
+}
+
+void ImGuiLayer::SameLine() {
+    ImGui::SameLine();
+}
+
+void ImGuiLayer::Separator() {
+    ImGui::Separator();
+}
+
+bool ImGuiLayer::BeginScroll(const char* id, Vec2 size, bool toBottom) {
+    m_ScrollToBottom = toBottom;
+    return ImGui::BeginChild(id, ImVec2(size.x * m_Scale, size.y * m_Scale), true,
+                             ImGuiWindowFlags_HorizontalScrollbar);
+}
+
+void ImGuiLayer::EndScroll() {
+    // Kept at its end while it is there, so new lines stay in view.
+    if (m_ScrollToBottom || ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.f);
+    m_ScrollToBottom = false;
+    ImGui::EndChild();
+}
+
+Vec2 ImGuiLayer::displaySize() const {
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    return {size.x, size.y};
+}
+
+} // namespace edgefall::gfx

@@ -1,0 +1,66 @@
+// A remembered window place fitted to the displays connected now.
+#include "engine/gfx/WindowPlace.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace edgefall::gfx {
+namespace {
+
+WindowPlace At(int x, int y, int w, int h) {
+    return {x, y, w, h, true, false};
+}
+
+TEST(WindowPlaceTest, PlaceIsKeptOnSomeDisplayElseCentredOnThePrimary) {
+    // The primary 1920 x 1080 (a panel at the bottom), a second one to its right, 1080 x 1920.
+    const std::vector<PixelRect> displays = {{0, 0, 1920, 1040}, {1920, 0, 1080, 1920}};
+    struct Case {
+        const char* what;
+        WindowPlace stored;
+        WindowPlace opened;
+    };
+    const Case cases[] = {
+        {"on the primary", At(100, 50, 540, 960), At(100, 50, 540, 960)},
+        {"on the second display", At(2100, 400, 540, 960), At(2100, 400, 540, 960)},
+        {"mostly off the primary, a grip left", At(1800, 500, 540, 960), At(1800, 500, 540, 960)},
+        {"where an unplugged third display was", At(3100, 200, 540, 960), At(690, 40, 540, 960)},
+        {"far off every display", At(-40000, -40000, 540, 960), At(690, 40, 540, 960)},
+        {"only a sliver showing", At(-500, 100, 540, 960), At(690, 40, 540, 960)},
+        {"the title bar above the display", At(300, -200, 540, 960), At(300, 0, 540, 960)},
+        {"taller than its display", At(100, 0, 540, 5000), At(100, 0, 540, 1040)},
+        {"absurdly large on the second", At(2000, 0, 90000, 90000), At(2000, 0, 1080, 1920)},
+        {"absurdly small", At(100, 100, 3, -7), At(100, 100, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT)},
+        {"a huge window reaching the display, made smaller, left off it", At(-60000, 0, 61000, 900),
+         At(0, 70, 1920, 900)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPlace got = FitToDisplays(c.stored, displays);
+        EXPECT_EQ(got.x, c.opened.x);
+        EXPECT_EQ(got.y, c.opened.y);
+        EXPECT_EQ(got.width, c.opened.width);
+        EXPECT_EQ(got.height, c.opened.height);
+        EXPECT_TRUE(got.positioned);
+    }
+}
+
+TEST(WindowPlaceTest, UnknownPlaceIsCentredAndFullScreenKept) {
+    const std::vector<PixelRect> displays = {{0, 0, 1280, 720}};
+    WindowPlace stored = At(0, 0, 540, 960);
+    stored.positioned = false;
+    stored.fullScreen = true;
+    const WindowPlace got = FitToDisplays(stored, displays);
+    EXPECT_EQ(got.height, 720);
+    EXPECT_EQ(got.x, (1280 - 540) / 2);
+    EXPECT_EQ(got.y, 0);
+    EXPECT_TRUE(got.fullScreen);
+
+    // No display known (a driver that tells none): only the minimum size holds.
+    const WindowPlace none = FitToDisplays(At(-40000, 5, 10, 10), {});
+    EXPECT_EQ(none.x, -40000);
+    EXPECT_EQ(none.width, MIN_WINDOW_WIDTH);
+    EXPECT_EQ(none.height, MIN_WINDOW_HEIGHT);
+}
+
+} // namespace
+} // namespace edgefall::gfx
