@@ -1,6 +1,7 @@
 #include "engine/gfx/ImGuiLayer.h"
 
 #include "engine/Log.h"
+#include "engine/gfx/SoftBlit.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <spdlog/fmt/fmt.h>
 
@@ -44,6 +46,12 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, const std::string& fontPath)
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Square corners and unsmoothed edges: what is left is axis-aligned quads, which the software
+    // paths fill and copy fast (see DrawDirect).
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = style.ChildRounding = style.FrameRounding = style.PopupRounding = 0.f;
+    style.ScrollbarRounding = style.GrabRounding = style.TabRounding = 0.f;
+    style.AntiAliasedLines = style.AntiAliasedLinesUseTex = style.AntiAliasedFill = false;
     m_BaseStyle = std::make_unique<ImGuiStyle>(ImGui::GetStyle());
     BuildFont();
     if (m_Window) ImGui_ImplSDL2_InitForSDLRenderer(m_Window);
@@ -55,11 +63,14 @@ ImGuiLayer::~ImGuiLayer() {
     if (m_Bound) ImGui_ImplSDLRenderer_Shutdown();
     if (m_Window) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(m_Context);
+    if (m_Atlas) SDL_FreeSurface(m_Atlas);
 }
 
 void ImGuiLayer::BuildFont() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
+    if (m_Atlas) SDL_FreeSurface(m_Atlas);
+    m_Atlas = nullptr;
     std::error_code ec;
     if (!m_FontPath.empty() && std::filesystem::is_regular_file(m_FontPath, ec)) {
         ImFontGlyphRangesBuilder builder;
@@ -169,7 +180,7 @@ void ImGuiLayer::Unbind() {
     if (previous && previous != m_Context) ImGui::SetCurrentContext(previous);
 }
 
-void ImGuiLayer::Draw(SDL_Renderer* renderer, int width, int height) {
+void ImGuiLayer::Draw(SDL_Renderer* renderer, int width, int height, SDL_Surface* direct) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m_Context);
     ImGuiIO& io = ImGui::GetIO();
@@ -199,9 +210,115 @@ void ImGuiLayer::Draw(SDL_Renderer* renderer, int width, int height) {
     Overlay::Draw(*this);
     ImGui::Render();
     SDL_RenderSetClipRect(renderer, nullptr);
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct))
+        DrawDirect(*ImGui::GetDrawData(), renderer, direct);
+    else
+        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     m_Windows.swap(m_Drawing);
     if (previous && previous != m_Context) ImGui::SetCurrentContext(previous);
+}
+
+namespace {
+
+Color FromImGui(ImU32 c) {
+    return {Uint8(c), Uint8(c >> 8), Uint8(c >> 16), Uint8(c >> 24)};
+}
+
+bool Same(float a, float b) {
+    return std::abs(a - b) < 1e-4f;
+}
+
+} // namespace
+
+void ImGuiLayer::FlushTriangles(SDL_Renderer* renderer) {
+    if (m_Triangles.empty()) return;
+    auto* texture = static_cast<SDL_Texture*>(ImGui::GetIO().Fonts->TexID);
+    SDL_RenderGeometry(renderer, texture, m_Triangles.data(), int(m_Triangles.size()), nullptr, 0);
+    // Our own writes that follow must land over these.
+    SDL_RenderFlush(renderer);
+    m_Triangles.clear();
+}
+
+void ImGuiLayer::DrawDirect(const ImDrawData& data, SDL_Renderer* renderer, SDL_Surface* direct) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (!m_Atlas) {
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        if (SDL_Surface* rgba =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888)) {
+            m_Atlas = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rgba);
+        }
+        if (!m_Atlas) {
+            ImGui_ImplSDLRenderer_RenderDrawData(const_cast<ImDrawData*>(&data));
+            return;
+        }
+    }
+    const float atlasW = float(m_Atlas->w), atlasH = float(m_Atlas->h);
+    const SDL_Rect target{0, 0, direct->w, direct->h};
+    SDL_RenderFlush(renderer); // what the frame queued lands first
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList* list = data.CmdLists[n];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback) continue; // none of ours
+            SDL_Rect clip{int(cmd.ClipRect.x), int(cmd.ClipRect.y), int(cmd.ClipRect.z - cmd.ClipRect.x),
+                          int(cmd.ClipRect.w - cmd.ClipRect.y)};
+            if (!SDL_IntersectRect(&clip, &target, &clip)) continue;
+            SDL_RenderSetClipRect(renderer, &clip);
+            const ImDrawVert* v = list->VtxBuffer.Data + cmd.VtxOffset;
+            const ImDrawIdx* ix = list->IdxBuffer.Data + cmd.IdxOffset;
+            for (unsigned i = 0; i < cmd.ElemCount;) {
+                // A quad as ImGui writes rectangles: (a, b, c) (a, c, d), a and c opposite corners.
+                if (i + 6 <= cmd.ElemCount && ix[i + 3] == ix[i] && ix[i + 4] == ix[i + 2]) {
+                    const ImDrawVert& a = v[ix[i]];
+                    const ImDrawVert& b = v[ix[i + 1]];
+                    const ImDrawVert& c = v[ix[i + 2]];
+                    const ImDrawVert& d = v[ix[i + 5]];
+                    const bool square = ((Same(b.pos.x, c.pos.x) && Same(b.pos.y, a.pos.y) &&
+                                          Same(d.pos.x, a.pos.x) && Same(d.pos.y, c.pos.y)) ||
+                                         (Same(b.pos.x, a.pos.x) && Same(b.pos.y, c.pos.y) &&
+                                          Same(d.pos.x, c.pos.x) && Same(d.pos.y, a.pos.y)));
+                    const bool oneColour = a.col == b.col && a.col == c.col && a.col == d.col;
+                    const bool solid = a.uv.x == c.uv.x && a.uv.y == c.uv.y && a.uv.x == b.uv.x &&
+                                       a.uv.y == b.uv.y && a.uv.x == d.uv.x && a.uv.y == d.uv.y;
+                    // A textured quad upright and unmirrored: a is its top-left in both spaces.
+                    const bool upright = a.pos.x < c.pos.x && a.pos.y < c.pos.y && a.uv.x < c.uv.x &&
+                                         a.uv.y < c.uv.y && Same(b.uv.x, c.uv.x) && Same(b.uv.y, a.uv.y) &&
+                                         Same(d.uv.x, a.uv.x) && Same(d.uv.y, c.uv.y);
+                    if (square && oneColour && (solid || upright)) {
+                        FlushTriangles(renderer);
+                        const Color colour = FromImGui(a.col);
+                        const float x0 = std::min(a.pos.x, c.pos.x), x1 = std::max(a.pos.x, c.pos.x);
+                        const float y0 = std::min(a.pos.y, c.pos.y), y1 = std::max(a.pos.y, c.pos.y);
+                        if (colour.a == 0) {
+                        } else if (solid) {
+                            SoftBlendFill(direct, clip, int(std::lround(x0)), int(std::lround(y0)),
+                                          int(std::lround(x1)), int(std::lround(y1)), colour);
+                        } else {
+                            const int sx = int(std::lround(a.uv.x * atlasW)),
+                                      sy = int(std::lround(a.uv.y * atlasH));
+                            const SDL_Rect src{sx, sy, std::max(1, int(std::lround(c.uv.x * atlasW)) - sx),
+                                               std::max(1, int(std::lround(c.uv.y * atlasH)) - sy)};
+                            SoftDrawImage(direct, clip, m_Atlas, src, RectF{x0, y0, x1 - x0, y1 - y0}, 0.f,
+                                          {}, false, false, colour, false);
+                        }
+                        i += 6;
+                        continue;
+                    }
+                }
+                if (i + 3 > cmd.ElemCount) break;
+                for (int k = 0; k < 3; ++k) {
+                    const ImDrawVert& p = v[ix[i + k]];
+                    const Color c = FromImGui(p.col);
+                    m_Triangles.push_back({{p.pos.x, p.pos.y}, {c.r, c.g, c.b, c.a}, {p.uv.x, p.uv.y}});
+                }
+                i += 3;
+            }
+            FlushTriangles(renderer);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void ImGuiLayer::ApplyScale(float scale) {

@@ -4,6 +4,8 @@
 // the SDL backend the first time the overlay is shown; the rest of the engine never sees ImGui.
 #include "engine/Overlay.h"
 
+#include <SDL_render.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +13,9 @@
 
 struct SDL_Renderer;
 struct SDL_Window;
+struct SDL_Surface;
+
+struct ImDrawData;
 union SDL_Event;
 struct ImGuiContext;
 struct ImGuiStyle;
@@ -34,7 +39,9 @@ class ImGuiLayer final : public ImmediateUI {
 
     // One pass over renderer's current target, width x height pixels: builds the frame from the
     // shown drawers and draws it. The renderer may change between passes (a new window surface).
-    void Draw(SDL_Renderer* renderer, int width, int height);
+    // direct: the ARGB8888 surface that renderer draws into, when it is one (offscreen, a
+    // window without a GPU): its rectangles and glyphs are then drawn by our own kernels.
+    void Draw(SDL_Renderer* renderer, int width, int height, SDL_Surface* direct = nullptr);
     // A frame without the pass: nothing of the overlay is under the pointer any more.
     void Skip();
     // Lets go of the renderer drawn with (before it is destroyed); the next pass binds again.
@@ -59,6 +66,10 @@ class ImGuiLayer final : public ImmediateUI {
     void BindRenderer(SDL_Renderer* renderer);
     void ApplyScale(float scale);
     void BuildFont();
+    // The frame's draw lists into direct: axis-aligned quads (fills, glyphs) by our kernels, the
+    // few other triangles by the renderer. SDL's software triangles cost several times more.
+    void DrawDirect(const ImDrawData& data, SDL_Renderer* renderer, SDL_Surface* direct);
+    void FlushTriangles(SDL_Renderer* renderer);
     // Texts outside the font's glyphs (Hangul in a log line) are added to it before the next pass.
     void Need(const char* text);
 
@@ -72,6 +83,8 @@ class ImGuiLayer final : public ImmediateUI {
     bool m_ScrollToBottom = false;
     std::unique_ptr<::ImGuiStyle> m_BaseStyle;
     std::vector<unsigned short> m_Ranges; // the font's glyph ranges; the atlas reads them as it builds
+    SDL_Surface* m_Atlas = nullptr;      // the font atlas as ARGB8888, for the direct path
+    std::vector<SDL_Vertex> m_Triangles; // the direct path's leftovers, drawn by the renderer
     std::vector<Rect> m_Windows;          // drawn by the last pass, in window pixels
     std::vector<Rect> m_Drawing;          // being drawn by this one
     bool m_MouseCaptured = false;         // a press the overlay took is held

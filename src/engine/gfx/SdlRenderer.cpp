@@ -259,7 +259,7 @@ class SdlRenderer final : public Renderer {
         Settle();
         m_InFrame = false;
         if (!m_Window) {
-            DrawOverlay(m_Renderer, TargetWidth(), TargetHeight());
+            DrawOverlay(m_Renderer, TargetWidth(), TargetHeight(), m_Direct ? m_Surface : nullptr);
             SDL_RenderFlush(m_Renderer);
             return;
         }
@@ -841,13 +841,13 @@ class SdlRenderer final : public Renderer {
 
     // The developer's overlay over the finished frame, at the target's own size (the window's, or
     // the canvas offscreen). No ImGui frame at all while nothing shows it.
-    void DrawOverlay(SDL_Renderer* to, int w, int h) {
+    void DrawOverlay(SDL_Renderer* to, int w, int h, SDL_Surface* direct = nullptr) {
         if (!Overlay::shown()) {
             if (m_Overlay) m_Overlay->Skip();
             return;
         }
         if (!m_Overlay) m_Overlay = std::make_unique<ImGuiLayer>(m_Window, m_Fonts.regular);
-        m_Overlay->Draw(to, w, h);
+        m_Overlay->Draw(to, w, h, direct);
     }
 
     // Without a GPU the overlay is drawn into the window's surface by a software renderer of its
@@ -867,7 +867,7 @@ class SdlRenderer final : public Renderer {
                 return;
             }
         }
-        DrawOverlay(m_OverlayRenderer, ws->w, ws->h);
+        DrawOverlay(m_OverlayRenderer, ws->w, ws->h, ws);
         SDL_RenderFlush(m_OverlayRenderer);
     }
 
