@@ -1367,6 +1367,33 @@ def cell(selected):
     return s
 
 
+# The dungeon's own icons: the entry ticket (no plate: it stands on the ticket button) and the
+# trophy of the max-damage entry and its result window.
+
+def icon_ticket():
+    s = Svg(64, 64)
+    s.path("M6,18 L58,18 L58,27 Q51,32 58,37 L58,46 L6,46 L6,37 Q13,32 6,27 Z",
+           s.linear([(0, "#fff2c8"), (1, "#e0b85a")]), "#6a4a10", 2)
+    s.line([(22, 21), (22, 43)], "#b08840", 2)
+    s.poly(star_points(40, 32, 9, 4, 5), "#c8501a")
+    return s
+
+
+def icon_trophy():
+    s = Svg(64, 64)
+    gold = s.linear([(0, "#fff0a0"), (0.5, "#ffc83a"), (1, "#b8780a")])
+    s.path("M18,12 Q6,12 8,24 Q10,34 22,36", None, "#b8780a", 4)
+    s.path("M46,12 Q58,12 56,24 Q54,34 42,36", None, "#b8780a", 4)
+    s.path("M16,8 L48,8 L46,28 Q44,40 32,42 Q20,40 18,28 Z", gold, "#6a4206", 2)
+    s.rect(28, 42, 8, 8, "#c8901a", "#6a4206", 1.5)
+    s.rect(18, 50, 28, 8, s.linear([(0, "#8a5a2a"), (1, "#4a2a10")]), "#2a1806", 1.5, rx=2)
+    s.poly(star_points(32, 22, 8, 3.5, 5), "#ffffff", opacity=0.85)
+    return s
+
+
+DUNGEON_ICONS = (("ticket", icon_ticket), ("trophy", icon_trophy))
+
+
 SCREEN_ICONS = (
     ("forge_critical", icon_forge_critical), ("forge_touch_damage", icon_forge_touch_damage),
     ("forge_extra_gold", icon_forge_extra_gold), ("forge_axe_grade", icon_forge_axe_grade),
@@ -1470,6 +1497,126 @@ def app_icon():
     return s
 
 
+# --------------------------------------------------------------------------- tutorial pages
+
+TW, TH = 600, 450   # the tutorial's pictures, 4:3
+
+
+def field_backdrop(s, bg, seed, top=430):
+    """The battle field band of a stage background, as the game shows it between its bars."""
+    k = TW / BW
+    sub = Svg(BW, BH)
+    bg(sub, random.Random(seed))
+    embed(s, sub, f"translate(0 {f(-top * k)}) scale({f(k)})", "bg")
+
+
+def tap_mark(s, x, y, rings=2):
+    """A fingertip's touch: a bright dot and the ripples it leaves."""
+    for i in range(rings, 0, -1):
+        s.circle(x, y, 14 + 14 * i, None, "#ffffff", 4 - i, 0.75 - 0.25 * i)
+    s.circle(x, y, 14, "#ffffff", "#3a3e46", 2, 0.9)
+
+
+def place(s, sub, x, y, scale=1.0, angle=0, tag="p"):
+    """Another picture centred at (x, y), scaled and turned about its centre."""
+    t = (f"translate({f(x)} {f(y)}) rotate({f(angle)}) scale({f(scale)}) "
+         f"translate({f(-sub.w / 2)} {f(-sub.h / 2)})")
+    embed(s, sub, t, tag)
+
+
+def tutorial_strike():
+    s = Svg(TW, TH)
+    field_backdrop(s, bg_meadow, 1000)
+    s.ellipse(380, 352, 90, 18, "#000000", opacity=0.18)
+    place(s, draw_enemy("slime_green"), 380, 270, 0.9, tag="e")
+    # The touch sword comes down on the slime where the finger taps; the worn blade beside it mends.
+    s.path("M150,60 A230,230 0 0 0 330,250", None, "#ffffff", 10, 0.35)
+    place(s, draw_sword(3), 255, 150, 0.95, angle=135, tag="s")
+    place(s, burst("#fff8c0", "#ffd05a", False), 335, 245, 0.9, tag="b")
+    tap_mark(s, 330, 250, 2)
+    s.circle(110, 330, 34, s.radial([(0, "#ffffff"), (1, "#c8d0dc")]), "#3a3e46", 3)
+    place(s, icon_fix(), 110, 330, 0.8, tag="f")
+    return s
+
+
+def tutorial_fever():
+    s = Svg(TW, TH)
+    field_backdrop(s, bg_forest, 1001)
+    place(s, draw_enemy("bat_purple"), 200, 190, 0.6, tag="e1")
+    place(s, draw_enemy("mushroom_red"), 420, 210, 0.65, tag="e2")
+    place(s, burst("#ffe0a0", "#ff3a1a", True), 210, 180, 0.8, tag="b1")
+    place(s, burst("#ffe0a0", "#ff3a1a", True), 430, 200, 0.9, tag="b2")
+    tap_mark(s, 110, 320, 1)
+    tap_mark(s, 310, 300, 2)
+    tap_mark(s, 500, 330, 1)
+    # The gauge along the field's foot, nearly full and glowing.
+    s.rect(50, 386, 500, 34, "#1a1828", "#0a0a12", 3, rx=17)
+    s.rect(56, 392, 430, 22, s.linear([(0, "#ffd84a"), (0.6, "#ff8a1a"), (1, "#ff3a1a")], 0, 0, 1, 0), rx=11)
+    s.rect(56, 392, 430, 9, "#ffffff", opacity=0.35, rx=5)
+    s.ellipse(486, 403, 40, 30, s.radial([(0, "#fff2a0", 0.8), (1, "#ff6a1a", 0)]))
+    return s
+
+
+def tutorial_boss():
+    s = Svg(TW, TH)
+    field_backdrop(s, bg_volcano, 1005)
+    s.ellipse(300, 385, 150, 24, "#000000", opacity=0.25)
+    place(s, draw_enemy("dragon_red"), 300, 265, 1.25, tag="e")
+    # Nine stages cleared, then the boss's.
+    for i in range(10):
+        x = 60 + i * 44
+        if i < 9:
+            s.circle(x, 40, 13, s.radial([(0, "#fff2a0"), (1, "#e8a81a")]), "#5a3a0a", 2)
+        else:
+            s.circle(x, 40, 17, s.radial([(0, "#ff8a6a"), (1, "#b8101a")]), "#3a0408", 2.5)
+            s.poly(star_points(x, 40, 10, 4, 5), "#ffffff")
+    # The boss's time running out.
+    place(s, icon_timer(), 520, 100, 0.9, tag="t")
+    s.rect(330, 84, 150, 30, "#1a1828", "#0a0a12", 3, rx=15)
+    s.rect(336, 90, 60, 18, s.linear([(0, "#ff6a5a"), (1, "#c8101a")], 0, 0, 1, 0), rx=9)
+    return s
+
+
+def list_row(s, y, icon, button, price_icon, tag, locked=False, level=0.6):
+    """One row of a selling list as the game's screens draw it: icon, level bar, price button."""
+    s.rect(20, y, 560, 110, "#3a3658" if not locked else "#2a2838", "#5a5478", 2, rx=20)
+    square = icon.h == 64   # a row icon; else a sword, four times as tall as it is wide
+    place(s, icon, 80, y + 55, 1.25 if square else 0.4, angle=0 if square else 45, tag=tag + "i")
+    s.rect(140, y + 26, 220, 18, "#ffffff", opacity=0.85 if not locked else 0.3, rx=9)
+    s.rect(140, y + 62, 220, 16, "#1a1828", rx=8)
+    s.rect(140, y + 62, 220 * level, 16, s.linear([(0, "#6ae87a"), (1, "#1a9a3a")], 0, 0, 1, 0), rx=8)
+    if locked:
+        place(s, icon_lock(), 470, y + 55, 1.0, tag=tag + "l")
+        return
+    s.rect(390, y + 18, 170, 74, s.linear([(0, lighten(button, 0.2)), (1, darken(button, 0.2))]),
+           darken(button, 0.5), 2, rx=18)
+    place(s, price_icon, 430, y + 55, 0.6, tag=tag + "c")
+    s.rect(460, y + 45, 80, 20, "#ffffff", opacity=0.85, rx=10)
+
+
+def tutorial_armory():
+    s = Svg(TW, TH)
+    s.rect(0, 0, TW, TH, s.linear([(0, "#26233a"), (1, "#18171c")]))
+    list_row(s, 30, draw_sword(5), "#4670c8", coin(), "r1", level=0.8)
+    list_row(s, 165, draw_sword(9), "#4670c8", coin(), "r2", level=0.35)
+    list_row(s, 300, draw_sword(14), "#4670c8", coin(), "r3", locked=True)
+    tap_mark(s, 500, 95, 1)
+    return s
+
+
+def tutorial_forge():
+    s = Svg(TW, TH)
+    s.rect(0, 0, TW, TH, s.linear([(0, "#26233a"), (1, "#18171c")]))
+    list_row(s, 30, icon_forge_critical(), "#4670c8", coin(), "r1", level=0.7)
+    list_row(s, 165, icon_forge_touch_damage(), "#4670c8", coin(), "r2", level=0.45)
+    list_row(s, 300, icon_forge_axe_grade(), "#c84670", ruby(), "r3", level=0.2)
+    tap_mark(s, 500, 230, 1)
+    return s
+
+
+TUTORIAL_PAGES = (tutorial_strike, tutorial_fever, tutorial_boss, tutorial_armory, tutorial_forge)
+
+
 TRAIL_COLORS = {
     "trail/white": ("#c8d8ff", "#ffffff"), "trail/blue": ("#3a8aff", "#a8e8ff"), "trail/gold": ("#ffb02a", "#fff2a0"),
     "trail/fire": ("#ff3a0a", "#ffd05a"), "trail/purple": ("#8a2aff", "#ff9aff"), "trail/rainbow": ("#ff5aff", "#6affff"),
@@ -1499,9 +1646,13 @@ def main():
         written.append(write(f"ui/{name}", fn()))
     for name, fn in SCREEN_ICONS:
         written.append(write(f"ui/{name}", fn()))
+    for name, fn in DUNGEON_ICONS:
+        written.append(write(f"ui/{name}", fn()))
     written.append(write("item/gold_box", chest("gold")))
     written.append(write("item/ruby_box", chest("ruby")))
     written.append(write("icon/edgefall", app_icon()))
+    for i, fn in enumerate(TUTORIAL_PAGES):
+        written.append(write(f"tutorial/page_{i + 1}", fn()))
     # Every asset key named by the tables must have its picture.
     keys = set()
     for row in make_content.sword_rows():

@@ -21,6 +21,7 @@ struct RunStats final {
     int64_t touches = 0;
     int64_t feverCount = 0;
     int64_t levelUps = 0;
+    int64_t dungeonRuns = 0; // max-damage runs played to the end of their time
     // Payments that went through, and what was bought: a forge or shop row's id, or
     // "ARMORY_LEVEL_UP", "ARMORY_UPGRADE", "ARMORY_UNLOCK".
     BigInteger goldSpent;

@@ -36,6 +36,9 @@ class DungeonController final : public Component {
     // the scene can keep its tab screens shut in between.
     std::function<void(bool)> m_OnInDungeon;
 
+    void Start() override;      // before its first frame: the stored tickets as the clock has them now
+    void LateUpdate() override; // tells the scene the field is back once the fade home has ended
+
     void ShowView(bool value);
     void EnterMaxDamageDungeon();
     void ExitDungeon();
@@ -43,11 +46,18 @@ class DungeonController final : public Component {
 
     // From the moment of entry until the fade back to the field has begun.
     bool inDungeon() const { return m_InDungeon; }
+    // Leaving: the fade back to the field has begun and not yet ended.
+    bool isLeaving() const { return m_ReturnPending; }
     // Tickets held now, worked out from the stored moment alone (the tab need not be open).
     int CurrentTickets() const;
 
   private:
+    void SetInDungeon(bool value);
+    double intervalMs() const;
+    int maxTickets() const;
+
     bool m_InDungeon = false;
+    bool m_ReturnPending = false;
 };
 
 } // namespace edgefall

@@ -256,6 +256,11 @@ void BuildBattle(MainSceneRefs& refs) {
                                         .mainCanvas = refs.canvas,
                                         .windowCanvas = refs.windowCanvas});
     refs.screens = screens.screens;
+    // The panel's Dungeons button opens the same tab as the bar's fifth.
+    if (refs.dungeonButton && screens.screens)
+        refs.dungeonButton->onClick.AddListener([s = Handle<MainScreens>(screens.screens)] {
+            if (s) s->Open(ScreenTabIndex("dungeon"));
+        });
     refs.levelUpController = progression.levelUpController;
     refs.unlockViewController = progression.unlockViewController;
     refs.dungeonController = screens.dungeonController;

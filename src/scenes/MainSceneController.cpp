@@ -2,6 +2,7 @@
 
 #include "app/LoginController.h"
 #include "data/DatabaseManager.h"
+#include "dungeon/MaxDamageDungeonController.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -62,6 +63,13 @@ void MainSceneController::OpenScreenAtStart() {
     const std::string_view name = scenes::ScreenAtStart();
     if (const int tab = scenes::ScreenTabIndex(name); tab >= 0) {
         if (m_Screens) m_Screens->Open(tab);
+    } else if (name == "dungeon-result") {
+        // A look at the window alone: a made-up total over the stored record, nothing paid or kept.
+        if (auto* dungeon = FindObjectOfType<MaxDamageDungeonController>(true)) {
+            dungeon->UpdateAccumDamage(DatabaseManager::Instance().maxDamageDungeonData().record() +
+                                       BigInteger(1234567));
+            dungeon->ShowResult();
+        }
     } else if (name == "levelup") {
         if (m_LevelUpController) m_LevelUpController->ShowLevelUp(2);
     } else if (name == "debug") {

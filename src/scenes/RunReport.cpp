@@ -1,6 +1,7 @@
 #include "scenes/RunReport.h"
 
 #include "core/RunStats.h"
+#include "core/TimeUtil.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
 #include "data/DungeonData.h"
@@ -8,6 +9,9 @@
 #include "data/ForgeData.h"
 #include "data/SwordData.h"
 #include "data/UserData.h"
+#include "dungeon/DungeonController.h"
+#include "dungeon/DungeonTicketButton.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -148,6 +152,17 @@ nlohmann::json RunReport(const RunTimeline& timeline) {
     report["bookSwordsMet"] = swordsMet;
     report["bookEnemiesMet"] = enemiesMet;
     report["dungeonRecord"] = db.maxDamageDungeonData().record().ToString();
+    // Tickets held now, from the stored moment as the tab would count them.
+    if (const DungeonController* dungeon = FindObjectOfType<DungeonController>(true)) {
+        report["tickets"] = dungeon->CurrentTickets();
+    } else {
+        const double remaining =
+            db.maxDamageDungeonData().allTicketsRegenTime() - TimeUtil::CurrentMilliseconds();
+        report["tickets"] =
+            DungeonTicketButton::DEFAULT_MAX_TICKETS -
+            DungeonTicketButton::GrowingCount(remaining, DungeonTicketButton::DEFAULT_REGEN_INTERVAL * 1000.0,
+                                              DungeonTicketButton::DEFAULT_MAX_TICKETS);
+    }
     const RunStats& run = RunStats::Current();
     report["stagesCleared"] = run.stagesCleared;
     report["bossesCleared"] = run.bossesCleared;
@@ -159,6 +174,7 @@ nlohmann::json RunReport(const RunTimeline& timeline) {
     report["touches"] = run.touches;
     report["feverCount"] = run.feverCount;
     report["levelUps"] = run.levelUps;
+    report["dungeonRuns"] = run.dungeonRuns; // this run's, played to the end of their time
     report["purchases"] = nlohmann::json::object();
     for (const auto& [kind, count] : run.purchases)
         report["purchases"][kind] = count;

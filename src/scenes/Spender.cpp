@@ -4,6 +4,11 @@
 #include "data/DatabaseManager.h"
 #include "data/ShopData.h"
 #include "data/UserData.h"
+#include "dungeon/DungeonController.h"
+#include "dungeon/DungeonTicketButton.h"
+#include "dungeon/MaxDamageDungeonController.h"
+#include "dungeon/MaxDamageDungeonResultView.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -11,6 +16,7 @@
 #include "progression/ForgeController.h"
 #include "scenes/Scenes.h"
 #include "shop/ShopController.h"
+#include "stage/StageController.h"
 #include "ui/ListViewIconButtonsItemDescription.h"
 
 #include <algorithm>
@@ -39,11 +45,15 @@ bool Spender::Locate() {
     if (!m_Forge.usable()) m_Forge = FindObjectOfType<ForgeController>(true);
     if (!m_Armory.usable()) m_Armory = FindObjectOfType<ArmoryController>(true);
     if (!m_Shop.usable()) m_Shop = FindObjectOfType<ShopController>(true);
+    if (!m_Dungeon.usable()) m_Dungeon = FindObjectOfType<DungeonController>(true);
+    if (!m_MaxDamage.usable()) m_MaxDamage = FindObjectOfType<MaxDamageDungeonController>(true);
+    if (!m_Stage.usable()) m_Stage = FindObjectOfType<StageController>(true);
     return true;
 }
 
 int Spender::Check() {
     if (!Locate()) return 0;
+    PlayDungeon();
     int bought = TakeShopOffers();
     const BigInteger& gold = DatabaseManager::Instance().userData().gold();
     for (int n = 0; n < MAX_UPGRADES_PER_CHECK; ++n) {
@@ -79,6 +89,30 @@ int Spender::TakeShopOffers() {
         }
     }
     return taken;
+}
+
+bool Spender::PlayDungeon() {
+    if (!Locate() || !m_Dungeon || !m_MaxDamage || !m_Stage) return false;
+    DungeonController* dungeon = m_Dungeon.get();
+    if (dungeon->inDungeon()) {
+        // The run's time is up once the result window is there; a finger takes the doubled reward.
+        MaxDamageDungeonResultView* result = m_MaxDamage->m_ResultView;
+        if (dungeon->isLeaving() || m_MaxDamage->isPlaying() || !result || !result->isShown()) return false;
+        Button* twice = result->m_ConfirmAdsButton;
+        if (!twice || !twice->interactable) return false;
+        twice->onClick.Invoke();
+        return true;
+    }
+    const StageController* stage = m_Stage.get();
+    if (stage->isBossStage() || stage->isFading() || stage->isStageFinishPending()) return false;
+    if (DatabaseManager::Instance().userData().level() < DungeonController::MIN_PLAYER_LEVEL) return false;
+    if (dungeon->CurrentTickets() <= 0) return false;
+    // Through the tab's ticket button, as the finger would: opening the tab counts the tickets.
+    dungeon->UpdateCellBlocking();
+    DungeonTicketButton* ticket = dungeon->m_ButtonMaxDamage;
+    if (!ticket || !ticket->m_Button || !ticket->m_Button->interactable) return false;
+    ticket->m_Button->onClick.Invoke();
+    return dungeon->inDungeon();
 }
 
 std::vector<Spender::Offer> Spender::UpgradeOffers() {

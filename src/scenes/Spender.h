@@ -12,8 +12,11 @@
 
 namespace edgefall {
 class ArmoryController;
+class DungeonController;
 class ForgeController;
+class MaxDamageDungeonController;
 class ShopController;
+class StageController;
 } // namespace edgefall
 
 namespace edgefall::scenes {
@@ -31,9 +34,15 @@ class Spender final {
         BigInteger price;
     };
 
-    // One check: free offers, the gold pack, then upgrades while affordable. Does nothing
-    // outside "1.Main". Returns the purchases made.
+    // One check: the dungeon, free offers, the gold pack, then upgrades while affordable. Does
+    // nothing outside "1.Main". Returns the purchases made.
     int Check();
+
+    // The max-damage dungeon as a player with a spare ticket plays it: entered through the ticket
+    // button when the field can be left (level high enough, no boss fight, no fade, nothing
+    // pending), fought by the swords and taps, the result claimed doubled through the window's
+    // second button. Returns true when it entered or claimed.
+    bool PlayDungeon();
 
     // The upgrades on sale now, cheapest first (affordable or not).
     std::vector<Offer> UpgradeOffers();
@@ -48,6 +57,9 @@ class Spender final {
     Handle<ForgeController> m_Forge;
     Handle<ArmoryController> m_Armory;
     Handle<ShopController> m_Shop;
+    Handle<DungeonController> m_Dungeon;
+    Handle<MaxDamageDungeonController> m_MaxDamage;
+    Handle<StageController> m_Stage;
 };
 
 } // namespace edgefall::scenes
