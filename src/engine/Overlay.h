@@ -34,6 +34,9 @@ class ImmediateUI {
 
     // Pixels of the frame drawn on (the window's, or the canvas offscreen).
     virtual Vec2 displaySize() const = 0;
+    // Where the window ended last in this pass lies, in those pixels (empty before any). A
+    // window sized to its content has its size from the pass before.
+    virtual RectF lastWindow() const = 0;
 };
 
 class IOverlayDrawer {

@@ -10,6 +10,7 @@
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
 #include "data/PriceType.h"
+#include "dungeon/MaxDamageDungeonController.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -17,13 +18,6 @@
 #include "shop/ShopController.h"
 #include "stage/StageController.h"
 #include "ui/Toast.h"
-
-// Until the dungeon's sources are in the tree its controller is only declared, and the button
-// says so instead of calling it.
-#if __has_include("dungeon/MaxDamageDungeonController.cpp")
-#include "dungeon/MaxDamageDungeonController.h"
-#define EDGEFALL_HAS_MAX_DAMAGE_DUNGEON 1
-#endif
 
 #include <algorithm>
 #include <spdlog/fmt/fmt.h>
@@ -33,10 +27,12 @@ namespace {
 
 constexpr int WEAPON_SLOTS = 6;
 constexpr float MARGIN = 8.f;
-// The console's scrolling area, in reference pixels, below the panel.
+// The console's scrolling area, in reference pixels: below the panel, or beside it on a screen
+// too short for that.
 constexpr float LOG_WIDTH = 560.f;
 constexpr float LOG_HEIGHT = 220.f;
-constexpr float PANEL_HEIGHT_SHARE = 0.62f; // of the screen, above the console
+constexpr float LOG_MIN_HEIGHT = 80.f;
+constexpr float LOG_CHROME = 72.f; // its title and buttons, above the area
 
 bool s_PanelAtStart = false;
 
@@ -119,10 +115,17 @@ void DebugController::DrawOverlay(ImmediateUI& ui) {
         }
     }
     ui.EndWindow();
-    if (m_LogScript) {
-        const float width = std::min(LOG_WIDTH, screen.x / scale - 4.f * MARGIN);
-        m_LogScript->Draw(ui, {MARGIN, screen.y * PANEL_HEIGHT_SHARE}, {width, LOG_HEIGHT}, scale);
+    if (!m_LogScript) return;
+    const RectF panel = ui.lastWindow();
+    Vec2 at{MARGIN, panel.bottom() + MARGIN};
+    float width = std::min(LOG_WIDTH, screen.x / scale - 4.f * MARGIN);
+    float height = (screen.y - at.y - MARGIN) / scale - LOG_CHROME;
+    if (height < LOG_MIN_HEIGHT && screen.x - panel.right() >= (LOG_WIDTH * 0.5f) * scale) {
+        at = {panel.right() + MARGIN, MARGIN};
+        width = std::min(LOG_WIDTH, (screen.x - at.x - MARGIN) / scale - 2.f * MARGIN);
+        height = (screen.y - 2.f * MARGIN) / scale - LOG_CHROME;
     }
+    m_LogScript->Draw(ui, at, {width, std::clamp(height, LOG_MIN_HEIGHT, LOG_HEIGHT)}, scale);
 }
 
 void DebugController::Build() {
@@ -216,15 +219,10 @@ void DebugController::Build() {
 
     m_Sections.push_back({"Dungeon", {}});
     m_Sections.push_back({"Max Damage", {{{"Show Result", [this] {
-#ifdef EDGEFALL_HAS_MAX_DAMAGE_DUNGEON
                                                if (auto* d =
                                                        Need(m_MaxDamageDungeonController,
                                                             "max-damage dungeon controller", "Show Result"))
                                                    d->ShowResult();
-#else
-                                               Log::Warning("DebugController - this build has no max-damage "
-                                                            "dungeon to show the result of");
-#endif
                                            }}}}});
 }
 

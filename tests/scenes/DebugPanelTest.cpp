@@ -5,6 +5,8 @@
 #include "battle/EnemyController.h"
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
+#include "dungeon/MaxDamageDungeonController.h"
+#include "dungeon/MaxDamageDungeonResultView.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Overlay.h"
@@ -210,6 +212,16 @@ TEST_F(DebugPanelTest, LoginToastsTheServicesAnswer) {
         ASSERT_NE(Toast::Instance(), nullptr);
         EXPECT_EQ(Toast::Instance()->message(), c.toast);
     }
+}
+
+TEST_F(DebugPanelTest, ShowResultOpensTheMaxDamageResult) {
+    DebugController* panel = Open();
+    auto* result = world.scene().FindObjectOfType<MaxDamageDungeonResultView>(true);
+    ASSERT_NE(result, nullptr);
+    EXPECT_NE(panel->m_MaxDamageDungeonController, nullptr);
+    EXPECT_FALSE(result->isShown());
+    Press(panel, "Show Result");
+    EXPECT_TRUE(result->isShown());
 }
 
 TEST_F(DebugPanelTest, F12MakesThePanelThenHidesAndShowsIt) {

@@ -385,6 +385,12 @@ void ImGuiLayer::EndScroll() {
     ImGui::EndChild();
 }
 
+RectF ImGuiLayer::lastWindow() const {
+    if (m_Drawing.empty()) return {};
+    const Rect& r = m_Drawing.back();
+    return {r.x, r.y, r.w, r.h};
+}
+
 Vec2 ImGuiLayer::displaySize() const {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     return {size.x, size.y};

@@ -58,6 +58,7 @@ class ImGuiLayer final : public ImmediateUI {
     bool BeginScroll(const char* id, Vec2 size, bool toBottom) override;
     void EndScroll() override;
     Vec2 displaySize() const override;
+    RectF lastWindow() const override;
 
   private:
     struct Rect {
@@ -83,8 +84,8 @@ class ImGuiLayer final : public ImmediateUI {
     bool m_ScrollToBottom = false;
     std::unique_ptr<::ImGuiStyle> m_BaseStyle;
     std::vector<unsigned short> m_Ranges; // the font's glyph ranges; the atlas reads them as it builds
-    SDL_Surface* m_Atlas = nullptr;      // the font atlas as ARGB8888, for the direct path
-    std::vector<SDL_Vertex> m_Triangles; // the direct path's leftovers, drawn by the renderer
+    SDL_Surface* m_Atlas = nullptr;       // the font atlas as ARGB8888, for the direct path
+    std::vector<SDL_Vertex> m_Triangles;  // the direct path's leftovers, drawn by the renderer
     std::vector<Rect> m_Windows;          // drawn by the last pass, in window pixels
     std::vector<Rect> m_Drawing;          // being drawn by this one
     bool m_MouseCaptured = false;         // a press the overlay took is held
