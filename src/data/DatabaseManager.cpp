@@ -270,8 +270,12 @@ void DatabaseManager::KeepHourlyBackup(std::span<const uint8_t> block) {
     // A clock set back is a new hour too: the backups of the hours "ahead" are kept, not replaced.
     const int64_t now = LocalSecondsNow();
     const std::string newest = HourlyBackupPath(1);
+    MoveHourlyAsideIfBad(newest);
     const std::optional<int64_t> stamp = FileSystem::Exists(newest) ? StampOf(newest) : std::nullopt;
     if (stamp && HourOf(*stamp) != HourOf(now)) {
+        // A bad file rolled on would push the oldest good one out, and take its place.
+        for (int n = 2; n <= HOURLY_BACKUP_COUNT; ++n)
+            MoveHourlyAsideIfBad(HourlyBackupPath(n));
         for (int n = HOURLY_BACKUP_COUNT - 1; n >= 1; --n) {
             const std::string from = HourlyBackupPath(n);
             if (!FileSystem::Exists(from)) continue;
@@ -301,6 +305,32 @@ void DatabaseManager::KeepHourlyBackup(std::span<const uint8_t> block) {
         return;
     }
     Stamp(newest, now);
+}
+
+void DatabaseManager::MoveHourlyAsideIfBad(const std::string& path) {
+    // Read beside the save's own fault-checked path, as the backups are written.
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return;
+    std::string why;
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "not a regular file";
+    } else {
+        const auto size = std::filesystem::file_size(path, ec);
+        std::ifstream in(path, std::ios::binary);
+        if (ec || !in) return; // not readable now; it may be fine, so it is left where it is
+        if (size > FileSystem::MAX_READ_SIZE) {
+            why = fmt::format("{} bytes, far more than a save", size);
+        } else {
+            std::vector<uint8_t> bytes(size);
+            in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+            if (!in || in.peek() != std::ifstream::traits_type::eof()) return; // changed while read
+            if (GameDatabase::IsValidState(bytes, &why)) return;
+        }
+    }
+    const std::string aside = FileSystem::MoveAside(path);
+    Log::Error(fmt::format("[DatabaseManager][Save] the hourly backup {} is not a valid save ({}); {}", path,
+                           why, aside.empty() ? "it could not be moved aside" : "kept as " + aside));
 }
 
 std::vector<DatabaseManager::BackupInfo> DatabaseManager::ListBackups() {

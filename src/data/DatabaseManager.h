@@ -167,6 +167,8 @@ class DatabaseManager final {
     void BlockSaves(const std::string& path, const std::string& error);
     void DropRecords();
     void KeepHourlyBackup(std::span<const uint8_t> block);
+    // A backup read whole that fails its checks goes aside as <path>.bad-<n>, as data.bin would.
+    void MoveHourlyAsideIfBad(const std::string& path);
 
     std::string m_DBFileName = "data.bin";
     std::string m_SaveFolder;
