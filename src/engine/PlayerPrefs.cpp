@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <map>
 #include <optional>
@@ -81,7 +83,8 @@ std::optional<Values> Parse(std::string_view text, std::string& why, bool* legac
         why = "not valid JSON";
         return std::nullopt;
     }
-    if (!j.is_object() || j.value("format", std::string()) != FORMAT || !j.contains("values") ||
+    // Each member's type is checked before it is read: a wrong one would throw out of start-up.
+    if (!j.is_object() || !j.contains("format") || j["format"] != FORMAT || !j.contains("values") ||
         !j["values"].is_object()) {
         why = "not a settings file";
         return std::nullopt;
@@ -109,7 +112,14 @@ std::optional<Values> Parse(std::string_view text, std::string& why, bool* legac
             }
             out[key] = int(n);
         } else if (type == "float" && v.is_number()) {
-            out[key] = v.get<float>();
+            // Past the float range it would be held as infinity and written as null, which the next
+            // start refuses.
+            const double d = v.get<double>();
+            if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) {
+                why = "holding an out-of-range float \"" + key + "\"";
+                return std::nullopt;
+            }
+            out[key] = float(d);
         } else if (type == "string" && v.is_string()) {
             out[key] = v.get<std::string>();
         } else {
@@ -330,6 +340,16 @@ void PlayerPrefs::Unload() {
     s.fileGood = false;
     s.backupChecked = false;
     s.saveProblem.clear();
+}
+
+std::optional<std::string> PlayerPrefs::Rewrite(std::string_view fileText, std::string* why) {
+    std::string reason;
+    auto values = Parse(fileText, reason);
+    if (!values) {
+        if (why) *why = reason;
+        return std::nullopt;
+    }
+    return Serialize(*values);
 }
 
 std::string PlayerPrefs::FilePath() {

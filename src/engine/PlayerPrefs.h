@@ -8,6 +8,7 @@
 // it (a bad backup likewise, before a save replaces it). A file that cannot be read at all is left
 // where it is and not saved over in that run. An older file without a checksum is read as it is and
 // rewritten with one.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class PlayerPrefs final {
     // Forgets what is in memory; the next use reads the file again (tests, a new data folder).
     static void Unload();
     static std::string FilePath();
+
+    // A settings file's text read as a start-up reads it, and the text a save writes for the values
+    // read; nullopt, with the reason in *why, for a file the game refuses. Tools and fuzzing.
+    static std::optional<std::string> Rewrite(std::string_view fileText, std::string* why = nullptr);
 };
 
 } // namespace edgefall

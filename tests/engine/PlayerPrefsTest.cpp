@@ -59,13 +59,15 @@ TEST_F(PlayerPrefsTest, ValuesSurviveAReloadWithTheirTypes) {
 }
 
 TEST_F(PlayerPrefsTest, BadFilesFallBackToTheBackupAndAreKeptAside) {
-    const std::string cases[] = {"",
-                                 "{\"format\":\"edgefall-settings\",",
-                                 "not json at all",
-                                 "[1,2,3]",
+    const std::string cases[] = {"", "{\"format\":\"edgefall-settings\",", "not json at all", "[1,2,3]",
                                  "{\"values\":{}}",
                                  "{\"format\":\"edgefall-settings\",\"version\":1,\"values\":{\"A\":{"
-                                 "\"type\":\"int\",\"value\":\"x\"}}}"};
+                                 "\"type\":\"int\",\"value\":\"x\"}}}",
+                                 // Members of the wrong type; a float no float can hold (it
+                                 // would be written as null and refused at the next start).
+                                 "{\"format\":7,\"version\":1,\"values\":{}}",
+                                 "{\"format\":\"edgefall-settings\",\"version\":1,\"values\":{\"V\":{"
+                                 "\"type\":\"float\",\"value\":1e39}}}"};
     int n = 0;
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
