@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,10 +68,49 @@ bool SpawnXdgOpen(const std::string& url) {
     return true;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a local file address ("file:///a%20b" is "/a b"); empty for anything else: another
+// host, a relative path, a broken or NUL escape.
+std::string FileUrlPath(std::string_view url) {
+    constexpr std::string_view scheme = "file://";
+    if (url.substr(0, scheme.size()) != scheme) return {};
+    std::string_view rest = url.substr(scheme.size());
+    if (rest.substr(0, 9) == "localhost") rest.remove_prefix(9);
+    if (rest.empty() || rest.front() != '/') return {};
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size()) return {};
+        const int hi = HexDigit(rest[i + 1]), lo = HexDigit(rest[i + 2]);
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return {};
+        path += char(hi * 16 + lo);
+        i += 2;
+    }
+    return path;
+}
+
 bool AllowedUrl(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "mailto:"})
         if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
-    return false;
+    // A local page only: an existing regular file of a document kind. Never a folder, a device, a
+    // script or a launcher, which the desktop's handler might list or run.
+    const std::string path = FileUrlPath(url);
+    if (path.empty()) return false;
+    const std::string ext = std::filesystem::path(path).extension().string();
+    bool page = false;
+    for (std::string_view kind : {".html", ".htm", ".md", ".txt"})
+        page = page || ext == kind;
+    std::error_code ec;
+    return page && std::filesystem::is_regular_file(path, ec);
 }
 
 } // namespace

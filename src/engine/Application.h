@@ -27,7 +27,8 @@ class Application final {
     static void ResetSystemLanguage();                      // read the environment again
 
     // Opens the address with the desktop's handler (xdg-open, the address as one argument, no
-    // shell). Only http, https and mailto addresses; false (and a log line) otherwise.
+    // shell). Only http, https and mailto addresses, and file:// addresses of existing pages
+    // (.html, .htm, .md, .txt); false (and a log line) otherwise.
     static bool OpenURL(std::string_view url);
     // Tests replace the spawner.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
