@@ -104,10 +104,10 @@ Text* Label(Transform* parent, const char* name, Vec2 at, Vec2 size, float fontS
     return t;
 }
 
-// The running total during a run, under the row of the title, timer and leave button.
+// The running total during a run, low on the field: the dummy and its numbers fill the top.
 MaxDamageDungeonView* BuildDungeonView(Transform* canvas) {
     GameObject* root = MakeRect("MaxDamageDungeonView", canvas,
-                                {float(gfx::CANVAS_WIDTH) * 0.5f, FIELD_TOP + 96.f}, {600.f, 110.f});
+                                {float(gfx::CANVAS_WIDTH) * 0.5f, FIELD_BOTTOM - 150.f}, {600.f, 110.f});
     Transform* t = &root->transform();
     auto* view = root->AddComponent<MaxDamageDungeonView>();
     view->m_Root = root;
@@ -117,12 +117,12 @@ MaxDamageDungeonView* BuildDungeonView(Transform* canvas) {
     view->m_AccumText = MakeText("Accum", t, {0.f, 2.f}, {600.f, 56.f}, "0", 48.f, TEXT_COLOR);
     view->m_AccumText->bold = true;
     view->m_AccumText->outlineWidth = 3.f;
-    view->m_PrevRecordTitleText = MakeText("PrevRecordTitle", t, {-70.f, 46.f}, {160.f, 26.f}, "", 20.f,
+    view->m_PrevRecordTitleText = MakeText("PrevRecordTitle", t, {-84.f, 48.f}, {160.f, 26.f}, "", 22.f,
                                            LABEL_COLOR, gfx::HAlign::Right);
     Localize(view->m_PrevRecordTitleText, "DUNGEON_PREV_RECORD");
     view->m_PrevRecordTitleText->outlineWidth = 2.f;
     view->m_PrevRecordText =
-        MakeText("PrevRecord", t, {90.f, 46.f}, {300.f, 26.f}, "0", 22.f, TEXT_COLOR, gfx::HAlign::Left);
+        MakeText("PrevRecord", t, {156.f, 48.f}, {300.f, 26.f}, "0", 24.f, TEXT_COLOR, gfx::HAlign::Left);
     view->m_PrevRecordText->outlineWidth = 2.f;
     root->SetActive(false);
     return view;

@@ -222,6 +222,13 @@ TEST_F(DungeonRunTest, LeavingEarlyKeepsTheRecordAndSpendsTheTicket) {
     EXPECT_EQ(RunStats::Current().dungeonRuns, 0);
     EXPECT_EQ(dungeon().CurrentTickets(), 4);
     EXPECT_GT(EnemiesOnField(), 0);
+
+    // A second ticket joins the end of the queue: two intervals after the first entry.
+    const double firstDone = row().allTicketsRegenTime();
+    EnterThroughTheTab();
+    EXPECT_EQ(row().ticketsCount(), 3);
+    EXPECT_DOUBLE_EQ(row().allTicketsRegenTime(), firstDone + 1800.0 * 1000.0);
+    EXPECT_EQ(dungeon().m_ButtonMaxDamage->m_TicketText->text, "3 / 5");
 }
 
 // The entry opens at level 10: below it the overlay covers the cell, and the spender stays out.
