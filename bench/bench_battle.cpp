@@ -24,6 +24,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -62,6 +63,8 @@ class BusyBattle {
         Log::SetConsoleEnabled(false);
         Random::Seed(3);
         testing::ResetGameState();
+        // A returning player: the tutorial a first launch opens would cover the field.
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
         for (ArmoryData& slot : DatabaseManager::Instance().armoryData())
             slot.isUnlocked(true);
         m_Engine = std::make_unique<Engine>(renderer);

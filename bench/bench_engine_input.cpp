@@ -38,6 +38,8 @@ class MainScene {
         Log::SetConsoleEnabled(false);
         Random::Seed(5);
         testing::ResetGameState();
+        // A returning player: the tutorial a first launch opens would cover the field.
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
         m_Engine = std::make_unique<Engine>();
         scenes::RegisterGameScenes();
         SceneManager::LoadScene(scenes::MAIN_SCENE);

@@ -22,6 +22,7 @@
 #include "engine/Input.h"
 #include "engine/ListView.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -57,6 +58,8 @@ class ScreenOverBattle {
         Log::SetConsoleEnabled(false);
         Random::Seed(3);
         testing::ResetGameState();
+        // A returning player: the tutorial a first launch opens would cover the field.
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
         auto& db = DatabaseManager::Instance();
         for (ArmoryData& slot : db.armoryData()) {
             slot.isUnlocked(true);

@@ -1507,7 +1507,7 @@ def field_backdrop(s, bg, seed, top=430):
     k = TW / BW
     sub = Svg(BW, BH)
     bg(sub, random.Random(seed))
-    embed(s, sub, f"translate(0 {f(-top * k)}) scale({f(k)})", "bg")
+    embed(s, sub, f"translate(0 {-top * k:.4f}) scale({k:.6f})", "bg")  # f() would round the scale
 
 
 def tap_mark(s, x, y, rings=2):
@@ -1519,7 +1519,7 @@ def tap_mark(s, x, y, rings=2):
 
 def place(s, sub, x, y, scale=1.0, angle=0, tag="p"):
     """Another picture centred at (x, y), scaled and turned about its centre."""
-    t = (f"translate({f(x)} {f(y)}) rotate({f(angle)}) scale({f(scale)}) "
+    t = (f"translate({f(x)} {f(y)}) rotate({f(angle)}) scale({scale:.4g}) "
          f"translate({f(-sub.w / 2)} {f(-sub.h / 2)})")
     embed(s, sub, t, tag)
 

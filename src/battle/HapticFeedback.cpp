@@ -1,15 +1,21 @@
 #include "battle/HapticFeedback.h"
 
+#include "core/StaticParams.h"
+#include "engine/Haptics.h"
+
 namespace edgefall {
 namespace {
 
-class SilentHaptics final : public IHapticFeedback {
+class ControllerRumble final : public IHapticFeedback {
   public:
-    void PlayMediumImpact() override { ++count; }
-    int count = 0;
+    void PlayMediumImpact() override {
+        // Checked here as well as by the callers: every pulse, whoever asks for it, obeys the setting.
+        if (!StaticParams::GetValue<bool>(StaticParams::VIBRATION, true)) return;
+        Haptics::Rumble(HapticFeedback::MEDIUM_IMPACT_STRENGTH, HapticFeedback::MEDIUM_IMPACT_MS);
+    }
 };
 
-SilentHaptics g_Silent;
+ControllerRumble g_Rumble;
 IHapticFeedback* g_Feedback = nullptr;
 
 } // namespace
@@ -17,13 +23,10 @@ IHapticFeedback* g_Feedback = nullptr;
 namespace HapticFeedback {
 
 IHapticFeedback& Get() {
-    return g_Feedback ? *g_Feedback : g_Silent;
+    return g_Feedback ? *g_Feedback : g_Rumble;
 }
 void Set(IHapticFeedback* feedback) {
     g_Feedback = feedback;
-}
-int silentImpactCount() {
-    return g_Silent.count;
 }
 
 } // namespace HapticFeedback

@@ -1,6 +1,7 @@
 #pragma once
-// The device's vibration. Desktops have none, so the default does nothing but count; tests and a
-// phone build can put their own in.
+// The medium-impact pulse of a critical hit. On a desktop it rumbles a connected game controller
+// (nothing where none is), and only while the player's "VIBRATION" setting is on; tests and a phone
+// build can put their own feedback in.
 namespace edgefall {
 
 class IHapticFeedback {
@@ -11,12 +12,14 @@ class IHapticFeedback {
 
 namespace HapticFeedback {
 
-// The feedback in use: the one set, else the silent desktop one.
+// A short, half-strength rumble reads as a knock rather than a buzz.
+inline constexpr float MEDIUM_IMPACT_STRENGTH = 0.5f;
+inline constexpr int MEDIUM_IMPACT_MS = 40;
+
+// The feedback in use: the one set, else the controller rumble.
 IHapticFeedback& Get();
-// Null goes back to the silent one.
+// Null goes back to the controller rumble.
 void Set(IHapticFeedback* feedback);
-// Medium impacts asked of the silent one so far.
-int silentImpactCount();
 
 } // namespace HapticFeedback
 

@@ -16,6 +16,7 @@
 #include "engine/Text.h"
 #include "engine/UIRect.h"
 #include "scenes/EnemySetup.h"
+#include "scenes/KeyboardShortcuts.h"
 #include "scenes/MainSceneController.h"
 #include "scenes/MainSceneRefs.h"
 #include "scenes/ProgressionSetup.h"
@@ -289,6 +290,7 @@ void BuildMainScene(Scene&) {
     BuildBattle(refs);
     BuildDebugPanel(refs);
     BuildSceneController(refs);
+    BuildKeyboardShortcuts(refs);
     // The fade darkens everything, the windows and the tutorial included.
     if (refs.fadeImage) {
         refs.fadeImage->transform().SetParent(refs.windowCanvas, false);

@@ -74,6 +74,8 @@ void MainSceneController::OpenScreenAtStart() {
         if (m_LevelUpController) m_LevelUpController->ShowLevelUp(2);
     } else if (name == "debug") {
         // The debug panel's own set-up shows it.
+    } else if (name == "tutorial") {
+        if (m_TutorialController) m_TutorialController->Show(true);
     } else if (name == "unlock") {
         if (m_UnlockViewController && DatabaseManager::Instance().GetTotalSwordCount() > 1)
             m_UnlockViewController->ShowSwordUnlock(DatabaseManager::Instance().FindSwordDataAt(1).info);

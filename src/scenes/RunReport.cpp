@@ -13,6 +13,7 @@
 #include "dungeon/DungeonTicketButton.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "scenes/SettingController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +182,7 @@ nlohmann::json RunReport(const RunTimeline& timeline) {
     report["goldSpent"] = run.goldSpent.ToString();
     report["rubiesSpent"] = run.rubiesSpent.ToString();
     report["timeline"] = timeline.ToJson();
+    report["settings"] = SettingController::Report();
     report["gameSeconds"] = Time::timeAsDouble();
     report["frames"] = Time::frameCount();
     return report;

@@ -1,8 +1,179 @@
-// The settings screen of "1.Main".
+// The settings screen: two rows of switches, the language with its notice, the tutorial again, the
+// terms and privacy pages and the version, in the body of a tab screen.
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "scenes/SceneBuild.h"
 #include "scenes/ScreenSetup.h"
+#include "scenes/SettingController.h"
+#include "scenes/TutorialController.h"
+#include "ui/Localize.h"
+#include "ui/MultipleToggleSwitch.h"
+#include "ui/ToggleSwitch.h"
+#include "ui/View.h"
 
 namespace edgefall::scenes {
+namespace {
+constexpr Color ROW{40, 37, 60, 255};
+constexpr Color PILL{62, 58, 92, 255};
+constexpr Color LINK{58, 54, 86, 255};
+constexpr float MARGIN = 15.f;
+constexpr float GAP = 10.f;
+constexpr float CELL_HEIGHT = 72.f;
+constexpr Vec2 SWITCH_SIZE{96.f, 48.f};
 
-void BuildSettingsScreen(const ScreensSetup&, ScreensRefs&) {}
+// A rounded cell with a label on the left; its local origin is the cell's centre.
+Transform* MakeCell(Transform* body, std::string name, Vec2 topLeft, Vec2 size, std::string_view labelKey,
+                    float labelWidth) {
+    GameObject* cell =
+        MakeRect(std::move(name), body, {topLeft.x + size.x * 0.5f, topLeft.y + size.y * 0.5f}, size);
+    auto* back = cell->AddComponent<Image>();
+    back->color = ROW;
+    back->cornerRadius = 18.f;
+    back->raycastTarget = false;
+    Transform* t = &cell->transform();
+    Text* label = MakeText("Label", t, {-size.x * 0.5f + 18.f + labelWidth * 0.5f, 0.f},
+                           {labelWidth, size.y - 12.f}, "", 26.f, TEXT_COLOR, gfx::HAlign::Left);
+    Localize(label, labelKey);
+    return t;
+}
+
+// A switch at the right end of a cell: the picture is the button.
+ToggleSwitch* MakeSwitch(Transform* cell, float cellWidth) {
+    Image* image = MakeImage("Switch", cell, {cellWidth * 0.5f - 18.f - SWITCH_SIZE.x * 0.5f, 0.f},
+                             SWITCH_SIZE, "ui/switch_on");
+    image->raycastTarget = true;
+    auto* button = image->gameObject().AddComponent<Button>();
+    button->targetGraphic = image;
+    auto* toggle = image->gameObject().AddComponent<ToggleSwitch>();
+    toggle->m_Image = image;
+    toggle->m_OnSprite = "ui/switch_on";
+    toggle->m_OffSprite = "ui/switch_off";
+    Handle<ToggleSwitch> weak = toggle;
+    button->onClick.AddListener([weak] {
+        if (weak) weak->Toggle();
+    });
+    return toggle;
+}
+
+} // namespace
+
+void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
+    ScreenFrame frame = MakeScreenFrame(setup.canvas, "SettingsView", "SETTINGS_TITLE");
+    Transform* body = frame.body;
+    const float width = frame.bodySize.x;
+    const float half = (width - 2.f * MARGIN - GAP) * 0.5f;
+    const float full = width - 2.f * MARGIN;
+    const float labelWidth = half - 36.f - SWITCH_SIZE.x - 8.f;
+
+    auto* controller = GameObject::Create("SettingController")->AddComponent<SettingController>();
+    Handle<SettingController> weak = controller;
+
+    // The four switches, two by two.
+    struct SwitchInfo {
+        const char* name;
+        const char* key;
+        ToggleSwitch* SettingController::*member;
+        void (SettingController::*handler)(bool);
+    };
+    const SwitchInfo switches[] = {
+        {"Music", "SETTINGS_BGM", &SettingController::m_BGMToggle, &SettingController::ActiveBGM},
+        {"Effects", "SETTINGS_SFX", &SettingController::m_SFXToggle, &SettingController::ActiveSFX},
+        {"Vibration", "SETTINGS_VIBRATION", &SettingController::m_VibrationToggle,
+         &SettingController::ActiveVibration},
+        {"LowQuality", "SETTINGS_LOW_QUALITY", &SettingController::m_LowQualityToggle,
+         &SettingController::ActiveLowGraphic},
+    };
+    for (size_t i = 0; i < std::size(switches); ++i) {
+        const float x = MARGIN + float(i % 2) * (half + GAP);
+        const float y = 14.f + float(i / 2) * (CELL_HEIGHT + GAP);
+        Transform* cell =
+            MakeCell(body, switches[i].name, {x, y}, {half, CELL_HEIGHT}, switches[i].key, labelWidth);
+        ToggleSwitch* toggle = MakeSwitch(cell, half);
+        controller->*switches[i].member = toggle;
+        toggle->m_OnValueChanged.AddListener([weak, handler = switches[i].handler](bool value) {
+            if (weak) (weak.get()->*handler)(value);
+        });
+    }
+
+    // The language, stepped through by a tap on its pill, and when the choice takes effect.
+    const float languageY = 14.f + 2.f * (CELL_HEIGHT + GAP);
+    Transform* languageCell = MakeCell(body, "Language", {MARGIN, languageY}, {full, CELL_HEIGHT},
+                                       "SETTINGS_LANGUAGE", full * 0.4f);
+    const Vec2 pillSize{220.f, 52.f};
+    GameObject* pill =
+        MakeRect("Switch", languageCell, {full * 0.5f - 18.f - pillSize.x * 0.5f, 0.f}, pillSize);
+    auto* pillBack = pill->AddComponent<Image>();
+    pillBack->color = PILL;
+    pillBack->cornerRadius = pillSize.y * 0.5f;
+    auto* pillButton = pill->AddComponent<Button>();
+    pillButton->targetGraphic = pillBack;
+    auto* language = pill->AddComponent<MultipleToggleSwitch>();
+    language->m_Text = MakeText("Title", &pill->transform(), {0.f, 0.f},
+                                {pillSize.x - 24.f, pillSize.y - 8.f}, "", 26.f, TEXT_COLOR);
+    language->m_Text->bold = true;
+    // Each language is named in its own tongue, whatever the game's language is now.
+    auto title = [](const char* key, const char* fallback) {
+        std::string text = edgefall::Localize(key);
+        return text.empty() ? std::string(fallback) : text;
+    };
+    language->m_Contents = {{"", title("SETTINGS_LANGUAGE_ENGLISH", "English")},
+                            {"", title("SETTINGS_LANGUAGE_KOREAN", "한국어")}};
+    Handle<MultipleToggleSwitch> weakLanguage = language;
+    pillButton->onClick.AddListener([weakLanguage] {
+        if (weakLanguage) weakLanguage->ToggleValue();
+    });
+    language->m_OnValueChanged.AddListener([weak](int32_t value) {
+        if (weak) weak->ActiveLanguage(value);
+    });
+    controller->m_LanguageToggle = language;
+    Text* notice = MakeText("LanguageNotice", body, {width * 0.5f, languageY + CELL_HEIGHT + 20.f},
+                            {full, 30.f}, "", 20.f, LABEL_COLOR);
+    Localize(notice, "SETTINGS_LANGUAGE_NOTICE");
+
+    // How to play, then the two pages.
+    const float buttonsY = languageY + CELL_HEIGHT + 48.f;
+    const float buttonHeight = 64.f;
+    Button* tutorial =
+        MakeLabelButton("HowToPlay", body, {width * 0.5f, buttonsY + buttonHeight * 0.5f},
+                        {full, buttonHeight}, BUTTON_COLOR, "SETTINGS_TUTORIAL", 28.f, 18.f, TEXT_COLOR);
+    if (setup.tutorialController) {
+        Handle<TutorialController> t = setup.tutorialController;
+        tutorial->onClick.AddListener([t] {
+            if (t) t->Show(true);
+        });
+    }
+    const float linksY = buttonsY + buttonHeight + GAP;
+    Button* terms =
+        MakeLabelButton("TermsOfService", body, {MARGIN + half * 0.5f, linksY + buttonHeight * 0.5f},
+                        {half, buttonHeight}, LINK, "SETTINGS_TERMS", 24.f, 18.f, TEXT_COLOR);
+    Button* privacy = MakeLabelButton("PrivacyPolicy", body,
+                                      {MARGIN + half + GAP + half * 0.5f, linksY + buttonHeight * 0.5f},
+                                      {half, buttonHeight}, LINK, "SETTINGS_PRIVACY", 24.f, 18.f, TEXT_COLOR);
+    terms->onClick.AddListener([weak] {
+        if (weak) weak->ShowTermOfService();
+    });
+    privacy->onClick.AddListener([weak] {
+        if (weak) weak->ShowPrivacyPolicy();
+    });
+    controller->termOfServiceURL = SettingController::DocumentURL("terms");
+    controller->privacyPolicyURL = SettingController::DocumentURL("privacy");
+
+    controller->m_Version = MakeText("Version", body, {width * 0.5f, linksY + buttonHeight + 26.f},
+                                     {full, 30.f}, "", 20.f, LABEL_COLOR);
+
+    auto* view = frame.root->AddComponent<View>();
+    view->m_View = frame.root;
+    frame.root->SetActive(false);
+    controller->m_View = view;
+
+    out.settingsView = view;
+    out.settingsShow = [weak](bool value) {
+        if (weak) weak->ShowView(value);
+    };
+    out.settingsClose = frame.close;
+    out.settingController = controller;
+}
 
 } // namespace edgefall::scenes

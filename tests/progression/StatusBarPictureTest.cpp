@@ -29,6 +29,8 @@ TEST(StatusBarPicture, ExperienceBarIsFilledAsFarAsTheLevelHasGone) {
     ResetGameState();
     scenes::RegisterGameScenes();
     World world(renderer.get());
+    // A returning player: the tutorial a first launch opens would dim the bar.
+    PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
 
     // Level 3, 40 % of the way to level 4.
     auto& db = DatabaseManager::Instance();

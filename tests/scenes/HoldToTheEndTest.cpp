@@ -26,6 +26,8 @@ class HoldToTheEndTest : public ::testing::Test {
   protected:
     HoldToTheEndTest() {
         testing::ResetGameState();
+        // A returning player: the tutorial a first launch opens would take the taps.
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
         scenes::RegisterGameScenes();
     }
     ~HoldToTheEndTest() override { testing::ResetGameState(); }

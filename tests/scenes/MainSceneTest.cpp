@@ -33,6 +33,8 @@ class MainSceneTest : public ::testing::Test {
   protected:
     MainSceneTest() {
         testing::ResetGameState();
+        // A returning player: the tutorial a first launch opens would take the taps.
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
         scenes::RegisterGameScenes();
     }
     ~MainSceneTest() override { testing::ResetGameState(); }

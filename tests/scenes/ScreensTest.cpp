@@ -37,6 +37,8 @@ class ScreensTest : public ::testing::Test {
   protected:
     ScreensTest() {
         testing::ResetGameState();
+        // A returning player: the tutorial a first launch opens would take the taps.
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
         scenes::RegisterGameScenes();
     }
     ~ScreensTest() override {

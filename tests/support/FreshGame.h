@@ -2,16 +2,20 @@
 // The game's process-wide state as a fresh process holds it: no listeners on the event bus, the
 // authored tables with no records cached, no language loaded (English chosen, so no test reads
 // the machine's locale), the real wall clock, no run counters, no staggered first swing
-// pending, no battle sound player. Every fixture, scene test and bench that plays a game in a process shared
-// with others starts here, and ends here, so no test leaves state to the next.
+// pending, no battle sound player, the drawing size and quality of a new engine, no shared
+// settings. Every fixture, scene test and bench that plays a game in a process shared with others
+// starts here, and ends here, so no test leaves state to the next.
 #include "app/LocalizationManager.h"
 #include "battle/BattleSound.h"
 #include "battle/Sword.h"
 #include "core/EventManager.h"
 #include "core/RunStats.h"
+#include "core/StaticParams.h"
 #include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "engine/Application.h"
+#include "engine/Haptics.h"
+#include "engine/Screen.h"
 
 namespace edgefall::testing {
 
@@ -24,6 +28,12 @@ inline void ResetGameState() {
     RunStats::Current().Reset();
     Sword::s_FirstAttackDelay = 0.f;
     BattleSound::Set(nullptr);
+    // What the settings screen applies at every start of the main scene.
+    Screen::Reset();
+    Application::SetQualityLevel(1);
+    StaticParams::DeleteValue(StaticParams::VIBRATION);
+    StaticParams::DeleteValue(StaticParams::LOW_QUALITY);
+    Haptics::ResetCount();
 }
 
 } // namespace edgefall::testing

@@ -1,0 +1,153 @@
+#include "scenes/SettingController.h"
+
+#include "scenes/TutorialController.h"
+
+#include "app/LocalizationManager.h"
+#include "app/SoundManager.h"
+#include "core/StaticParams.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "ui/Localize.h"
+#include "ui/MultipleToggleSwitch.h"
+#include "ui/ToggleSwitch.h"
+#include "ui/View.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#ifndef EDGEFALL_VERSION
+#define EDGEFALL_VERSION "0.0.0"
+#endif
+#ifndef EDGEFALL_HOMEPAGE
+#define EDGEFALL_HOMEPAGE "https://edgefall.github.io"
+#endif
+
+namespace edgefall {
+namespace {
+
+// A path as the path part of a file:// address: unreserved bytes and '/' as they are, the rest
+// percent-encoded, so a space or a '#' in a folder name cannot cut the address short.
+std::string FileUrl(const std::string& path) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool SettingController::StoredOn(std::string_view key) {
+    return PlayerPrefs::GetInt(key, 1) == 1;
+}
+
+void SettingController::Awake() {
+    if (m_BGMToggle) m_BGMToggle->SetIsOn(StoredOn(BGM_ON));
+    if (m_SFXToggle) m_SFXToggle->SetIsOn(StoredOn(SFX_ON));
+    if (m_VibrationToggle) m_VibrationToggle->SetIsOn(StoredOn(VIBRATION));
+    if (m_LowQualityToggle) m_LowQualityToggle->SetIsOn(StoredOn(LOW_QUALITY));
+    if (m_LanguageToggle) {
+        const std::string language = PlayerPrefs::HasKey(LANGUAGE) ? PlayerPrefs::GetString(LANGUAGE)
+                                                                   : LocalizationManager::GetSystemLanguage();
+        m_LanguageToggle->SetValue(LocalizationManager::ConvertStringToInt(language));
+    }
+    if (m_Version) {
+        std::string text = Localize("SETTINGS_VERSION");
+        if (!FillFormat(text, versionString())) text = std::string(versionString());
+        m_Version->text = std::move(text);
+    }
+}
+
+void SettingController::ShowView(bool value) {
+    if (m_View) m_View->Show(value);
+}
+
+void SettingController::ActiveBGM(bool value) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ChangeBGMVolume(value ? 1.f : 0.f);
+    PlayerPrefs::SetInt(BGM_ON, value ? 1 : 0);
+}
+
+void SettingController::ActiveSFX(bool value) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ChangeSFXVolume(value ? 1.f : 0.f);
+    PlayerPrefs::SetInt(SFX_ON, value ? 1 : 0);
+}
+
+void SettingController::ActiveVibration(bool value) {
+    StaticParams::SetValue(StaticParams::VIBRATION, value);
+    PlayerPrefs::SetInt(VIBRATION, value ? 1 : 0);
+}
+
+void SettingController::ActiveLowGraphic(bool value) {
+    StaticParams::SetValue(StaticParams::LOW_QUALITY, value);
+    Application::SetQualityLevel(value ? 0 : 1);
+    SetScreenResolution(value ? LOW_QUALITY_WIDTH : HIGH_QUALITY_WIDTH);
+    PlayerPrefs::SetInt(LOW_QUALITY, value ? 1 : 0);
+}
+
+void SettingController::ActiveLanguage(int value) {
+    PlayerPrefs::SetString(LANGUAGE, LocalizationManager::ConvertIntToString(value));
+}
+
+void SettingController::SetScreenResolution(int targetWidth) {
+    const int64_t width = Screen::width(), height = Screen::height();
+    // In whole numbers: through a double, 786 / 720 x 600 comes out a hair under 655.
+    const int64_t newHeight = width > 0 ? height * targetWidth / width : height;
+    Screen::SetResolution(targetWidth, int(newHeight));
+}
+
+void SettingController::ShowTermOfService() {
+    Application::OpenURL(termOfServiceURL);
+}
+
+void SettingController::ShowPrivacyPolicy() {
+    Application::OpenURL(privacyPolicyURL);
+}
+
+std::string_view SettingController::versionString() {
+    return EDGEFALL_VERSION;
+}
+
+std::string SettingController::DocumentURL(std::string_view name) {
+    std::filesystem::path content = std::filesystem::path(Resources::ContentRoot()).lexically_normal();
+    if (!content.has_filename()) content = content.parent_path(); // "…/content/"
+    if (!content.empty()) {
+        const std::filesystem::path docs = content.parent_path() / "docs";
+        for (const char* ext : {".html", ".md"}) {
+            std::error_code ec;
+            const std::filesystem::path file = docs / (std::string(name) + ext);
+            if (std::filesystem::is_regular_file(file, ec)) {
+                const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+                if (!ec) return FileUrl(absolute.lexically_normal().string());
+            }
+        }
+    }
+    return std::string(EDGEFALL_HOMEPAGE) + "/" + std::string(name) + ".html";
+}
+
+nlohmann::json SettingController::Report() {
+    nlohmann::json out = nlohmann::json::object();
+    for (std::string_view key :
+         {BGM_ON, SFX_ON, VIBRATION, LOW_QUALITY, std::string_view(TutorialController::PREF_KEY)})
+        out[std::string(key)] =
+            PlayerPrefs::HasKey(key) ? nlohmann::json(PlayerPrefs::GetInt(key)) : nlohmann::json();
+    out[std::string(LANGUAGE)] =
+        PlayerPrefs::HasKey(LANGUAGE) ? nlohmann::json(PlayerPrefs::GetString(LANGUAGE)) : nlohmann::json();
+    return out;
+}
+
+} // namespace edgefall

@@ -1,0 +1,66 @@
+#pragma once
+// The settings screen: music, effects, vibration and low quality switches, the language (applied at
+// the next launch), the version, and the terms and privacy pages. Every choice is stored at once
+// and applied at once; at creation the stored choices go through the switches' change events, so
+// they are in force before the main scene's start steps.
+#include "engine/Component.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace edgefall {
+
+class MultipleToggleSwitch;
+class Text;
+class ToggleSwitch;
+class View;
+
+class SettingController final : public Component {
+  public:
+    static constexpr std::string_view BGM_ON = "BGM_ON";
+    static constexpr std::string_view SFX_ON = "SFX_ON";
+    static constexpr std::string_view VIBRATION = "VIBRATION";
+    static constexpr std::string_view LOW_QUALITY = "LOW_QUALITY";
+    static constexpr std::string_view LANGUAGE = "LANGUAGE";
+    static constexpr int LOW_QUALITY_WIDTH = 600;
+    static constexpr int HIGH_QUALITY_WIDTH = 1080;
+
+    // Set in the scene.
+    View* m_View = nullptr;
+    ToggleSwitch* m_BGMToggle = nullptr;
+    ToggleSwitch* m_SFXToggle = nullptr;
+    ToggleSwitch* m_VibrationToggle = nullptr;
+    ToggleSwitch* m_LowQualityToggle = nullptr;
+    MultipleToggleSwitch* m_LanguageToggle = nullptr;
+    Text* m_Version = nullptr;
+    std::string termOfServiceURL;
+    std::string privacyPolicyURL;
+
+    void Awake() override; // loads the stored choices into the switches
+
+    void ShowView(bool value);
+    void ActiveBGM(bool value);
+    void ActiveSFX(bool value);
+    void ActiveVibration(bool value);
+    void ActiveLowGraphic(bool value);
+    void ActiveLanguage(int value);
+    void ShowTermOfService();
+    void ShowPrivacyPolicy();
+
+    // width x trunc(height / width x targetWidth) of the current drawing size. The window stays as
+    // the player set it: a desktop is not forced to full screen.
+    static void SetScreenResolution(int targetWidth);
+    // The game's version, from the build.
+    static std::string_view versionString();
+    // The page to open for a document ("terms", "privacy"): the copy installed beside the game as a
+    // file:// address when there is one (it opens offline), else the address on the project's site.
+    static std::string DocumentURL(std::string_view name);
+    // Each stored setting as it is stored (null when absent), for the run report.
+    static nlohmann::json Report();
+    // A stored switch: on only when it holds exactly 1; absent is on.
+    static bool StoredOn(std::string_view key);
+};
+
+} // namespace edgefall
