@@ -12,6 +12,7 @@
 #include "scenes/RunReport.h"
 #include "scenes/ScreenSetup.h"
 #include "scenes/SettingController.h"
+#include "scenes/TutorialController.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
 #include "ui/MultipleToggleSwitch.h"
@@ -194,6 +195,21 @@ TEST_F(SettingsTest, KoreanIsStoredAndAppliesAtTheNextLaunch) {
     EXPECT_EQ(settings->m_LanguageToggle->currVal(), 1);
     EXPECT_EQ(LocalizationManager::Instance().Text("SETTINGS_TITLE"), "설정");
     EXPECT_EQ(settings->m_Version->text, "버전 " + std::string(SettingController::versionString()));
+}
+
+// How to Play opens the tutorial over the screen, at its first page.
+TEST_F(SettingsTest, HowToPlayOpensTheTutorialOverTheScreen) {
+    Launch();
+    OpenScreen();
+    auto* tutorial = world.scene().FindObjectOfType<TutorialController>(true);
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_FALSE(tutorial->isShown());
+    Transform* button = settings->m_View->transform().Find("Body/HowToPlay");
+    ASSERT_NE(button, nullptr);
+    Tap(button->gameObject().GetComponent<UIRect>());
+    EXPECT_TRUE(tutorial->isShown());
+    EXPECT_EQ(tutorial->m_PageText->text, "1 / " + std::to_string(tutorial->m_Contents.size()));
+    EXPECT_TRUE(settings->m_View->isShown());
 }
 
 // The two pages open the copies beside the game as file:// addresses, one argument each; the
