@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Overlay.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -81,7 +82,8 @@ std::unique_ptr<gfx::Renderer> Offscreen() {
     return gfx::CreateSdlRenderer(options);
 }
 
-// The overlay pass over an empty frame; argument 1 shows the panel, 0 hides it.
+// The overlay pass over an empty frame; argument 1 shows the panel, 0 hides it, 2 takes it out
+// of the pass altogether (a game that never made it).
 void BM_DebugOverlayPass(benchmark::State& state) {
     auto renderer = Offscreen();
     if (!renderer) {
@@ -93,7 +95,8 @@ void BM_DebugOverlayPass(benchmark::State& state) {
         state.SkipWithError("no debug panel in the scene");
         return;
     }
-    scene.panel()->m_ShowDebugUI = state.range(0) != 0;
+    scene.panel()->m_ShowDebugUI = state.range(0) == 1;
+    if (state.range(0) == 2) Overlay::Remove(scene.panel());
     for (int i = 0; i < 3; ++i) { // laid out, font built
         renderer->BeginFrame(BG);
         renderer->EndFrame();
@@ -109,7 +112,7 @@ void BM_DebugOverlayPass(benchmark::State& state) {
     }
     state.counters["allocsPerPass"] = passes ? double(allocs) / double(passes) : 0.0;
 }
-BENCHMARK(BM_DebugOverlayPass)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DebugOverlayPass)->ArgName("shown")->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole frame of "1.Main", played and drawn, with the panel hidden (0) or shown (1).
 void BM_MainSceneFrameWithDebugPanel(benchmark::State& state) {

@@ -1,7 +1,11 @@
 #include "engine/Overlay.h"
 #include "GfxFixture.h"
 #include "engine/gfx/EventSink.h"
+#include "engine/gfx/FontLocator.h"
+#include "engine/gfx/ImGuiLayer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,53 @@ TEST_F(GfxTest, OverlayDrawsOverTheOffscreenFrameOnlyWhileShown) {
     EXPECT_EQ(outside, 0) << "the panel lies at its corner, sized to its content";
     EXPECT_EQ(Differing(*plain, *hidden), 0);
     EXPECT_EQ(panel.passes, 2) << "no pass while hidden";
+}
+
+// The software paths draw ImGui's rectangles and glyphs with our own kernels; SDL's renderer,
+// through ImGui's own backend, is the reference they must match.
+TEST_F(GfxTest, OverlayDrawnByOurKernelsMatchesImGuisOwnBackend) {
+    Panel panel;
+    Registered registered(panel);
+    ImGuiLayer layer(nullptr, LocateFonts("").regular);
+    auto draw = [&](bool ours) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        for (int pass = 0; pass < 2; ++pass) { // laid out unseen in its first pass
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, BG.r, BG.g, BG.b));
+            layer.Draw(r, s->w, s->h, ours ? s : nullptr);
+            SDL_RenderFlush(r);
+        }
+        layer.Unbind();
+        SDL_DestroyRenderer(r);
+        return s;
+    };
+    SDL_Surface* ours = draw(true);
+    SDL_Surface* reference = draw(false);
+    auto at = [](const SDL_Surface* f, int x, int y) {
+        return static_cast<const Uint32*>(f->pixels)[y * f->pitch / 4 + x];
+    };
+    auto close = [](Uint32 a, Uint32 b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) return false;
+        return true;
+    };
+    // Glyphs sit at fractions of a pixel, which the two round differently: a pixel of ours
+    // matches when the reference has it within a pixel of its place.
+    int lit = 0, off = 0;
+    const Uint32 bg = SDL_MapRGB(reference->format, BG.r, BG.g, BG.b);
+    for (int y = 1; y + 1 < ours->h; ++y)
+        for (int x = 1; x + 1 < ours->w; ++x) {
+            if ((at(reference, x, y) & 0xffffff) != (bg & 0xffffff)) ++lit;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = close(at(ours, x, y), at(reference, x + dx, y + dy));
+            if (!found) ++off;
+        }
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(reference);
+    EXPECT_GT(lit, 5000);
+    EXPECT_LT(off, lit / 50) << off << " of " << lit << " pixels differ";
 }
 
 class Sink final : public EventSink {
