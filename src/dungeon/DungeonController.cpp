@@ -112,8 +112,10 @@ void DungeonController::EnterMaxDamageDungeon() {
 }
 
 void DungeonController::ExitDungeon() {
-    if (!m_InDungeon || m_ReturnPending) return;
+    // The result window may stand on the main field too (the debug panel shows it): its buttons
+    // close it there, with no fade to go through.
     if (m_MaxDamageDungeonController) m_MaxDamageDungeonController->ShowView(false);
+    if (!m_InDungeon || m_ReturnPending) return;
     if (m_StageController) m_StageController->LoadMainFieldWithFade();
     if (m_ButtonMaxDamage) m_ButtonMaxDamage->StopTimer();
     m_ReturnPending = true;

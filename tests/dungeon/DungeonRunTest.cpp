@@ -231,6 +231,20 @@ TEST_F(DungeonRunTest, LeavingEarlyKeepsTheRecordAndSpendsTheTicket) {
     EXPECT_EQ(dungeon().m_ButtonMaxDamage->m_TicketText->text, "3 / 5");
 }
 
+// The result window shown on the main field (the debug panel can) pays and closes there, and
+// the field stays as it is.
+TEST_F(DungeonRunTest, AResultShownOnTheFieldPaysAndClosesWithoutAFade) {
+    StartMain(3, 1000);
+    maxDamage().ShowResult();
+    MaxDamageDungeonResultView* result = maxDamage().m_ResultView;
+    ASSERT_TRUE(result->isShown());
+    result->m_ConfirmButton->onClick.Invoke();
+    EXPECT_FALSE(result->isShown());
+    EXPECT_EQ(m_Spreads.size(), 2u);
+    EXPECT_FALSE(stage().isFading());
+    EXPECT_FALSE(dungeon().inDungeon());
+}
+
 // The entry opens at level 10: below it the overlay covers the cell, and the spender stays out.
 TEST_F(DungeonRunTest, BelowLevelTenTheEntryIsCoveredAndTheSpenderStaysOut) {
     for (int level : {9, 10}) {
