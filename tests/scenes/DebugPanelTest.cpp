@@ -10,6 +10,10 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Overlay.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/gfx/GfxFixture.h"
+#include "engine/gfx/SdlRenderer.h"
 #include "scenes/Scenes.h"
 #include "stage/StageController.h"
 #include "support/FreshGame.h"
@@ -18,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -253,6 +259,56 @@ TEST_F(DebugPanelTest, PanelScaleIsWholeStepsAndNeverZero) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DebugController::PanelScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
+}
+
+// The real panel over the real scene, on the offscreen canvas a screenshot saves: the frame
+// with it differs from the one without it where it lies, and hardly anywhere else.
+TEST(DebugPanelPicture, ShownOnTheSavedFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    gfx::SdlRendererOptions options;
+    options.assetsRoot = Resources::AssetsRoot();
+    options.offscreen = true;
+    auto renderer = gfx::CreateSdlRenderer(options);
+    if (!renderer) GTEST_SKIP() << "no SDL renderer here";
+    testing::ResetGameState();
+    scenes::RegisterGameScenes();
+    scenes::SetDebugPanelAtStart(true);
+    {
+        World world(renderer.get());
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
+        world.Load(scenes::MAIN_SCENE);
+        world.Step(3);
+        auto* panel = world.scene().FindObjectOfType<DebugController>();
+        ASSERT_NE(panel, nullptr);
+        Time::SetTimeScale(0.f); // the battle holds still between the two pictures
+        world.Step(2);
+        const auto dir = std::filesystem::path(::testing::TempDir());
+        const std::string with = (dir / "edgefall_debug_with.png").string();
+        const std::string without = (dir / "edgefall_debug_without.png").string();
+        ASSERT_TRUE(renderer->SavePng(with));
+        panel->m_ShowDebugUI = false;
+        world.Step(1);
+        ASSERT_TRUE(renderer->SavePng(without));
+        Time::SetTimeScale(1.f);
+        gfx::testing::Frame a(with), b(without);
+        ASSERT_TRUE(a.ok() && b.ok());
+        int inside = 0, outside = 0;
+        for (int y = 0; y < a.h(); ++y)
+            for (int x = 0; x < a.w(); ++x) {
+                if (gfx::testing::Near(a.At(x, y), b.At(x, y), 4)) continue;
+                // The panel at the top left, the console below it.
+                if (x < 460 && y < 760)
+                    ++inside;
+                else if (y < 760)
+                    ++outside;
+            }
+        EXPECT_GT(inside, 40000);
+        EXPECT_LT(outside, inside / 20);
+        std::filesystem::remove(with);
+        std::filesystem::remove(without);
+    }
+    scenes::SetDebugPanelAtStart(false);
+    testing::ResetGameState();
 }
 
 } // namespace

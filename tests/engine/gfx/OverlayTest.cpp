@@ -174,6 +174,16 @@ class OverlayWindowTest : public GfxTest {
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
     }
+    void Wheel(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = m_WindowId;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        e.wheel.y = 1;
+        e.wheel.preciseY = 1.f;
+        SDL_PushEvent(&e);
+    }
     std::vector<std::string> Poll() {
         Sink sink;
         m_Renderer->PollEvents(sink);
@@ -210,8 +220,10 @@ TEST_F(OverlayWindowTest, PressesOverThePanelStayOffTheGame) {
     Mouse(SDL_MOUSEBUTTONDOWN, 40, 40); // on the panel
     Mouse(SDL_MOUSEMOTION, 400, 800);   // dragged off it: still the panel's press
     Mouse(SDL_MOUSEBUTTONUP, 400, 800);
-    Key(SDLK_F12); // keys always reach the game
-    EXPECT_EQ(Poll(), (Events{"key"}));
+    Key(SDLK_F12);   // keys always reach the game
+    Wheel(40, 40);   // scrolls the panel
+    Wheel(400, 800); // scrolls the game
+    EXPECT_EQ(Poll(), (Events{"key", "wheel"}));
 
     Mouse(SDL_MOUSEBUTTONDOWN, 400, 800); // on the game
     Mouse(SDL_MOUSEMOTION, 40, 40);       // dragged over the panel: still the game's press
