@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "progression/ArmoryController.h"
 #include "progression/ForgeController.h"
+#include "progression/LevelUpView.h"
 #include "scenes/Scenes.h"
 #include "shop/ShopController.h"
 #include "stage/StageController.h"
@@ -106,6 +107,9 @@ bool Spender::PlayDungeon() {
     const StageController* stage = m_Stage.get();
     if (stage->isBossStage() || stage->isFading() || stage->isStageFinishPending()) return false;
     if (DatabaseManager::Instance().userData().level() < DungeonController::MIN_PLAYER_LEVEL) return false;
+    // A level's rewards waiting on screen come first.
+    if (const LevelUpView* levelUp = FindObjectOfType<LevelUpView>(true); levelUp && levelUp->isShown())
+        return false;
     if (dungeon->CurrentTickets() <= 0) return false;
     // Through the tab's ticket button, as the finger would: opening the tab counts the tickets.
     dungeon->UpdateCellBlocking();
