@@ -276,7 +276,7 @@ class SdlRenderer final : public Renderer {
     // A window without a GPU draws the frame straight into the window's surface at the size it is
     // shown, up to the resolution asked for: every draw is scaled as it is made, images are
     // rasterised and texts laid out at the drawn size, and no scale pass follows. A window shown
-    // larger than that resolution gets the frame drawn at it into our canvas and scaled up. Only a
+    // well over that resolution gets the frame drawn at it into our canvas and scaled up. Only a
     // surface of another pixel layout shows the canvas scaled by SDL. Only a new window surface (a
     // resize) or a new resolution changes the target; the caches then start over, as everything is
     // drawn at a new size anyway. False when nothing can be drawn.
@@ -302,8 +302,15 @@ class SdlRenderer final : public Renderer {
         const SDL_Rect out = ShownRect(ws);
         // Shown no larger than the resolution asked for (a pixel of rounding aside), it is drawn at
         // the shown size, in place: pixels drawn beyond it would only be thrown away by scaling
-        // down. Shown larger, the frame is drawn at the resolution and scaled up.
-        const bool inPlace = out.w <= m_DrawFor.w + 1 && out.h <= m_DrawFor.h + 1;
+        // down. Shown larger, the frame is drawn at the resolution and scaled up, but only where
+        // that saves: the scale pass goes over every shown pixel once, about what drawing the
+        // frame costs per pixel, so the resolution must have under half the shown pixels (600 x
+        // 1066 in a 1080 x 1920 window is; in a 720 x 1280 one it would cost half as much again
+        // as drawing in place, and is drawn in place).
+        const std::int64_t shownPixels = std::int64_t(out.w) * out.h;
+        const std::int64_t drawnPixels = std::int64_t(m_DrawFor.w) * m_DrawFor.h;
+        const bool inPlace =
+            (out.w <= m_DrawFor.w + 1 && out.h <= m_DrawFor.h + 1) || drawnPixels * 2 > shownPixels;
         if (inPlace && out.w > 0 && out.h > 0 && LikeCanvas(ws)) {
             DropRenderer(); // before the view it draws into
             if (m_View) SDL_FreeSurface(m_View);
@@ -639,6 +646,7 @@ class SdlRenderer final : public Renderer {
         if (!m_Window || m_DisplayLost) return;
         const bool now = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0;
         if (now == on) return;
+        Log::Info(fmt::format("gfx: full screen {}", on ? "on" : "off"));
         if (SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             Log::Warning(
                 fmt::format("gfx: cannot turn full screen {}: {}", on ? "on" : "off", SDL_GetError()));
@@ -794,6 +802,13 @@ class SdlRenderer final : public Renderer {
         if (!p.fullScreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
             SDL_GetWindowPosition(m_Window, &p.x, &p.y);
             SDL_GetWindowSize(m_Window, &p.width, &p.height);
+            // A window is opened at the place of its frame, and SDL tells that of its inside: kept
+            // as the inside, it would creep down by a title bar each run.
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) == 0) {
+                p.x -= left;
+                p.y -= top;
+            }
             p.positioned = true;
         }
         if (p == m_Place) return;

@@ -476,6 +476,41 @@ void SoftScaler::Scale(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect&
         }
         m_Row.resize(std::size_t(src->w) + 1);
     }
+    const SoftScaler::Tap* taps = m_Columns.data() + (xa - out.x);
+    if (out.h > src->h && src->w >= 2) {
+        // Enlarged, each source row serves more than one row out: it is mixed across once and
+        // kept, and the rows out are mixed down from the two kept rows they lie between.
+        const int n = xb - xa;
+        if (m_Upper.size() < std::size_t(n)) {
+            m_Upper.resize(std::size_t(n));
+            m_Lower.resize(std::size_t(n));
+        }
+        int upper = -1, lower = -1; // the source rows held
+        for (int y = ya; y < yb; ++y) {
+            int sy = 0;
+            unsigned wy = 0;
+            SourceTap(y - out.y, src->h, out.h, sy, wy);
+            if (upper != sy && lower == sy) {
+                std::swap(m_Upper, m_Lower);
+                std::swap(upper, lower);
+            }
+            if (upper != sy) {
+                MixColumns(m_Upper.data(), Row(src, sy), taps, n);
+                upper = sy;
+            }
+            Uint32* d = Row(dst, y) + xa;
+            if (wy == 0) {
+                std::copy_n(m_Upper.data(), n, d);
+                continue;
+            }
+            if (lower != sy + 1) {
+                MixColumns(m_Lower.data(), Row(src, sy + 1), taps, n);
+                lower = sy + 1;
+            }
+            MixRows(d, m_Upper.data(), m_Lower.data(), n, wy);
+        }
+        return;
+    }
     Uint32* mixed = m_Row.data();
     mixed[src->w] = 0; // read with weight 0 past the last column
     for (int y = ya; y < yb; ++y) {
@@ -490,7 +525,7 @@ void SoftScaler::Scale(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect&
             mixed[0] = row[0];
             row = mixed;
         }
-        MixColumns(Row(dst, y) + xa, row, m_Columns.data() + (xa - out.x), xb - xa);
+        MixColumns(Row(dst, y) + xa, row, taps, xb - xa);
     }
 }
 

@@ -36,6 +36,7 @@ class SoftScaler {
   private:
     std::vector<Tap> m_Columns;
     std::vector<Uint32> m_Row;
+    std::vector<Uint32> m_Upper, m_Lower; // source rows mixed across, when enlarging
     int m_SrcW = 0, m_OutW = 0, m_OutX = 0, m_DstW = 0;
 };
 

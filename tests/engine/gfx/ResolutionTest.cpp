@@ -116,7 +116,7 @@ TEST_F(ResolutionTest, ImagesAreRasterisedAgainOnlyForANewResolution) {
     EXPECT_EQ(r.stats().imageRasterisations, second);
 }
 
-// A window without a GPU: shown larger than the resolution, drawn at it and scaled up; shown
+// A window without a GPU: shown well over the resolution, drawn at it and scaled up; shown
 // smaller, drawn at the shown size in place (no pixel drawn to be thrown away).
 TEST_F(ResolutionTest, SoftwareWindowDrawsAtTheSmallerOfResolutionAndShownSize) {
     Renderer* r = OpenWindow("software", 1080, 1920);
@@ -141,6 +141,15 @@ TEST_F(ResolutionTest, SoftwareWindowDrawsAtTheSmallerOfResolutionAndShownSize) 
     SDL_PumpEvents();
     Scene(*r);
     EXPECT_EQ(r->drawnSize(), (Size{540, 960}));
+    ExpectCanvasShot();
+
+    // Scaling up costs a pass over every shown pixel: a resolution with more than half of them
+    // is drawn in place at the shown size instead.
+    r->SetResolution(600, 1066);
+    SDL_SetWindowSize(m_Window, 720, 1280);
+    SDL_PumpEvents();
+    Scene(*r);
+    EXPECT_EQ(r->drawnSize(), (Size{720, 1280}));
     ExpectCanvasShot();
 }
 

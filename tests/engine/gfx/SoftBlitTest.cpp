@@ -192,6 +192,31 @@ TEST(SoftScalerTest, ScalesTheWholeSourceIntoTheRectangle) {
         }
     }
 
+    // Enlarged (a smaller frame shown in a larger window), down the rows as across them: a
+    // vertical ramp stays a ramp, each row showing the source where its centre falls.
+    Surface tall = Make(40, 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 40; ++x)
+            At(tall.get(), x, y) = 0xff000000u | std::uint32_t(y * 4) * 0x010101u;
+    for (const SDL_Rect out : {SDL_Rect{0, 0, 72, 115}, SDL_Rect{5, 3, 300, 97}}) {
+        SCOPED_TRACE(out.h);
+        Surface dst = Make(320, 120, 0xff123456u);
+        scaler.Scale(tall.get(), dst.get(), out);
+        int last = -1;
+        for (int y = out.y; y < out.y + out.h; ++y) {
+            const std::uint32_t p = At(dst.get(), out.x + out.w / 2, y);
+            const int v = int(p & 0xff);
+            EXPECT_EQ(p >> 24, 0xffu);
+            EXPECT_EQ(int((p >> 16) & 0xff), v);
+            EXPECT_GE(v, last) << "the ramp stays a ramp at row " << y;
+            const float centre = (float(y - out.y) + 0.5f) * 64.f / float(out.h) - 0.5f;
+            EXPECT_NEAR(float(v), std::clamp(centre, 0.f, 63.f) * 4.f, 4.5f) << y;
+            EXPECT_EQ(At(dst.get(), out.x + 1, y), p) << "every column of a row alike";
+            last = v;
+        }
+        EXPECT_EQ(At(dst.get(), out.x + out.w, out.y + out.h), 0xff123456u) << "past it untouched";
+    }
+
     // Rows blend too: black over white halves, shrunk to half height, meet in grey.
     Surface halves = Make(8, 8, 0xffffffffu);
     const SDL_Rect top{0, 0, 8, 4};
