@@ -1,6 +1,9 @@
 // The frame is drawn at the resolution asked for, on every path, and shown or saved scaled: a
 // screenshot stays the 720 x 1280 canvas whatever the frame was drawn at.
 #include "GfxFixture.h"
+#define EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
+#include "support/CountingNew.h"
+#undef EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 
@@ -151,6 +154,40 @@ TEST_F(ResolutionTest, SoftwareWindowDrawsAtTheSmallerOfResolutionAndShownSize) 
     Scene(*r);
     EXPECT_EQ(r->drawnSize(), (Size{720, 1280}));
     ExpectCanvasShot();
+}
+
+// Steady frames at a resolution allocate nothing, drawn in place, into our canvas and scaled up,
+// or offscreen.
+TEST_F(ResolutionTest, SteadyFramesAtAResolutionDoNotAllocate) {
+    struct Path {
+        const char* what;
+        int windowW, windowH; // 0: offscreen
+    };
+    for (const Path& p : {Path{"offscreen", 0, 0}, Path{"software window, scaled up", 1080, 1920},
+                          Path{"software window, in place", 540, 960}}) {
+        SCOPED_TRACE(p.what);
+        Renderer* r = p.windowW ? OpenWindow("software", p.windowW, p.windowH) : &Make();
+        ASSERT_TRUE(r);
+        r->SetResolution(600, 1066);
+        TextStyle style;
+        auto frame = [&] {
+            r->BeginFrame(BG);
+            r->DrawRect({0.f, 0.f, 360.f, 1280.f}, GREEN, 12.f);
+            r->DrawImage("shapes/red", {400.f, 800.f, 200.f, 200.f}, 15.f);
+            r->DrawText("<color=#ffcc00>12.3K</color> gold", style, {20.f, 20.f, 300.f, 60.f});
+            r->EndFrame();
+        };
+        for (int i = 0; i < 3; ++i)
+            frame();
+        g_Allocations = 0;
+        g_Counting = true;
+        for (int i = 0; i < 20; ++i)
+            frame();
+        g_Counting = false;
+        EXPECT_EQ(g_Allocations.load(), 0);
+        m_Renderer.reset();
+        m_Window = nullptr;
+    }
 }
 
 // With a GPU (or GL on the CPU, chosen by name) the canvas texture is made at the resolution.
