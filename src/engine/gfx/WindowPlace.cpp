@@ -37,11 +37,18 @@ WindowPlace FitToDisplays(WindowPlace wanted, std::span<const PixelRect> display
             }
     }
     const PixelRect& on = home ? *home : displays.front();
-    p.width = std::clamp(p.width, MIN_WINDOW_WIDTH, std::max(MIN_WINDOW_WIDTH, on.w));
-    p.height = std::clamp(p.height, MIN_WINDOW_HEIGHT, std::max(MIN_WINDOW_HEIGHT, on.h));
+    const int width = std::clamp(p.width, MIN_WINDOW_WIDTH, std::max(MIN_WINDOW_WIDTH, on.w));
+    const int height = std::clamp(p.height, MIN_WINDOW_HEIGHT, std::max(MIN_WINDOW_HEIGHT, on.h));
     // Kept where the player left it, partly off the display or not; only its top edge, which
-    // carries the title bar to drag it by, is never above the display.
-    if (home) p.y = std::max(p.y, on.y);
+    // carries the title bar to drag it by, is never above the display. A side made to fit the
+    // display is moved wholly onto it.
+    if (home) {
+        if (width != p.width) p.x = std::clamp(p.x, on.x, on.x + on.w - width);
+        if (height != p.height) p.y = std::clamp(p.y, on.y, on.y + on.h - height);
+        p.y = std::max(p.y, on.y);
+    }
+    p.width = width;
+    p.height = height;
     // A window made smaller may have left the display it was on.
     if (!home || shown(on) == 0) {
         p.x = on.x + (on.w - p.width) / 2;

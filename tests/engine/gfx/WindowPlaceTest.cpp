@@ -28,10 +28,11 @@ TEST(WindowPlaceTest, PlaceIsKeptOnSomeDisplayElseCentredOnThePrimary) {
         {"only a sliver showing", At(-500, 100, 540, 960), At(690, 40, 540, 960)},
         {"the title bar above the display", At(300, -200, 540, 960), At(300, 0, 540, 960)},
         {"taller than its display", At(100, 0, 540, 5000), At(100, 0, 540, 1040)},
-        {"absurdly large on the second", At(2000, 0, 90000, 90000), At(2000, 0, 1080, 1920)},
+        {"made to fit its display, moved onto it", At(300, 200, 540, 1200), At(300, 0, 540, 1040)},
+        {"absurdly large on the second", At(2000, 0, 90000, 90000), At(1920, 0, 1080, 1920)},
         {"absurdly small", At(100, 100, 3, -7), At(100, 100, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT)},
-        {"a huge window reaching the display, made smaller, left off it", At(-60000, 0, 61000, 900),
-         At(0, 70, 1920, 900)},
+        {"a huge window reaching the display, made to fit it", At(-60000, 0, 61000, 900),
+         At(0, 0, 1920, 900)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
