@@ -609,6 +609,10 @@ bool CheckValue(const TableDef& tdef, int position, const Value& v, RowId row, c
     if (auto p = std::get_if<Vec3>(&v)) {
         if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
             return bad("is not a finite position");
+        for (const float c : {p->x, p->y, p->z})
+            if (double(c) < double(rule.min) || double(c) > double(rule.max))
+                return bad(
+                    fmt::format("is ({}, {}, {}), outside {}..{}", p->x, p->y, p->z, rule.min, rule.max));
         return true;
     }
     if (auto id = std::get_if<RowId>(&v)) {

@@ -200,6 +200,9 @@ constexpr RuleEntry RULES[] = {
     {TableId::EnemySlots, Col::EnemySlots::maxHealth, {.min = 0}},
     {TableId::EnemySlots, Col::EnemySlots::rewardGold, {.min = 0}},
     {TableId::EnemySlots, Col::EnemySlots::rewardRuby, {.min = 0}},
+    // A saved enemy stands on the battle field, a few units around its centre; the field is drawn
+    // in order of height, which a height far off the field would overflow.
+    {TableId::EnemySlots, Col::EnemySlots::position, {.min = -100, .max = 100}},
     {TableId::Dungeon, Col::Dungeon::tickectsCount, {.min = 0}},
     {TableId::Dungeon, Col::Dungeon::allTicketsRegenTime, {.min = 0}},
     {TableId::Dungeon, Col::Dungeon::record, {.min = 0}},

@@ -58,8 +58,8 @@ struct TableDef {
 // What a saved value of a state column may hold. A save holding anything else is refused as a
 // whole, like one with a bad checksum. Int columns: min..max, or below the row count of `rows`
 // when `upper` says so; big numbers: text that parses, never below min (empty text is the
-// column's zero value); times and vectors: finite, times never below min; references: `required`
-// ones must name a row.
+// column's zero value); times and vectors: finite, times never below min, each coordinate of a
+// vector within min..max; references: `required` ones must name a row.
 struct ValueRule {
     enum class Upper : uint8_t {
         Fixed,            // max
