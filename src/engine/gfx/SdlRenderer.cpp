@@ -754,7 +754,10 @@ class SdlRenderer final : public Renderer {
         m_Scale = std::min(m_ScaleX, m_ScaleY);
         SDL_SetRenderTarget(m_Renderer, m_CanvasTexture);
         if (m_Images) m_Images->SetDrawScale(m_Scale);
-        if (m_Text) m_Text->SetDrawScale(m_Scale);
+        if (m_Text) {
+            m_Text->SetDrawScale(m_Scale);
+            m_Text->SetBudget(TextBudget());
+        }
         return true;
     }
 
@@ -843,6 +846,14 @@ class SdlRenderer final : public Renderer {
         if (m_Direct) m_Text->SetDirectCanvas(m_Surface);
         m_Images->SetDrawScale(m_Scale);
         m_Text->SetDrawScale(m_Scale);
+        m_Text->SetBudget(TextBudget());
+    }
+
+    // Texts drawn larger take more bytes each: the budget grows with their area, so that high
+    // quality keeps as many texts as the canvas size does instead of rendering them again.
+    std::size_t TextBudget() const {
+        const double area = std::max(1.0, double(m_Scale) * double(m_Scale));
+        return std::size_t(double(m_Options.textBudgetBytes) * area);
     }
 
     void DropRenderer() {

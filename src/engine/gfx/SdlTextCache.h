@@ -36,6 +36,8 @@ class SdlTextCache final {
     // than the canvas); the pixel sizes in their tags are scaled to match. Measure stays in canvas
     // units.
     void SetDrawScale(float scale) { m_DrawScale = scale; }
+    // Past it the least recently used texts go, at the next text rendered.
+    void SetBudget(std::size_t bytes) { m_Budget = bytes; }
     Vec2 Measure(std::string_view richText, const TextStyle& style, float wrapWidth);
 
     void SetFrame(std::uint64_t frame) { m_Frame = frame; }
