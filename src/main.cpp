@@ -260,9 +260,16 @@ class ScratchFolder {
         m_Path = name;
         std::error_code ec;
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+            // A copy playing on the folder writes temporary files and renames them away while this
+            // one reads it: those are not copied, and a file gone before its turn is skipped.
+            std::error_code fileError;
             const std::string ext = e.path().extension().string();
-            if (!e.is_regular_file(ec) || ext == ".log" || ext == ".jsonl" || ext == ".lock") continue;
-            if (!fs::copy_file(e.path(), m_Path / e.path().filename(), ec)) return false;
+            if (!e.is_regular_file(fileError) || ext == ".log" || ext == ".jsonl" || ext == ".lock" ||
+                ext == ".tmp")
+                continue;
+            if (fs::copy_file(e.path(), m_Path / e.path().filename(), fileError)) continue;
+            if (fileError == std::errc::no_such_file_or_directory) continue;
+            return false;
         }
         return !ec;
     }

@@ -25,6 +25,35 @@ except Exception:
         grep -o "\"$2\": *\"\?[^,\"}]*" "$1" | head -1 | sed 's/.*: *"\?//'
     fi
 }
+# wait_for FILE TEXT: true as soon as FILE holds TEXT. A loaded machine (ctest -j) may take long to
+# start the game, so the bound is generous; the checks never depend on how fast it starts.
+wait_for() {
+    local _
+    for _ in $(seq 1800); do
+        grep -qF -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+wait_for_file() {
+    local _
+    for _ in $(seq 1800); do
+        [ -f "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# wait_bounded PID SECONDS: the exit code of a background run, which is killed if it outlives SECONDS.
+# Polled, not watched by a helper process: one left sleeping would hold the test's output open.
+wait_bounded() {
+    local _
+    for _ in $(seq $(($2 * 10))); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1"
+}
 is_json() {
     if [ $HAVE_PY = 1 ]; then python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$1" 2>/dev/null
     else grep -q '^{.*}$' "$1"; fi
@@ -103,7 +132,7 @@ if "$BIN" --screenshot "$WORK/x.png" --data-dir "$WORK/x" >/dev/null 2>&1; then 
 # A table of bad arguments and what the message must say (each run also gets --data-dir).
 while IFS='|' read -r args want; do
     # shellcheck disable=SC2086 # the arguments are words on purpose
-    timeout 60 "$BIN" $args --data-dir "$WORK/x" >/dev/null 2>"$WORK/bad.err"
+    timeout 300 "$BIN" $args --data-dir "$WORK/x" >/dev/null 2>"$WORK/bad.err"
     rc=$?
     { [ $rc != 0 ] && [ $rc != 124 ]; } || fail "'$args' exited $rc"
     grep -qF -- "$want" "$WORK/bad.err" || fail "'$args' does not say '$want': $(head -c 300 "$WORK/bad.err")"
@@ -131,7 +160,7 @@ for opt in --dump-save --screenshot --data-dir; do
     extra=()
     [ "$opt" = --screenshot ] && extra=(--at 1)
     [ "$opt" = --data-dir ] && extra=(--headless --seconds 0.1)
-    HOME=$WORK/home XDG_DATA_HOME='' timeout 20 "$BIN" "$opt" "" "${extra[@]}" >/dev/null 2>"$WORK/empty.err"
+    HOME=$WORK/home XDG_DATA_HOME='' timeout 300 "$BIN" "$opt" "" "${extra[@]}" >/dev/null 2>"$WORK/empty.err"
     rc=$?
     { [ $rc != 0 ] && [ $rc != 124 ]; } || fail "an empty $opt exited $rc"
     grep -qF -- "$opt: an empty name" "$WORK/empty.err" || fail "an empty $opt is not refused: $(head -c 300 "$WORK/empty.err")"
@@ -152,19 +181,28 @@ grep -q "is a file, not a folder" "$WORK/afile.err" || fail "a --data-dir that i
 
 # Headless without --seconds runs until stopped, and says so at the start. Ctrl+C, a kill and a
 # closed terminal each stop it as a closed window does: saved, and the log says why it stopped.
+# The signal goes once the run is playing (it says so, and its first minute of play is saved), not
+# after a fixed wall-clock time that a loaded machine may not give it to get there.
 for sig in INT TERM HUP; do
     F=$WORK/forever-$sig
-    timeout --preserve-status -s $sig 3 "$BIN" --headless --data-dir "$F" >/dev/null 2>"$F.err"
+    "$BIN" --headless --data-dir "$F" >/dev/null 2>"$F.err" &
+    pid=$!
+    if wait_for "$F.err" "running until stopped" && wait_for_file "$F/data.bin"; then
+        kill -s $sig $pid
+    else
+        fail "a headless run without --seconds does not say it runs until stopped"
+        kill -KILL $pid
+    fi
+    wait_bounded $pid 300
     rc=$?
     [ $rc = 0 ] || fail "a headless run stopped by SIG$sig exited $rc"
-    grep -q "running until stopped" "$F.err" || fail "a headless run without --seconds does not say it runs until stopped"
     grep -q "Stopped by a signal" "$F/edgefall.log" 2>/dev/null || fail "SIG$sig: the log does not say the run was stopped"
     "$BIN" --dump-save "$F/data.bin" >/dev/null 2>&1 || fail "SIG$sig: no loadable save after the stop"
 done
 
 # No display: a clear error and a non-zero exit, never a window nobody sees.
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
-    timeout --preserve-status 20 "$BIN" --data-dir "$WORK/nodisplay" >/dev/null 2>"$WORK/nodisplay.err"
+    timeout --preserve-status 300 "$BIN" --data-dir "$WORK/nodisplay" >/dev/null 2>"$WORK/nodisplay.err"
 rc=$?
 [ $rc != 0 ] || fail "with no display the window run exited 0 (it ran unseen)"
 grep -q "no display" "$WORK/nodisplay.err" || fail "with no display, no clear message: $(tail -2 "$WORK/nodisplay.err")"
@@ -199,9 +237,8 @@ T=$WORK/two
 cp -r "$D" "$T" && rm -f "$T/edgefall.log"
 "$BIN" --headless --data-dir "$T" >/dev/null 2>"$WORK/held.err" &
 HELD=$!
-for _ in $(seq 300); do grep -q "running until stopped" "$WORK/held.err" 2>/dev/null && break; sleep 0.1; done
-grep -q "running until stopped" "$WORK/held.err" || fail "the held-open run did not start: $(tail -3 "$WORK/held.err")"
-timeout 60 "$BIN" --headless --seconds 1 --data-dir "$T" --report >"$WORK/second.json" 2>"$WORK/second.err"
+wait_for "$WORK/held.err" "running until stopped" || fail "the held-open run did not start: $(tail -3 "$WORK/held.err")"
+timeout 300 "$BIN" --headless --seconds 1 --data-dir "$T" --report >"$WORK/second.json" 2>"$WORK/second.err"
 rc=$?
 { [ $rc != 0 ] && [ $rc != 124 ]; } || fail "a second copy on a folder in use exited $rc"
 grep -q "is in use by another copy of Edgefall (process $HELD)" "$WORK/second.err" ||
@@ -282,7 +319,7 @@ cmp -s "$H/data.bin.bak" "$WORK/hourly-main.bin" || fail "--restore-backup did n
 if "$BIN" --restore-backup 2 --data-dir "$H" >/dev/null 2>&1; then fail "--restore-backup of a missing backup exited 0"; fi
 "$BIN" --headless --data-dir "$H" >/dev/null 2>"$WORK/hheld.err" &
 HELD=$!
-for _ in $(seq 300); do grep -q "running until stopped" "$WORK/hheld.err" 2>/dev/null && break; sleep 0.1; done
+wait_for "$WORK/hheld.err" "running until stopped" || fail "the run holding the hourly backups did not start"
 "$BIN" --list-backups --data-dir "$H" >/dev/null 2>&1 || fail "--list-backups beside a running copy failed"
 if "$BIN" --restore-backup 1 --data-dir "$H" >/dev/null 2>"$WORK/hrestore.err"; then
     fail "--restore-backup while a copy plays exited 0"
