@@ -113,7 +113,9 @@ TEST_F(HapticsTest, VirtualControllerPluggedInRumblesAndUnpluggedStops) {
     SDL_JoystickDetachVirtual(index);
     Deliver(pads);
     EXPECT_EQ(pads.count(), before);
-    if (before == 0) EXPECT_FALSE(Haptics::available());
+    if (before == 0) {
+        EXPECT_FALSE(Haptics::available());
+    }
     Haptics::Rumble(0.5f, 150);
     EXPECT_EQ(rumble.calls, 1);
 }
