@@ -9,7 +9,15 @@
 #include "core/BigInteger.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
+#include "data/ArmoryData.h"
+#include "data/DatabaseManager.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "support/FreshGame.h"
+
+#include <filesystem>
 
 namespace edgefall::bench {
 
@@ -28,6 +36,22 @@ template <class Step> void StartFeverWithAFullField(EnemyController* enemies, Fe
         EventManager::Instance().Broadcast(EventId::FEEL_FEVER_GAUGE);
     for (int i = 0; i < 60 * 20 && LiveEnemies(enemies) < 9; ++i)
         step();
+}
+
+// A returning player in an empty data folder: every slot open at level 40, the player at level
+// 60, the tutorial seen (a first launch opens it over the field).
+inline void StartReturningPlayer(const std::filesystem::path& dir, unsigned seed) {
+    std::filesystem::remove_all(dir);
+    Application::SetPersistentDataPath(dir.string());
+    Random::Seed(seed);
+    testing::ResetGameState();
+    PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
+    auto& db = DatabaseManager::Instance();
+    for (ArmoryData& slot : db.armoryData()) {
+        slot.isUnlocked(true);
+        slot.level(40);
+    }
+    db.userData().level(60);
 }
 
 inline void KeepBusyBattleAlive(EnemyController* enemies, const BigInteger& health) {

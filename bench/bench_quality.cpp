@@ -7,8 +7,6 @@
 #include "BusyBattle.h"
 #include "support/FreshGame.h"
 
-#include "data/ArmoryData.h"
-#include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -54,17 +52,7 @@ void BM_BusyBattleDrawnAtResolution(benchmark::State& state) {
         return;
     }
     const auto dir = std::filesystem::temp_directory_path() / "edgefall_bench_quality";
-    std::filesystem::remove_all(dir);
-    Application::SetPersistentDataPath(dir.string());
-    Random::Seed(3);
-    testing::ResetGameState();
-    PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
-    auto& db = DatabaseManager::Instance();
-    for (ArmoryData& slot : db.armoryData()) {
-        slot.isUnlocked(true);
-        slot.level(40);
-    }
-    db.userData().level(60);
+    bench::StartReturningPlayer(dir, 3);
     {
         Engine engine(renderer.get());
         scenes::RegisterGameScenes();

@@ -14,8 +14,6 @@
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "core/RunStats.h"
-#include "data/ArmoryData.h"
-#include "data/DatabaseManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -53,19 +51,8 @@ class ScreenOverBattle {
   public:
     ScreenOverBattle(gfx::Renderer* renderer, int screen) {
         m_Dir = std::filesystem::temp_directory_path() / "edgefall_bench_screens";
-        std::filesystem::remove_all(m_Dir);
-        Application::SetPersistentDataPath(m_Dir.string());
         Log::SetConsoleEnabled(false);
-        Random::Seed(3);
-        testing::ResetGameState();
-        // A returning player: the tutorial a first launch opens would cover the field.
-        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
-        auto& db = DatabaseManager::Instance();
-        for (ArmoryData& slot : db.armoryData()) {
-            slot.isUnlocked(true);
-            slot.level(40);
-        }
-        db.userData().level(60);
+        bench::StartReturningPlayer(m_Dir, 3);
         m_Engine = std::make_unique<Engine>(renderer);
         scenes::RegisterGameScenes();
         SceneManager::LoadScene(scenes::MAIN_SCENE);
