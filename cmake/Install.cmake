@@ -3,8 +3,6 @@
 # bin directory elsewhere would break that lookup.
 
 set(EDGEFALL_APP_ID "io.github.edgefall.Edgefall" CACHE STRING "Reverse-DNS application id")
-# The project's web address; the settings screen's terms and privacy links are built on it too.
-set(EDGEFALL_HOMEPAGE "https://edgefall.github.io" CACHE STRING "The project's web address")
 # Bumped together with project(VERSION): the date the metainfo gives this version.
 set(EDGEFALL_RELEASE_DATE "2026-12-24")
 set(EDGEFALL_MAINTAINER "Edgefall developers <edgefall@users.noreply.github.com>")
