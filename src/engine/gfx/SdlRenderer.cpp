@@ -588,6 +588,7 @@ class SdlRenderer final : public Renderer {
             SDL_Event ev;
             while (SDL_PollEvent(&ev))
                 if (!m_Overlay || !m_Overlay->ProcessEvent(ev)) Dispatch(ev, sink);
+            if (m_FramePolls > 0) FitFrame();
         }
         if (!m_DisplayLost && xWatch().lost) {
             m_DisplayLost = true;
@@ -647,9 +648,19 @@ class SdlRenderer final : public Renderer {
         const bool now = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0;
         if (now == on) return;
         Log::Info(fmt::format("gfx: full screen {}", on ? "on" : "off"));
-        if (SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        if (SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             Log::Warning(
                 fmt::format("gfx: cannot turn full screen {}: {}", on ? "on" : "off", SDL_GetError()));
+            return;
+        }
+        // X without a window manager (and the offscreen driver) leaves full screen at the
+        // display's size, which the next report would keep as the windowed size: the window is
+        // given back the size it had (its place comes back by itself).
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_Window, &w, &h);
+        if (!on && !(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MAXIMIZED) &&
+            (w != m_Place.width || h != m_Place.height))
+            SDL_SetWindowSize(m_Window, m_Place.width, m_Place.height);
     }
 
     const char* drawingPath() const override {
@@ -767,15 +778,7 @@ class SdlRenderer final : public Renderer {
         WindowPlace at;
         at.width = std::max(1, o.windowWidth);
         at.height = std::max(1, o.windowHeight);
-        if (o.place) {
-            std::vector<PixelRect> displays;
-            for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-                SDL_Rect r{};
-                if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
-                    displays.push_back({r.x, r.y, r.w, r.h});
-            }
-            at = FitToDisplays(*o.place, displays);
-        }
+        if (o.place) at = FitToDisplays(*o.place, Displays());
         if (o.place && !(at == *o.place))
             Log::Info(fmt::format("gfx: the remembered window {}x{} at ({}, {}) does not fit the displays; "
                                   "opening {}x{} at ({}, {})",
@@ -789,11 +792,49 @@ class SdlRenderer final : public Renderer {
         // Opened windowed first, so that leaving full screen comes back to the remembered window.
         if (at.fullScreen) SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         m_Place = at;
+        if (o.place && !at.fullScreen) m_FramePolls = FRAME_POLLS;
         if (SDL_Surface* icon = MakeWindowIcon(o.assetsRoot)) {
             SDL_SetWindowIcon(m_Window, icon);
             SDL_FreeSurface(icon);
         }
         return true;
+    }
+
+    static std::vector<PixelRect> Displays() {
+        std::vector<PixelRect> displays;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+                displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        return displays;
+    }
+
+    // A remembered window was fitted to the displays by its inside: the window manager's frame
+    // around it, known once it has taken the window, may still hang off the display (a window of
+    // the display's size loses its bottom edge under it). The frame is fitted once it is known.
+    void FitFrame() {
+        --m_FramePolls;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) != 0 ||
+            (top | left | bottom | right) == 0)
+            return;
+        m_FramePolls = 0;
+        if (SDL_GetWindowFlags(m_Window) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+            return;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(m_Window, &x, &y);
+        SDL_GetWindowSize(m_Window, &w, &h);
+        const WindowPlace frame{x - left, y - top, w + left + right, h + top + bottom, true, false};
+        const WindowPlace fitted = FitToDisplays(frame, Displays());
+        if (fitted == frame) return;
+        const int innerW = std::max(1, fitted.width - left - right);
+        const int innerH = std::max(1, fitted.height - top - bottom);
+        Log::Info(fmt::format("gfx: the window's frame hangs off the display; {}x{} at ({}, {})", innerW,
+                              innerH, fitted.x, fitted.y));
+        SDL_SetWindowSize(m_Window, innerW, innerH);
+        SDL_SetWindowPosition(m_Window, fitted.x + left, fitted.y + top);
     }
 
     // The window's place as it stands; its windowed size and place are kept while full screen.
@@ -1219,6 +1260,7 @@ class SdlRenderer final : public Renderer {
 
     static constexpr int MAX_POINTERS = 11;
     static constexpr int MAX_RESOLUTION = 8192; // past any texture a GPU gives
+    static constexpr int FRAME_POLLS = 30;      // polls to wait for the window manager's frame
 
     SdlRendererOptions m_Options;
     FontPaths m_Fonts;
@@ -1235,6 +1277,7 @@ class SdlRenderer final : public Renderer {
     Size m_ShownFor{};                           // what the software window's target was made for
     Size m_TexSize{CANVAS_WIDTH, CANVAS_HEIGHT}; // the GPU's canvas texture
     WindowPlace m_Place;                         // as last told
+    int m_FramePolls = 0;                        // polls left to fit the frame in (FitFrame)
     std::unique_ptr<SdlGamepads> m_Gamepads;
     SDL_Renderer* m_Renderer = nullptr; // draws the frame
     bool m_ShowOnSurface = false;       // a window without a GPU shows the frame through its surface
@@ -1260,7 +1303,7 @@ class SdlRenderer final : public Renderer {
     std::vector<int> m_Indices;
     std::vector<Vec2> m_Outline;
     std::vector<Disc> m_Discs;
-    std::unique_ptr<ImGuiLayer> m_Overlay; // made when the overlay is first shown
+    std::unique_ptr<ImGuiLayer> m_Overlay;     // made when the overlay is first shown
     SDL_Renderer* m_OverlayRenderer = nullptr; // the software window's, over its surface
     const SDL_Surface* m_OverlaySurface = nullptr;
 };

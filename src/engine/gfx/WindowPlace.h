@@ -31,10 +31,10 @@ inline constexpr int MIN_WINDOW_HEIGHT = 320;
 inline constexpr int MIN_VISIBLE = 64;
 
 // The place fitted to the usable areas of the displays (the primary first): the size clamped
-// between the minimum and the display it lands on (a side cut to the display moved wholly onto
-// it), its top edge not above that display; a place with too little of the window on any display
-// (or none known) centred on the primary display. No displays: the size is only kept above the
-// minimum.
+// between the minimum and the display that shows most of it; a window then not wholly on the
+// displays (or cut to fit) moved the least that puts it wholly on that display. A place with too
+// little of the window on any display (or none known) centred on the primary display. No displays:
+// the size is only kept above the minimum.
 WindowPlace FitToDisplays(WindowPlace wanted, std::span<const PixelRect> displays);
 
 } // namespace edgefall::gfx

@@ -109,8 +109,37 @@ TEST_F(FullScreenTest, WindowPlaceIsKeptInTheSettings) {
     EXPECT_EQ(stored->height, 700);
 }
 
-// What is stored opens the next window: place, size and full screen. (Leaving full screen for the
-// remembered size is the window system's part: the offscreen driver keeps the display's size.)
+// Some window systems (this driver, X without a window manager) leave full screen at the
+// display's size: the window is given back its own, and that is what is kept.
+TEST_F(FullScreenTest, LeavingFullScreenBringsBackTheWindowedPlace) {
+    SDL_SetWindowSize(m_Window, 400, 700);
+    SDL_SetWindowPosition(m_Window, 30, 20);
+    Frame();
+    for (int i = 0; i < 2; ++i) {
+        Press(SDLK_F11);
+        Frame();
+        Frame();
+        ASSERT_EQ(WindowFullScreen(), i == 0);
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(m_Window, &x, &y);
+    SDL_GetWindowSize(m_Window, &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 700);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 20);
+    m_World->engine().OnCloseRequested();
+    const auto stored = WindowPrefs::Load();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->fullScreen);
+    EXPECT_EQ(stored->width, 400);
+    EXPECT_EQ(stored->height, 700);
+    EXPECT_EQ(stored->x, 30);
+    EXPECT_EQ(stored->y, 20);
+}
+
+// What is stored opens the next window: place, size and full screen; a window opened full screen
+// leaves it for the remembered size.
 TEST_F(FullScreenTest, RememberedWindowOpensAsItWasClosed) {
     for (const bool fullScreen : {false, true}) {
         SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
@@ -130,7 +159,10 @@ TEST_F(FullScreenTest, RememberedWindowOpensAsItWasClosed) {
         SDL_GetWindowPosition(m_Window, &x, &y);
         EXPECT_EQ(x, fullScreen ? 0 : 40);
         EXPECT_EQ(y, fullScreen ? 0 : 30);
-        if (fullScreen) continue;
+        if (fullScreen) {
+            m_Renderer->SetFullScreen(false);
+            ASSERT_FALSE(WindowFullScreen());
+        }
         SDL_GetWindowSize(m_Window, &w, &h);
         EXPECT_EQ(w, 300);
         EXPECT_EQ(h, 500);

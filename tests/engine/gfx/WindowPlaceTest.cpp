@@ -2,9 +2,16 @@
 #include "engine/gfx/WindowPlace.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace edgefall::gfx {
+
+static void PrintTo(const WindowPlace& p, std::ostream* os) {
+    *os << p.width << "x" << p.height << " at (" << p.x << ", " << p.y << ")"
+        << (p.positioned ? "" : " unplaced") << (p.fullScreen ? " full screen" : "");
+}
+
 namespace {
 
 WindowPlace At(int x, int y, int w, int h) {
@@ -22,7 +29,11 @@ TEST(WindowPlaceTest, PlaceIsKeptOnSomeDisplayElseCentredOnThePrimary) {
     const Case cases[] = {
         {"on the primary", At(100, 50, 540, 960), At(100, 50, 540, 960)},
         {"on the second display", At(2100, 400, 540, 960), At(2100, 400, 540, 960)},
-        {"mostly off the primary, a grip left", At(1800, 500, 540, 960), At(1800, 500, 540, 960)},
+        {"across both displays, wholly on them", At(1700, 100, 540, 900), At(1700, 100, 540, 900)},
+        {"mostly on the second, a corner below the primary, moved onto the second", At(1800, 500, 540, 960),
+         At(1920, 500, 540, 960)},
+        {"off the right of the second, moved onto it", At(2700, 300, 540, 960), At(2460, 300, 540, 960)},
+        {"below the primary, moved up onto it", At(100, 500, 540, 960), At(100, 80, 540, 960)},
         {"where an unplugged third display was", At(3100, 200, 540, 960), At(690, 40, 540, 960)},
         {"far off every display", At(-40000, -40000, 540, 960), At(690, 40, 540, 960)},
         {"only a sliver showing", At(-500, 100, 540, 960), At(690, 40, 540, 960)},
@@ -43,6 +54,15 @@ TEST(WindowPlaceTest, PlaceIsKeptOnSomeDisplayElseCentredOnThePrimary) {
         EXPECT_EQ(got.height, c.opened.height);
         EXPECT_TRUE(got.positioned);
     }
+}
+
+// The display's own size, where full screen had left it, half off the display: fitted onto it.
+TEST(WindowPlaceTest, WindowOfTheDisplaysSizeHangingOffIsMovedOntoIt) {
+    const std::vector<PixelRect> displays = {{0, 0, 1080, 1920}};
+    EXPECT_EQ(FitToDisplays(At(270, 480, 1080, 1920), displays), At(0, 0, 1080, 1920));
+    EXPECT_EQ(FitToDisplays(At(270, 480, 2000, 3000), displays), At(0, 0, 1080, 1920));
+    EXPECT_EQ(FitToDisplays(At(270, 480, 540, 960), displays), At(270, 480, 540, 960));
+    EXPECT_EQ(FitToDisplays(At(-200, 1400, 540, 960), displays), At(0, 960, 540, 960));
 }
 
 TEST(WindowPlaceTest, UnknownPlaceIsCentredAndFullScreenKept) {
