@@ -81,7 +81,11 @@ int Spender::TakeShopOffers() {
         } else if (row->id() == "BUY_GOLD1") {
             // The row's button shows the pack's price; the spender pays that, never less.
             const BigInteger price(ShopController::GOLD1_PRICE);
-            while (row->priceType() == PriceType::RUBY && db.userData().ruby() >= price) {
+            // As many packs as the rubies allow, but no more in one go than the upgrades: a hoard
+            // of rubies (an edited save) must not hold up the frame.
+            for (int n = 0; n < MAX_UPGRADES_PER_CHECK && row->priceType() == PriceType::RUBY &&
+                            db.userData().ruby() >= price;
+                 ++n) {
                 const BigInteger before = db.userData().ruby();
                 row->m_Action(row->priceType(), price);
                 if (db.userData().ruby() >= before) break; // the payment did not go through

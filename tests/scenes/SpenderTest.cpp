@@ -272,6 +272,18 @@ TEST_F(SpenderTest, TakesReadyFreeOffersAndTheGoldPackButNeverTheRebirth) {
     EXPECT_EQ(RunStats::Current().purchases["BUY_GOLD_BOOST"], 1);
 }
 
+// A hoard of rubies (an edited save) buys a handful of packs per check, not all it could: the
+// frame that checks must end.
+TEST_F(SpenderTest, AHoardOfRubiesBuysAFewPacksAtATime) {
+    StartMain(0);
+    const BigInteger hoard = BigInteger(ShopController::GOLD1_PRICE) * BigInteger(1000);
+    user().ruby(hoard);
+    Spender spender;
+    spender.TakeShopOffers();
+    EXPECT_EQ(RunStats::Current().purchases["BUY_GOLD1"], Spender::MAX_UPGRADES_PER_CHECK);
+    EXPECT_LT(user().ruby(), hoard);
+}
+
 // A greedy autoplay closes the level-up popup with its second button: the rewards fly doubled.
 // A plain autoplay takes its first.
 TEST_F(SpenderTest, GreedyAutoplayTakesLevelRewardsDoubled) {
