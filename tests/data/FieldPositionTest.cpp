@@ -34,7 +34,9 @@ TEST_F(FieldPositions, APositionFarOffTheFieldRefusesTheSaveAndOneOnItLoads) {
         ASSERT_TRUE(store().LoadFromTexts(FixtureTables()));
         std::string why;
         EXPECT_EQ(store().LoadState(block, &why), c.loads) << why;
-        if (!c.loads) EXPECT_NE(why.find("EnemySlots.position"), std::string::npos) << why;
+        if (!c.loads) {
+            EXPECT_NE(why.find("EnemySlots.position"), std::string::npos) << why;
+        }
         EXPECT_EQ(E_EnemySlots::GetEntity(3).f_isEmpty(), !c.loads);
     }
 }
