@@ -29,6 +29,7 @@
 #include "scenes/TutorialController.h"
 #include "shop/ShopController.h"
 #include "stage/StageController.h"
+#include "ui/LeaderboardController.h"
 #include "ui/ObjectPool.h"
 #include "ui/View.h"
 
@@ -189,6 +190,8 @@ void BuildStageButtons(MainSceneRefs& refs) {
     refs.dungeonButton = dungeon->GetComponent<Button>();
     refs.leaderboardButtonGO = MakeButton(refs.bottomPanel, "LeaderboardButton",
                                           {PANEL_BUTTON_X[1], PANEL_BUTTONS_Y}, "UI_LEADERBOARD");
+    auto* leaderboard = GameObject::Create("LeaderboardController")->AddComponent<LeaderboardController>();
+    leaderboard->m_LeaderboardButton = refs.leaderboardButtonGO->GetComponent<Button>();
 }
 
 void BuildBattle(MainSceneRefs& refs) {
