@@ -7,7 +7,7 @@ set -u
 BUILD=$(cd "${1:?usage: run.sh <build dir> <source dir>}" && pwd)
 SRC=$(cd "${2:?usage: run.sh <build dir> <source dir>}" && pwd)
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli rsvg-convert; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli rsvg-convert; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (scripts/setup adds it)"; exit 77; }
 done
 
