@@ -435,6 +435,7 @@ bool DatabaseManager::Load() {
     const std::string bak = FileSystem::BackupPath(path);
     const FileUse main = LoadFile(path);
     if (main == FileUse::Loaded) {
+        DropRecords();
         m_IsAlreadyLoaded = true;
         m_FileKnownGood = true;
         Log::Info("*** Load Complete! ***");
@@ -444,6 +445,7 @@ bool DatabaseManager::Load() {
     if (main == FileUse::Missing && backup == FileUse::Missing) return false; // a new game
     m_IsAlreadyLoaded = true;
     if (backup == FileUse::Loaded) {
+        DropRecords();
         m_BackupKnownGood = true;
         Log::Warning(fmt::format("[DatabaseManager][Load] the previous save {} was loaded instead", bak));
         Log::Info("*** Load Complete! ***");

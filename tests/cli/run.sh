@@ -87,6 +87,27 @@ sys.exit(0 if key(b) >= key(a) else 1)
 PY
 fi
 cp "$D/data.bin" "$WORK/good.bin"
+# The window (the offscreen driver stands in for a display) continues the same save, from its
+# first frame: a window that played a new game would save it over the player's.
+W=$WORK/window
+mkdir -p "$W" && cp "$D/data.bin" "$W/data.bin"
+"$BIN" --data-dir "$W" --report >"$WORK/rw.json" 2>"$W.err" &
+pid=$!
+if wait_for_file "$W/edgefall.log" && wait_for "$W/edgefall.log" "Start game log"; then
+    kill -s TERM $pid
+else
+    fail "the window did not start on the save"
+    kill -KILL $pid
+fi
+wait_bounded $pid 300
+if [ $HAVE_PY = 1 ]; then
+    python3 - "$WORK/r2.json" "$WORK/rw.json" <<'PY' || fail "the window started behind the save it was given"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+key = lambda r: (int(r["level"]), int(r["maxMajorStageIdx"]), int(r["exp"]))
+sys.exit(0 if key(b) >= key(a) and int(b["majorStageIdx"]) >= int(a["majorStageIdx"]) else 1)
+PY
+fi
 
 # 4. A damaged save never crashes the game and never replaces the good one.
 corrupt_and_run() { # $1: label

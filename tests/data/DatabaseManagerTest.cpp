@@ -1,5 +1,7 @@
 #include "Fixture.h"
 #include "data/CloudServiceManager.h"
+#include "data/DungeonData.h"
+#include "data/UserData.h"
 
 #include <algorithm>
 #include <fstream>
@@ -186,6 +188,26 @@ TEST_F(SaveFiles, SaveThenLoadRestoresTheStateOnce) {
     EXPECT_EQ(Gold(), "1");
     db().Reset();
     EXPECT_FALSE(db().HasSaveFile());
+}
+
+// A record read before the save is loaded (the window's run timeline once did, at the first
+// frame) must show the loaded state after it, not the authored one it was made from: otherwise
+// the game plays a new game and saves it over the player's.
+TEST_F(SaveFiles, RecordsMadeBeforeTheLoadShowTheLoadedState) {
+    SaveGold("4242");
+    E_User::GetEntity(0).f_majorStageIdx(1);
+    ASSERT_TRUE(db().Save());
+    Restart();
+    const BigInteger authored = db().userData().gold();
+    ASSERT_NE(authored, BigInteger(4242));
+    DungeonData& dungeon = db().maxDamageDungeonData();
+    ASSERT_TRUE(db().Load());
+    EXPECT_EQ(db().userData().gold(), BigInteger(4242));
+    EXPECT_EQ(db().userData().majorStageIdx(), 1);
+    EXPECT_EQ(&dungeon, &db().maxDamageDungeonData()); // the same record, rebuilt in place
+    // And a write through the early record lands on the loaded row.
+    db().userData().gold(BigInteger(7));
+    EXPECT_EQ(Gold(), "7");
 }
 
 TEST_F(SaveFiles, NotSignedInIsWarnedAtTheFirstSaveOfARunOnly) {
