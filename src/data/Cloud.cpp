@@ -2,6 +2,8 @@
 #include "data/OfflineCloudService.h"
 #include "engine/Log.h"
 
+#include <string>
+
 namespace edgefall {
 
 CloudServiceManager& CloudServiceManager::Instance() {
@@ -15,6 +17,14 @@ void CloudServiceManager::SetService(std::unique_ptr<ICloudService> service) {
     m_CloudService = service ? std::move(service) : std::make_unique<OfflineCloudService>();
 }
 
+void CloudServiceManager::ShowNotice(std::string_view localizationKey) {
+    if (m_Notice) {
+        m_Notice(localizationKey);
+    } else {
+        Log::Info("CloudServiceManager: notice " + std::string(localizationKey));
+    }
+}
+
 void OfflineCloudService::SignIn(Callback successCallback, Callback failureCallback) {
     Log::Warning("GooglePlayService::SignIn - this build has no games service");
     if (failureCallback) failureCallback();
@@ -22,6 +32,8 @@ void OfflineCloudService::SignIn(Callback successCallback, Callback failureCallb
 
 void OfflineCloudService::ShowLeaderboard() {
     Log::Warning("GooglePlayService::ShowLeaderboard - this build has no games service");
+    // Never signed in: the board asks the player to sign in, as a signed-out service does.
+    CloudServiceManager::Instance().ShowNotice(TOAST_LEADERBOARD_LOGIN);
 }
 
 void OfflineCloudService::SaveToCloud(std::span<const uint8_t> savedData) {

@@ -2,7 +2,9 @@
 // The game's single entry to the games service; forwards to the ICloudService in use.
 #include "data/ICloudService.h"
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace edgefall {
 
@@ -28,6 +30,12 @@ class CloudServiceManager final {
         m_CloudService->PostToLeaderBoard(MAX_DAMAGE_KEY, value);
     }
 
+    // Services tell the player things (not signed in, say) as localized toasts, which live above
+    // this folder: the scene hands in how to show one. Without it the notice is only logged.
+    using Notice = std::function<void(std::string_view localizationKey)>;
+    void SetNotice(Notice notice) { m_Notice = std::move(notice); }
+    void ShowNotice(std::string_view localizationKey);
+
     // Swaps the service (tests, a build with a real service). Null restores the offline one.
     void SetService(std::unique_ptr<ICloudService> service);
     ICloudService& service() { return *m_CloudService; }
@@ -35,6 +43,7 @@ class CloudServiceManager final {
   private:
     CloudServiceManager();
     std::unique_ptr<ICloudService> m_CloudService;
+    Notice m_Notice;
 };
 
 } // namespace edgefall

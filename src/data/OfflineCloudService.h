@@ -7,6 +7,8 @@ namespace edgefall {
 
 class OfflineCloudService final : public ICloudService {
   public:
+    static constexpr const char* TOAST_LEADERBOARD_LOGIN = "TOAST_LEADERBOARD_LOGIN";
+
     void Initialize() override {}
     void SignIn(Callback successCallback, Callback failureCallback) override;
     void SignOut() override {}

@@ -6,6 +6,7 @@
 #include "app/LoginController.h"
 #include "battle/BattleController.h"
 #include "battle/SwordController.h"
+#include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -31,6 +32,7 @@
 #include "stage/StageController.h"
 #include "ui/LeaderboardController.h"
 #include "ui/ObjectPool.h"
+#include "ui/Toast.h"
 #include "ui/View.h"
 
 #include <spdlog/fmt/fmt.h>
@@ -192,6 +194,9 @@ void BuildStageButtons(MainSceneRefs& refs) {
                                           {PANEL_BUTTON_X[1], PANEL_BUTTONS_Y}, "UI_LEADERBOARD");
     auto* leaderboard = GameObject::Create("LeaderboardController")->AddComponent<LeaderboardController>();
     leaderboard->m_LeaderboardButton = refs.leaderboardButtonGO->GetComponent<Button>();
+    // The games service's notices (sign in first, say) as toasts of this scene.
+    CloudServiceManager::Instance().SetNotice(
+        [](std::string_view key) { Toast::ShowWithLocalizationKey(key); });
 }
 
 void BuildBattle(MainSceneRefs& refs) {

@@ -76,5 +76,16 @@ TEST_F(LeaderboardControllerTest, PostsTheRecordAsAThirtyTwoBitScoreThenOpensThe
     }
 }
 
+// The offline service is never signed in: opening its board asks the player to sign in.
+TEST(OfflineLeaderboard, AsksThePlayerToSignIn) {
+    testing::ResetGameState();
+    std::vector<std::string> notices;
+    CloudServiceManager::Instance().SetService(nullptr);
+    CloudServiceManager::Instance().SetNotice([&](std::string_view key) { notices.emplace_back(key); });
+    CloudServiceManager::Instance().ShowLeaderboard();
+    CloudServiceManager::Instance().SetNotice(nullptr);
+    EXPECT_EQ(notices, std::vector<std::string>{"TOAST_LEADERBOARD_LOGIN"});
+}
+
 } // namespace
 } // namespace edgefall
