@@ -1,7 +1,6 @@
 #pragma once
-// The sign-in and sign-out buttons of the main screen. Only the start-up part lives here for now:
-// the silent sign-in and showing the right button; the buttons' own actions come with the cloud
-// screens.
+// The sign-in and sign-out buttons of the main screen: the silent sign-in at start-up, showing the
+// right button, and what the two buttons do.
 #include "engine/Component.h"
 
 namespace edgefall {
@@ -11,6 +10,7 @@ class Button;
 class LoginController final : public Component {
   public:
     static constexpr const char* PREF_KEY = "LOGGED_IN";
+    static constexpr const char* SPLASH_SCENE = "0.Splash";
 
     GameObject* m_LoginButtonGO = nullptr;  // set in the scene
     GameObject* m_LogoutButtonGO = nullptr; // set in the scene
@@ -20,6 +20,10 @@ class LoginController final : public Component {
     static void CheckLogin();
     void RefreshLoginButton();
     void ChangeButtonsToLoginState(bool isLoggedIn);
+    // Signs in; on success the cloud copy, when there is one, replaces the game and the start-up
+    // runs again on it. The button stays unclickable until the service has answered.
+    void Login();
+    void Logout();
 };
 
 } // namespace edgefall

@@ -171,6 +171,14 @@ void BuildLoginButtons(MainSceneRefs& refs) {
     refs.loginController->m_LoginButtonGO = refs.loginButtonGO;
     refs.loginController->m_LogoutButtonGO = refs.logoutButtonGO;
     refs.loginController->m_LoginButton = refs.loginButton;
+    Handle<LoginController> login = refs.loginController;
+    refs.loginButton->onClick.AddListener([login] {
+        if (login) login->Login();
+    });
+    if (auto* logout = refs.logoutButtonGO->GetComponent<Button>())
+        logout->onClick.AddListener([login] {
+            if (login) login->Logout();
+        });
 }
 
 void BuildObjectPool(MainSceneRefs& refs) {
