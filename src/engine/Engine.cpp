@@ -90,6 +90,12 @@ void Engine::Step(float dt) {
             m_FullScreen = Screen::fullScreen();
             m_Renderer->SetFullScreen(m_FullScreen);
         }
+        const bool text = Input::textFocus() != nullptr;
+        if (int(text) != m_TextInput || (text && Input::textFocusRect() != m_TextInputRect)) {
+            m_TextInput = text;
+            m_TextInputRect = Input::textFocusRect();
+            m_Renderer->SetTextInput(text, m_TextInputRect);
+        }
     }
     if (m_SceneRenderer) m_SceneRenderer->Draw(SceneManager::activeScene(), clearColor);
     m_WindowPrefs.Tick(Time::realtimeSinceStartup());
@@ -144,6 +150,14 @@ void Engine::OnMinimizedChanged(bool minimized) {
 
 void Engine::OnKeyDown(gfx::Key key) {
     Input::KeyDown(key);
+}
+
+void Engine::OnTextInput(std::string_view utf8) {
+    Input::TextEntered(utf8);
+}
+
+void Engine::OnTextEditing(std::string_view utf8, int cursor) {
+    Input::TextComposition(utf8, cursor);
 }
 
 void Engine::OnFullScreenToggled() {

@@ -47,6 +47,8 @@ class Engine final : public gfx::EventSink {
     void OnMinimizedChanged(bool minimized) override;
     void OnCloseRequested() override;
     void OnKeyDown(gfx::Key key) override;
+    void OnTextInput(std::string_view utf8) override;
+    void OnTextEditing(std::string_view utf8, int cursor) override;
     void OnFullScreenToggled() override;
     void OnWindowPlaceChanged(const gfx::WindowPlace& place) override;
 
@@ -56,6 +58,9 @@ class Engine final : public gfx::EventSink {
     bool m_Focused = true;
     bool m_Minimized = false;
     bool m_FullScreen = false; // as the renderer was last told, or told us
+    // Text input as the renderer was last told; unknown at first, as the platform may start it on.
+    int m_TextInput = -1;
+    gfx::RectF m_TextInputRect;
     WindowPrefs m_WindowPrefs;
 };
 

@@ -25,6 +25,14 @@ struct Press {
     Handle<Component> drag; // the drag taker once it took the press over
 };
 
+enum class TextKind { Commit, Compose, Key };
+struct TextEvent {
+    TextKind kind = TextKind::Commit;
+    std::string text;
+    int cursor = 0;
+    Key key = Key::Count;
+};
+
 struct State {
     std::vector<PointerEvent> queue;
     std::vector<PointerEvent> dispatching;
@@ -35,6 +43,9 @@ struct State {
     std::vector<Transform*> pathA, pathB; // reused by the canvas order
     Vec2 lastPosition;
     std::bitset<size_t(Key::Count)> keysQueued, keysDown;
+    std::vector<TextEvent> textQueue, textDispatching;
+    ITextInputHandler* textFocus = nullptr;
+    gfx::RectF textRect;
 };
 
 State& state() {
@@ -322,7 +333,36 @@ GameObject* Input::RaycastUI(Vec2 p) {
 }
 
 void Input::KeyDown(Key key) {
-    if (key < Key::Count) state().keysQueued.set(size_t(key));
+    if (key >= Key::Count) return;
+    auto& s = state();
+    s.keysQueued.set(size_t(key));
+    if (s.textFocus) s.textQueue.push_back({TextKind::Key, {}, 0, key});
+}
+
+void Input::TextEntered(std::string_view utf8) {
+    if (!utf8.empty()) state().textQueue.push_back({TextKind::Commit, std::string(utf8)});
+}
+
+void Input::TextComposition(std::string_view utf8, int cursor) {
+    state().textQueue.push_back({TextKind::Compose, std::string(utf8), cursor});
+}
+
+void Input::SetTextFocus(ITextInputHandler* handler, const gfx::RectF& canvasRect) {
+    auto& s = state();
+    s.textFocus = handler;
+    s.textRect = handler ? canvasRect : gfx::RectF{};
+}
+
+void Input::ClearTextFocus(ITextInputHandler* handler) {
+    if (state().textFocus == handler) SetTextFocus(nullptr, {});
+}
+
+ITextInputHandler* Input::textFocus() {
+    return state().textFocus;
+}
+
+gfx::RectF Input::textFocusRect() {
+    return state().textRect;
 }
 
 bool Input::GetKeyDown(Key key) {
@@ -333,6 +373,24 @@ void Input::Dispatch() {
     auto& s = state();
     s.keysDown = s.keysQueued;
     s.keysQueued.reset();
+    // Text goes to whoever has the keyboard now; a field that drops focus mid-way gets no more.
+    s.textDispatching.swap(s.textQueue);
+    for (const TextEvent& t : s.textDispatching) {
+        ITextInputHandler* h = s.textFocus;
+        if (!h) break;
+        switch (t.kind) {
+        case TextKind::Commit:
+            h->OnTextInput(t.text);
+            break;
+        case TextKind::Compose:
+            h->OnTextComposition(t.text, t.cursor);
+            break;
+        case TextKind::Key:
+            h->OnTextKey(t.key);
+            break;
+        }
+    }
+    s.textDispatching.clear();
     s.dispatching.swap(s.queue); // events queued by handlers wait for the next frame
     for (const PointerEvent& e : s.dispatching)
         Deliver(e);
@@ -349,6 +407,10 @@ void Input::Reset() {
     s.lastPosition = {};
     s.keysQueued.reset();
     s.keysDown.reset();
+    s.textQueue.clear();
+    s.textDispatching.clear();
+    s.textFocus = nullptr;
+    s.textRect = {};
 }
 
 } // namespace edgefall

@@ -8,6 +8,8 @@
 // the down gets a cancelled up and no click. The wheel goes to the scroll handler under the point.
 #include "engine/Math.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/gfx/Types.h"
@@ -80,6 +82,17 @@ class IWorldPointerHandler {
     virtual void OnWorldPointerUp(const PointerEvent& e, Vec3 worldPosition) {}
 };
 
+// The text field that has the keyboard: committed text, the IME's composition (replacing the one
+// before; empty when it ends) and the editing keys (Backspace, Enter, Escape, Tab), in the order
+// they were typed, before the frame's Update. Clear the focus before the handler goes away.
+class ITextInputHandler {
+  public:
+    virtual ~ITextInputHandler() = default;
+    virtual void OnTextInput(std::string_view utf8) = 0;
+    virtual void OnTextComposition(std::string_view utf8, int cursor) = 0;
+    virtual void OnTextKey(Key key) = 0;
+};
+
 class Input final {
   public:
     // Canvas pixels a press may wander and still be a tap; past it a drag taker takes it over.
@@ -106,6 +119,16 @@ class Input final {
     static void KeyDown(Key key);
     // The key was pressed since the previous frame.
     static bool GetKeyDown(Key key);
+
+    // Text typed (committed UTF-8) and the IME's composition; the platform, or tests, queue them.
+    static void TextEntered(std::string_view utf8);
+    static void TextComposition(std::string_view utf8, int cursor = 0);
+    // The field takes the keyboard (the platform turns text input on, the IME's candidates at
+    // canvasRect); null or ClearTextFocus by the holder turns it off.
+    static void SetTextFocus(ITextInputHandler* handler, const gfx::RectF& canvasRect);
+    static void ClearTextFocus(ITextInputHandler* handler);
+    static ITextInputHandler* textFocus();
+    static gfx::RectF textFocusRect();
 
     // Engine use: delivers the queued events, in order.
     static void Dispatch();

@@ -4,6 +4,8 @@
 #include "engine/gfx/Types.h"
 #include "engine/gfx/WindowPlace.h"
 
+#include <string_view>
+
 namespace edgefall::gfx {
 
 class EventSink {
@@ -22,6 +24,10 @@ class EventSink {
     virtual void OnCloseRequested() {}
     // A key pressed (not its repeats), of the keys the game knows.
     virtual void OnKeyDown(Key key) {}
+    // Text typed while text input is on: committed UTF-8 (a key, or the IME's finished syllable).
+    virtual void OnTextInput(std::string_view utf8) {}
+    // The IME's composition in progress, replacing the previous one; empty when it ends.
+    virtual void OnTextEditing(std::string_view utf8, int cursor) {}
     // F11 or Alt+Enter: the player asks for full screen on or off.
     virtual void OnFullScreenToggled() {}
     // The window was moved, resized or went in or out of full screen (many a second while dragged).

@@ -101,6 +101,8 @@ class Renderer {
     virtual Size drawnSize() const { return {CANVAS_WIDTH, CANVAS_HEIGHT}; }
     // Desktop full screen on or off; renderers without a window ignore it.
     virtual void SetFullScreen(bool fullScreen) {}
+    // Text input (and the IME) on while a text field has focus; its candidate window goes at rect.
+    virtual void SetTextInput(bool on, const RectF& rect) {}
     // How frames are drawn, for the log, the debug panel and benches: "null", "offscreen",
     // "software window" or "gpu".
     virtual const char* drawingPath() const { return "null"; }

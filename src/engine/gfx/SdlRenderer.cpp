@@ -643,6 +643,22 @@ class SdlRenderer final : public Renderer {
 
     Size drawnSize() const override { return {TargetWidth(), TargetHeight()}; }
 
+    void SetTextInput(bool on, const RectF& rect) override {
+        if (!on) {
+            SDL_StopTextInput();
+            return;
+        }
+        if (m_Window) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_Window, &w, &h);
+            const Vec2 a = CanvasToWindow({rect.x, rect.y}, float(w), float(h));
+            const Vec2 b = CanvasToWindow({rect.right(), rect.bottom()}, float(w), float(h));
+            SDL_Rect r{int(a.x), int(a.y), std::max(1, int(b.x - a.x)), std::max(1, int(b.y - a.y))};
+            SDL_SetTextInputRect(&r);
+        }
+        SDL_StartTextInput();
+    }
+
     void SetFullScreen(bool on) override {
         if (!m_Window || m_DisplayLost) return;
         const bool now = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -1253,6 +1269,12 @@ class SdlRenderer final : public Renderer {
             if (const auto key = ToKey(sym)) sink.OnKeyDown(*key);
             break;
         }
+        case SDL_TEXTINPUT:
+            sink.OnTextInput(ev.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            sink.OnTextEditing(ev.edit.text, ev.edit.start);
+            break;
         default:
             break;
         }
