@@ -1,0 +1,121 @@
+#pragma once
+// The games service over a WebDAV server the player names: the saved game and the leaderboard are
+// files in "<address>/edgefall/". Every answer arrives through the transport's callbacks (the
+// next pumps), never inside a call; no failure of the server stops the game or touches local state.
+#include "data/ICloudService.h"
+#include "engine/Http.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace edgefall {
+
+class WebDavCloudService final : public ICloudService {
+  public:
+    static constexpr const char* NAME = "WebDavCloudService";
+    static constexpr const char* TOAST_LEADERBOARD_LOGIN = "TOAST_LEADERBOARD_LOGIN";
+    static constexpr const char* SAVE_FILE = "sdc.bin";
+    static constexpr const char* LEADERBOARD_FILE = "leaderboard-max_damage.json";
+    // The ETag of the cloud copy this computer last wrote or read, kept across runs so a later
+    // run can tell its own copy from one another computer wrote since.
+    static constexpr const char* ETAG_PREF = "WEBDAV_LAST_ETAG";
+    static constexpr int LEADERBOARD_TRIES = 4;
+    static constexpr size_t LEADERBOARD_TOP = 10;
+
+    struct LeaderboardEntry {
+        std::string name;
+        int64_t record = 0;
+        int64_t time = 0; // wall-clock milliseconds of the post
+    };
+    struct Counters {
+        int saves = 0;     // blocks the server took
+        int failures = 0;  // requests the server refused or never answered
+        int conflicts = 0; // saves held back because the cloud copy changed elsewhere
+    };
+
+    // value is empty for a crash line of one message only.
+    using CrashReport = std::function<void(std::string_view message, std::string_view value)>;
+    using LeaderboardShown = std::function<void(const std::vector<LeaderboardEntry>& top)>;
+
+    explicit WebDavCloudService(http::ITransport& transport = http::Client::Instance());
+
+    // The sign-in window's answers. A new address or user signs out and forgets the ETag seen.
+    void Configure(std::string address, std::string user, std::string password);
+    const std::string& address() const { return m_Address; }
+    const std::string& user() const { return m_User; }
+    bool configured() const { return !m_Address.empty(); }
+    bool isSignedIn() const { return m_SignedIn; }
+    const Counters& counters() const { return m_Counters; }
+    const std::string& lastETag() const { return m_LastETag; }
+    bool saveInFlight() const { return m_SaveInFlight; }
+
+    // The analytics crash lines live above this folder: the app hands in how to write one.
+    // Without it the line goes to the error log only.
+    void SetCrashReport(CrashReport report) { m_CrashReport = std::move(report); }
+    // The cloud copy changed behind this computer's back; nothing was overwritten. The window
+    // that lets the player choose hangs here.
+    void SetOnConflict(std::function<void()> onConflict) { m_OnConflict = std::move(onConflict); }
+    // The leaderboard screen: the best entries, highest record first.
+    void SetOnLeaderboard(LeaderboardShown shown) { m_OnLeaderboard = std::move(shown); }
+    // The name posted beside the record; the user name when empty.
+    void SetPlayerName(std::string name) { m_PlayerName = std::move(name); }
+
+    void Initialize() override;
+    void SignIn(Callback successCallback, Callback failureCallback) override;
+    void SignOut() override;
+    void PostToLeaderBoard(std::string_view key, int32_t value) override;
+    void ShowLeaderboard() override;
+    void SaveToCloud(std::span<const uint8_t> savedData) override;
+    void LoadFromCloud(LoadedCallback loadSuccessCallback, Callback loadFailedCallback) override;
+
+    // Weak and strong forms name the same version for our compare: "W/\"x\"" -> "\"x\"".
+    static std::string NormalizeETag(std::string_view etag);
+    static std::string StatusName(const http::Response& response);
+    static bool ParseLeaderboard(std::string_view body, std::vector<LeaderboardEntry>& out);
+    static std::string LeaderboardJson(const std::vector<LeaderboardEntry>& entries);
+
+  private:
+    std::string FolderUrl() const;
+    std::string FileUrl(std::string_view name) const;
+    http::Request MakeRequest(std::string method, std::string url) const;
+    void Crash(std::string_view message, std::string_view value);
+    void Fail(std::string_view what, const http::Response& response);
+    void Remember(std::string etag);
+
+    void StartSave();
+    void OnSaveHead(const http::Response& head);
+    void OnSavePut(const http::Response& put);
+    void OnSaveReadBack(const http::Response& head);
+    void FinishSave();
+    void Conflict(std::string_view why);
+
+    void PostMaxDamage(int32_t value, int triesLeft);
+
+    http::ITransport& m_Transport;
+    std::string m_Address; // without a trailing slash
+    std::string m_User;
+    std::string m_Password;
+    std::string m_PlayerName;
+    bool m_SignedIn = false;
+    // Bumped by Configure and SignOut: answers to requests of an earlier session are dropped.
+    uint64_t m_Session = 0;
+
+    std::vector<uint8_t> m_SavedData; // the latest block asked for
+    std::vector<uint8_t> m_Sending;   // the block of the save in flight
+    bool m_SavePending = false;
+    bool m_SaveInFlight = false;
+    std::string m_LastETag; // normalized; empty when this computer has seen no cloud copy
+
+    LoadedCallback m_LoadCompleteCallback;
+    Callback m_LoadFailedCallback;
+
+    CrashReport m_CrashReport;
+    std::function<void()> m_OnConflict;
+    LeaderboardShown m_OnLeaderboard;
+    Counters m_Counters;
+};
+
+} // namespace edgefall
