@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Application.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
@@ -51,6 +52,7 @@ Engine::Engine(gfx::Renderer* renderer) : m_Renderer(renderer) {
     detail::Scheduler::Reset();
     detail::Lifecycle::ClearDelayed();
     TweenManager::Instance().KillAll();
+    http::Client::Instance().Reset(); // their callbacks belong to the world before this one
     if (m_Renderer) m_SceneRenderer = std::make_unique<SceneRenderer>(*m_Renderer);
     m_FullScreen = Screen::fullScreen(); // the window was opened so
 }
@@ -76,6 +78,8 @@ void Engine::Step(float dt) {
     SceneManager::SetInFrame(true);
     Time::Advance(dt);
     Input::Dispatch();
+    // Answers that came in since the last frame reach their callbacks before anything updates.
+    http::Client::Instance().Pump();
     if (Scene* scene = SceneManager::activeScene()) {
         Lifecycle::RunStarts(*scene);
         Lifecycle::RunUpdates(*scene);

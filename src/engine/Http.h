@@ -3,6 +3,7 @@
 // thread of ours, no frame waits on the network. A request's answer arrives through its callback
 // during a later Pump, never inside Send.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,8 +41,15 @@ class ITransport {
     virtual void Send(Request request, Callback done) = 0;
 };
 
+// Over libcurl's multi interface. HTTPS checks the server against the system's certificates; only
+// http and https are spoken; a redirect is followed (three at most) only on the same scheme, host
+// and port, and one elsewhere answers status 0, "redirect to another host refused".
 class Client final : public ITransport {
   public:
+    Client();
+    ~Client() override;
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
     static Client& Instance();
     void Send(Request request, Callback done) override;
     // Drives the transfers without blocking and runs the callbacks of those that finished.
@@ -52,6 +60,14 @@ class Client final : public ITransport {
     void Drain(double maxSeconds);
     // Forgets every request in flight without calling back (a new engine, tests).
     void Reset();
+
+  private:
+    struct Transfer;
+    struct State;
+    std::unique_ptr<State> m_State;
 };
+
+// The URL as the log may show it: without the user and password it may carry.
+std::string LoggableUrl(std::string_view url);
 
 } // namespace edgefall::http
