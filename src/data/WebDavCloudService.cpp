@@ -373,6 +373,9 @@ void WebDavCloudService::PostMaxDamage(int32_t value, int triesLeft) {
                 Fail("PostToLeaderBoard", w);
                 return done(false);
             }
+            // A server that ignores If-Match lets a poster at the same moment write over us: read
+            // the board back, and post again when the record is not on it.
+            if (triesLeft > 1) return PostMaxDamage(value, triesLeft - 1);
             done(true);
         });
     });

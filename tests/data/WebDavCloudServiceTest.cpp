@@ -370,6 +370,10 @@ TEST_F(WebDavTest, TheMaxDamageBoardIsReadChangedAndWrittenWithTheETagRule) {
     EXPECT_EQ(board[0].name, "Ann");
     EXPECT_EQ(board[0].record, 1000);
     net.Answer(201);
+    EXPECT_FALSE(log.Contains(Log::Level::Info, "PostMaxDamageToLeaderBoard"))
+        << "not before it is read back";
+    ASSERT_EQ(net.next().method, "GET");
+    net.Answer(200, {{"etag", "\"b0\""}}, WebDavCloudService::LeaderboardJson({{"Ann", 1000, 1}}));
     EXPECT_TRUE(log.Contains(Log::Level::Info, "PostMaxDamageToLeaderBoard - success (True)"));
 
     // Someone else posted meanwhile: the write is refused, the board read again and merged.
@@ -386,6 +390,15 @@ TEST_F(WebDavTest, TheMaxDamageBoardIsReadChangedAndWrittenWithTheETagRule) {
     EXPECT_EQ(board[0].name, "Bob");
     EXPECT_EQ(board[1].record, 2000);
     net.Answer(204);
+    // Read back, and written over by a poster the server let through: posted again.
+    net.Answer(200, {{"etag", "\"b3\""}}, WebDavCloudService::LeaderboardJson({{"Cy", 7000, 3}}));
+    ASSERT_EQ(net.next().method, "PUT");
+    ASSERT_TRUE(WebDavCloudService::ParseLeaderboard(net.next().body, board));
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[1].name, "Ann");
+    net.Answer(204);
+    net.Answer(200, {}, WebDavCloudService::LeaderboardJson({{"Cy", 7000, 3}, {"Ann", 2000, 4}}));
+    EXPECT_TRUE(net.pending.empty());
 
     // A lower record changes nothing; endless conflicts give up; a board not ours is left alone.
     cloud.PostToLeaderBoard("max_damage", 10);
@@ -646,8 +659,11 @@ TEST_P(WebDavServerTest, TwoPostersBothLandOnTheBoard) {
     Computer(b);
     a.SetPlayerName("Ann");
     b.SetPlayerName("Bob");
+    // At the same moment Apache refuses the second write and it is read again. rclone ignores
+    // If-Match, so there the posts go in turn: a write landing between another poster's write and
+    // its read-back cannot be told from outside.
     a.PostToLeaderBoard("max_damage", 1000);
-    if (GetParam() == DavServerKind::Rclone) ASSERT_TRUE(Idle()); // no If-Match there: in turn
+    if (GetParam() == DavServerKind::Rclone) ASSERT_TRUE(Idle());
     b.PostToLeaderBoard("max_damage", 2000);
     ASSERT_TRUE(Idle());
     a.PostToLeaderBoard("max_damage", 3000);
