@@ -7,6 +7,7 @@
 #include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
 #include "engine/FileSystem.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -23,6 +24,7 @@
 #include "scenes/DebugController.h"
 #include "scenes/RunReport.h"
 #include "scenes/Scenes.h"
+#include "scenes/SignInWindow.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -79,6 +81,8 @@ struct Options {
     bool debug = false;
     int restoreBackup = 0;
     bool listBackups = false;
+    std::string cloudUrl, cloudUser;
+    bool signIn = false;
 };
 
 // CLI11's range check calls a word "not in range"; say first whether it is a number at all.
@@ -315,6 +319,10 @@ int Run(const Options& o) {
 
     // Asked for by name, so stored in the player's own settings even for a screenshot.
     if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);
+    // The cloud account is stored as the sign-in window stores it; its password comes only from
+    // EDGEFALL_CLOUD_PASSWORD, never from the command line (which every process list shows).
+    if (!o.cloudUrl.empty()) PlayerPrefs::SetString(CLOUD_URL_KEY, o.cloudUrl);
+    if (!o.cloudUser.empty()) PlayerPrefs::SetString(CLOUD_USER_KEY, o.cloudUser);
     ScratchFolder scratch;
     if (!o.screenshot.empty()) {
         if (!scratch.CopyFrom(dataDir)) {
@@ -340,6 +348,8 @@ int Run(const Options& o) {
     if (o.buy == "greedy") autoplay.SetBuyRule(scenes::BuyRule::Greedy);
     if (!o.show.empty()) scenes::SetScreenAtStart(o.show);
     scenes::SetDebugPanelAtStart(o.debug);
+    ConfigureCloudService(StoredCloudAccount());
+    SignInWindowController::SignInAtStart(o.signIn);
 
     const bool screenshot = !o.screenshot.empty();
     std::unique_ptr<gfx::Renderer> renderer;
@@ -417,6 +427,8 @@ int Run(const Options& o) {
         if (Application::isPaused()) Application::Pause(false);
         Application::Pause(true);
         if (g_StopSignal) Log::Info("Stopped by a signal");
+        // The save just made may be on its way to the cloud: let what is in flight land, briefly.
+        http::Client::Instance().Drain(3.0);
         if (o.report)
             std::cout << scenes::RunReport(timeline).dump(-1, ' ', false,
                                                           nlohmann::json::error_handler_t::replace)
@@ -464,6 +476,17 @@ int main(int argc, char** argv) {
                        "Copy hourly backup N (1 newest .. 5) over the save, keeping it as data.bin.bak, "
                        "and exit")
             ->check(CLI::Range(1, DatabaseManager::HOURLY_BACKUP_COUNT));
+    app.add_option("--cloud-url", o.cloudUrl, "Store the cloud server's address (http:// or https://)")
+        ->check(CLI::Validator(
+            [](std::string& url) {
+                return IsCloudAddress(url) ? std::string()
+                                           : std::string("a cloud address begins with http:// or https://");
+            },
+            "URL"));
+    app.add_option("--cloud-user", o.cloudUser, "Store the cloud user name")
+        ->check(CLI::Validator(CheckNotEmpty, "NAME"));
+    app.add_flag("--sign-in", o.signIn,
+                 "Press Sign In at start with the stored account (password: EDGEFALL_CLOUD_PASSWORD)");
     auto* list = app.add_flag("--list-backups", o.listBackups, "Show the save and its backups, and exit");
     try {
         app.parse(argc, argv);

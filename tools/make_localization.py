@@ -239,8 +239,26 @@ TEXTS = [
 ]
 
 
+# The sign-in window (server address, user name, password).
+SIGNIN_TEXTS = [
+    ("SIGNIN_TITLE", "Sign In to Your Cloud", "클라우드 로그인"),
+    ("SIGNIN_ADDRESS", "Server address", "서버 주소"),
+    ("SIGNIN_ADDRESS_HINT", "https://cloud.example.com/dav", "https://cloud.example.com/dav"),
+    ("SIGNIN_USER", "User name", "사용자 이름"),
+    ("SIGNIN_PASSWORD", "Password", "비밀번호"),
+    ("SIGNIN_NOTE", "Your save is kept in a folder on this server. The password stays in the desktop keyring.",
+     "세이브는 이 서버의 폴더에 보관됩니다. 비밀번호는 데스크톱 키링에 보관됩니다."),
+    ("SIGNIN_BAD_ADDRESS", "The address must begin with http:// or https://.",
+     "주소는 http:// 또는 https://로 시작해야 합니다."),
+    ("SIGNIN_NO_USER", "Enter your user name.", "사용자 이름을 입력하세요."),
+    ("SIGNIN_BUSY", "Signing in...", "로그인 중..."),
+    ("SIGNIN_CANCEL", "Cancel", "취소"),
+    ("SIGNIN_OK", "Sign In", "로그인"),
+]
+
+
 def all_texts():
-    texts = list(TEXTS)
+    texts = list(TEXTS) + SIGNIN_TEXTS
     for g, (en, kr, den, dkr) in enumerate(make_content.SWORD_NAMES):
         texts.append((f"SWORD_NAME_{g}", en, kr))
         texts.append((f"SWORD_DESC_{g}", den, dkr))

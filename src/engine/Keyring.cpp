@@ -115,6 +115,10 @@ bool Keyring::Store(std::string_view address, std::string_view user, std::string
     return ok;
 }
 
+void Keyring::KeepForSession(std::string_view address, std::string_view user, std::string_view password) {
+    state().session[{std::string(address), std::string(user)}] = std::string(password);
+}
+
 std::optional<std::string> Keyring::Lookup(std::string_view address, std::string_view user) {
     auto& s = state();
     if (auto it = s.session.find({std::string(address), std::string(user)}); it != s.session.end())

@@ -15,6 +15,9 @@ class Keyring final {
 
     // True when the keyring took it; false when only this run keeps it.
     static bool Store(std::string_view address, std::string_view user, std::string_view password);
+    // Kept for this run only, never in the desktop keyring (a password handed in by the caller's
+    // environment).
+    static void KeepForSession(std::string_view address, std::string_view user, std::string_view password);
     static std::optional<std::string> Lookup(std::string_view address, std::string_view user);
     static void Clear(std::string_view address, std::string_view user);
 

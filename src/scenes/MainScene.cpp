@@ -22,6 +22,7 @@
 #include "scenes/MainSceneRefs.h"
 #include "scenes/ProgressionSetup.h"
 #include "scenes/SceneBuild.h"
+#include "scenes/SignInWindow.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenSetup.h"
 #include "scenes/ShopSetup.h"
@@ -300,6 +301,7 @@ void BuildMainScene(Scene&) {
     BuildStatusBar(refs);
     BuildBottomPanel(refs);
     BuildLoginButtons(refs);
+    BuildSignInWindow(refs);
     BuildStageButtons(refs);
     BuildObjectPool(refs);
     BuildTutorial(refs);
