@@ -593,6 +593,26 @@ TEST_P(WebDavServerTest, SignInSaveAndLoadOnAnotherComputer) {
     EXPECT_EQ(got, Bytes("second block"));
 }
 
+TEST_P(WebDavServerTest, AServerGoneDownFailsEveryRequestAndNothingWaitsOnIt) {
+    if (!RealClient()) GTEST_SKIP() << "the HTTP client is not in this build yet";
+    WebDavCloudService a{client};
+    Computer(a);
+    a.SaveToCloud(Bytes("kept"));
+    ASSERT_TRUE(Idle());
+    const std::string seen = a.lastETag();
+    server.Stop();
+    Log::Capture log;
+    int failed = 0;
+    a.SaveToCloud(Bytes("lost"));
+    a.LoadFromCloud(nullptr, [&] { ++failed; });
+    a.SignIn(nullptr, [&] { ++failed; });
+    ASSERT_TRUE(PumpUntil([&] { return failed == 2 && client.inFlight() == 0; }));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "게임 세이브 공간 열기 실패... : no answer"));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "클라우드에서 게임 불러오기 실패... : no answer"));
+    EXPECT_EQ(a.counters().failures, 3);
+    EXPECT_EQ(a.lastETag(), seen);
+}
+
 TEST_P(WebDavServerTest, TwoComputersNeverOverwriteEachOtherBlindly) {
     if (!RealClient()) GTEST_SKIP() << "the HTTP client is not in this build yet";
     WebDavCloudService a{client}, b{client};
