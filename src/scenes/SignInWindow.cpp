@@ -1,7 +1,9 @@
 #include "scenes/SignInWindow.h"
 
+#include "app/AnalyticsManager.h"
 #include "app/LoginController.h"
 #include "data/CloudServiceManager.h"
+#include "data/WebDavCloudService.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Keyring.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 
 namespace edgefall {
 namespace {
@@ -83,8 +86,20 @@ void ConfigureCloudService(const CloudAccount& account) {
         return;
     }
     if (account.address.empty()) return; // the offline service stays
-    // The server's own service takes over here once it is in; until then the offline one answers.
-    Log::Info("Cloud server: " + account.address + " as " + account.user);
+    auto& manager = CloudServiceManager::Instance();
+    auto* server = dynamic_cast<WebDavCloudService*>(&manager.service());
+    if (!server) {
+        auto made = std::make_unique<WebDavCloudService>();
+        server = made.get();
+        server->SetCrashReport([](std::string_view message, std::string_view value) {
+            if (value.empty())
+                AnalyticsManager::Instance().CrashLog(message);
+            else
+                AnalyticsManager::Instance().CrashLog(message, value);
+        });
+        manager.SetService(std::move(made));
+    }
+    server->Configure(account.address, account.user, account.password);
 }
 
 void SetCloudConfigurer(CloudConfigurer configurer) {

@@ -349,6 +349,21 @@ grep -q "in use" "$WORK/hrestore.err" || fail "--restore-backup while a copy pla
 kill -KILL $HELD
 wait $HELD 2>/dev/null
 
+# The cloud account: --cloud-url takes web addresses only; the address and user are stored as the
+# sign-in window stores them; --sign-in signs in at start with EDGEFALL_CLOUD_PASSWORD, which is
+# then in no file of the data folder and no log line (a closed port: the server check fails fast).
+C=$WORK/cloud
+if "$BIN" --headless --seconds 1 --data-dir "$C" --cloud-url ftp://dav.example >/dev/null 2>"$WORK/cloud.err"; then
+    fail "--cloud-url ftp://... exited 0"
+fi
+grep -q "http:// or https://" "$WORK/cloud.err" || fail "--cloud-url ftp://... does not say why: $(cat "$WORK/cloud.err")"
+EDGEFALL_CLOUD_PASSWORD=cli-pass-7f3a DBUS_SESSION_BUS_ADDRESS= "$BIN" --headless --seconds 3 --data-dir "$C" \
+    --cloud-url http://127.0.0.1:9/dav --cloud-user kim --sign-in >"$WORK/cloud.out" 2>&1 || fail "--sign-in run failed"
+grep -q '"http://127.0.0.1:9/dav"' "$C/settings.json" || fail "--cloud-url is not in the stored settings"
+grep -q '"kim"' "$C/settings.json" || fail "--cloud-user is not in the stored settings"
+grep -q "WebDavCloudService" "$C/edgefall.log" || fail "--sign-in did not reach the server's service"
+if grep -rqF cli-pass-7f3a "$C" "$WORK/cloud.out"; then fail "the cloud password was written to the data folder or the log"; fi
+
 if [ $FAILS -gt 0 ]; then
     echo "$FAILS check(s) failed" >&2
     exit 1

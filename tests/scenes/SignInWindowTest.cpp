@@ -3,6 +3,7 @@
 #include "app/LoginController.h"
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
+#include "data/WebDavCloudService.h"
 #include "engine/Button.h"
 #include "engine/FileSystem.h"
 #include "engine/GameObject.h"
@@ -234,6 +235,24 @@ TEST_F(SignInWindowTest, ThePasswordIsInNoFileAndNoLogLine) {
     }
     EXPECT_GT(files, 1); // the settings and the save at least
     EXPECT_EQ(PlayerPrefs::GetString(CLOUD_USER_KEY), "kim");
+}
+
+TEST(CloudConfiguration, AnAddressMakesTheServersServiceTheOneInUseAndNoneKeepsTheOfflineOne) {
+    auto& manager = CloudServiceManager::Instance();
+    manager.SetService(nullptr);
+    ICloudService* offline = &manager.service();
+    ConfigureCloudService({});
+    EXPECT_EQ(&manager.service(), offline);
+
+    ConfigureCloudService({"https://dav.example.com/", "kim", PASSWORD});
+    auto* server = dynamic_cast<WebDavCloudService*>(&manager.service());
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->address(), "https://dav.example.com");
+    EXPECT_EQ(server->user(), "kim");
+    ConfigureCloudService({"https://other.example.com", "lee", PASSWORD}); // the same service, told again
+    EXPECT_EQ(&manager.service(), server);
+    EXPECT_EQ(server->address(), "https://other.example.com");
+    manager.SetService(nullptr);
 }
 
 } // namespace
