@@ -172,6 +172,10 @@ void WebDavCloudService::OnSaveHead(const http::Response& head) {
     }
     const std::string current = head.ok() ? head.Header("etag") : std::string();
     // The server may ignore If-Match; the copy must still be the one this computer saw last.
+    if (m_Overwrite) {
+        m_Overwrite = false;
+        if (head.ok()) m_LastETag = NormalizeETag(current);
+    }
     if (head.ok() && NormalizeETag(current) != m_LastETag) {
         Conflict(m_LastETag.empty() ? "a cloud copy this computer has never seen"
                                     : "the cloud copy changed since this computer saw it");
@@ -231,6 +235,15 @@ void WebDavCloudService::OnSaveReadBack(const http::Response& head) {
                                StatusName(head)));
     }
     FinishSave();
+}
+
+void WebDavCloudService::KeepThisComputersCopy() {
+    Log::Info(fmt::format("{}::KeepThisComputersCopy - the next save writes over the cloud copy", NAME));
+    m_Overwrite = true;
+    if (m_SignedIn && !m_SavedData.empty() && !m_SaveInFlight) {
+        m_SavePending = true;
+        StartSave();
+    }
 }
 
 void WebDavCloudService::FinishSave() {

@@ -58,6 +58,10 @@ class WebDavCloudService final : public ICloudService {
     // The cloud copy changed behind this computer's back; nothing was overwritten. The window
     // that lets the player choose hangs here.
     void SetOnConflict(std::function<void()> onConflict) { m_OnConflict = std::move(onConflict); }
+    // The player's answer to a conflict: this computer's game goes over the cloud copy, whatever
+    // version it is now, with the newest block (or at the next save). Keeping the cloud's game
+    // instead is a LoadFromCloud.
+    void KeepThisComputersCopy();
     // The leaderboard screen: the best entries, highest record first.
     void SetOnLeaderboard(LeaderboardShown shown) { m_OnLeaderboard = std::move(shown); }
     // The name posted beside the record; the user name when empty.
@@ -107,7 +111,8 @@ class WebDavCloudService final : public ICloudService {
     std::vector<uint8_t> m_Sending;   // the block of the save in flight
     bool m_SavePending = false;
     bool m_SaveInFlight = false;
-    std::string m_LastETag; // normalized; empty when this computer has seen no cloud copy
+    bool m_Overwrite = false; // the next save writes over the copy found, chosen by the player
+    std::string m_LastETag;   // normalized; empty when this computer has seen no cloud copy
 
     LoadedCallback m_LoadCompleteCallback;
     Callback m_LoadFailedCallback;

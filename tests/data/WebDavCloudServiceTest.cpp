@@ -237,6 +237,19 @@ TEST_F(WebDavTest, ACopyChangedElsewhereIsNeverWrittenOver) {
     EXPECT_EQ(cloud.counters().conflicts, 3);
     EXPECT_EQ(cloud.counters().saves, 0);
     EXPECT_EQ(cloud.lastETag(), "\"theirs\"") << "the version seen stays until the player chooses";
+
+    // The player keeps this computer's game: the newest block goes over the copy found then.
+    cloud.KeepThisComputersCopy();
+    ASSERT_EQ(net.next().method, "HEAD");
+    net.Answer(200, {{"etag", "\"newer\""}});
+    ASSERT_EQ(net.next().method, "PUT");
+    EXPECT_EQ(HeaderOf(net.next(), "If-Match"), "\"newer\"");
+    EXPECT_EQ(net.next().body, "mine");
+    net.Answer(204, {{"etag", "\"mine\""}});
+    EXPECT_EQ(cloud.counters().saves, 1);
+    SaveOnto("later", "\"elsewhere\"");
+    EXPECT_TRUE(net.pending.empty()) << "chosen once, not for good";
+    EXPECT_EQ(conflicts, 4);
 }
 
 TEST_F(WebDavTest, AFailedSaveIsLoggedWithItsStatusAndTheNextSaveStillGoes) {
