@@ -143,7 +143,11 @@ void TextField::OnTextKey(Key key) {
 }
 
 void TextField::Update() {
-    if (focused()) Refresh(); // the caret blinks
+    // The caret blinks; and another field taking the keyboard leaves none behind here.
+    const bool now = focused();
+    if (!now) m_Composition.clear();
+    if (now || m_WasFocused) Refresh();
+    m_WasFocused = now;
 }
 
 void TextField::OnDisable() {

@@ -55,6 +55,7 @@ class TextField final : public Component, public IPointerClickHandler, public IT
     std::string m_Value;
     std::string m_Composition;
     float m_FocusTime = 0.f;
+    bool m_WasFocused = false;
 };
 
 } // namespace edgefall

@@ -111,5 +111,16 @@ TEST_F(TextFieldTest, OnlyTheFocusedFieldTypesAndTabOrDisablingMovesTheKeyboardO
     EXPECT_EQ(Input::textFocus(), nullptr); // a hidden field gives the keyboard back
 }
 
+TEST_F(TextFieldTest, TheCaretLeavesTheFieldThatLostTheKeyboard) {
+    auto* other = world.Add<TextField>("Other");
+    other->m_Text = world.Add<Text>("OtherLabel");
+    Type("a");
+    EXPECT_EQ(label->text, std::string("a") + TextField::CARET);
+    other->Focus(); // a tap on the other field
+    world.Step();
+    EXPECT_EQ(label->text, "a");
+    EXPECT_EQ(other->m_Text->text, TextField::CARET);
+}
+
 } // namespace
 } // namespace edgefall
