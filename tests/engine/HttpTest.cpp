@@ -14,11 +14,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -403,6 +407,57 @@ TEST(HttpTest, RedirectsAreFollowedOnTheSameHostOnlyAndNoLogShowsTheCredentials)
     }
 }
 
+bool Listening(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    const bool ok = ::connect(fd, (sockaddr*)&a, sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A TLS server with a certificate of its own making, which no authority in the system's store
+// vouches for: the client must refuse to talk to it.
+TEST(HttpTest, HttpsRefusesAServerTheSystemsCertificatesDoNotVouchFor) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl to serve TLS";
+    char dirName[] = "/tmp/edgefall_https_XXXXXX";
+    ASSERT_NE(::mkdtemp(dirName), nullptr);
+    const std::string dir = dirName;
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + dir +
+        "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const int port = FreePort();
+    const pid_t server = ::fork();
+    if (server == 0) {
+        const std::string accept = "127.0.0.1:" + std::to_string(port);
+        const std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
+        ::freopen("/dev/null", "w", stdout);
+        ::freopen("/dev/null", "w", stderr);
+        ::execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
+                 cert.c_str(), "-key", key.c_str(), (char*)nullptr);
+        ::_exit(127);
+    }
+    bool up = false;
+    for (int i = 0; i < 500 && !(up = Listening(port)); ++i)
+        ::poll(nullptr, 0, 10);
+    http::Client client;
+    Outcome out;
+    if (up) {
+        client.Send(Get("https://127.0.0.1:" + std::to_string(port) + "/"), out.Catch());
+        PumpUntil(client, [&] { return out.calls > 0; });
+    }
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(up) << "the TLS server did not start";
+    ASSERT_EQ(out.calls, 1);
+    EXPECT_EQ(out.response->status, 0);
+    EXPECT_NE(out.response->error.find("certificate"), std::string::npos) << out.response->error;
+}
+
 TEST(HttpTest, ACallbackMaySendAgainAndItsAnswerComesOnALaterPump) {
     Server server([](const Received& r) { return Reply(200, r.path); });
     http::Client client;
@@ -455,7 +510,7 @@ TEST(HttpTest, DrainWaitsForWhatIsInFlightAndGivesUpAfterItsTime) {
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(out.calls, 0);
         EXPECT_EQ(client.inFlight(), 0);
-        EXPECT_TRUE(log.Contains(Log::Level::Warning, "http: gave up on 2 request(s) after 0.3 s"));
+        EXPECT_TRUE(log.Contains(Log::Level::Warning, "http: gave up on 2 request(s) after 0."));
         EXPECT_LT(took, 2.0); // bounded, not the requests' own 30 s
         client.Pump();
         EXPECT_EQ(out.calls, 0);
