@@ -16,10 +16,10 @@ struct Request {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers; // {"If-Match", "\"abc\""}, {"Depth", "0"}
     std::string body;
-    std::string user;     // basic authentication when not empty
-    std::string password; // never logged
-    int connectTimeoutMs = 5000;
-    int totalTimeoutMs = 30000;
+    std::string user;            // basic authentication when not empty
+    std::string password;        // never logged
+    int connectTimeoutMs = 5000; // 0: the library's own (minutes)
+    int totalTimeoutMs = 30000;  // 0: none
 };
 
 struct Response {
@@ -56,7 +56,8 @@ class Client final : public ITransport {
     void Pump();
     int inFlight() const;
     // On the way out: pumps, waiting, until nothing is in flight or maxSeconds have passed; logs
-    // what it waited for and what it gave up on.
+    // what it waited for, or what it gave up on (then dropped, uncalled). Silent with nothing in
+    // flight.
     void Drain(double maxSeconds);
     // Forgets every request in flight without calling back (a new engine, tests).
     void Reset();
