@@ -1,8 +1,11 @@
 #include "scenes/SignInWindow.h"
 
 #include "app/LoginController.h"
+#include "core/BigInteger.h"
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
+#include "data/GameDatabase.h"
+#include "data/UserData.h"
 #include "data/WebDavCloudService.h"
 #include "engine/Button.h"
 #include "engine/FileSystem.h"
@@ -196,6 +199,9 @@ TEST_F(SignInWindowTest, SignInAtStartUsesTheStoredAccountAndTheEnvironmentsPass
     PlayerPrefs::SetString(CLOUD_USER_KEY, "kim");
     setenv(CLOUD_PASSWORD_ENV, PASSWORD, 1);
     SignInWindowController::SignInAtStart(true);
+    DatabaseManager::Instance().userData().gold(BigInteger(4242));
+    m_Cloud->cloudCopy = GameDatabase::Instance().SaveState();
+    DatabaseManager::Instance().userData().gold(BigInteger(1));
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_EQ(configured.size(), 1u);
     EXPECT_EQ(configured[0].password, PASSWORD);
@@ -205,7 +211,10 @@ TEST_F(SignInWindowTest, SignInAtStartUsesTheStoredAccountAndTheEnvironmentsPass
     world.Step(3);
     EXPECT_TRUE(LoggedIn());
     EXPECT_EQ(m_Cloud->loads, 1);
-    world.Step(3); // the main screen again (no cloud copy here): no second press
+    EXPECT_EQ(DatabaseManager::Instance().userData().gold(),
+              BigInteger(4242)); // the cloud copy, as the button loads it
+    world.Step(30);              // through the splash to the main screen again: pressed once only
+    EXPECT_NE(world.scene().FindObjectOfType<SignInWindowController>(), nullptr);
     EXPECT_EQ(configured.size(), 1u);
 }
 
