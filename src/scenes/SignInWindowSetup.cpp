@@ -37,6 +37,10 @@ TextField* MakeField(Transform* panel, std::string name, float y, std::string_vi
     field->m_Text =
         MakeText("Value", &box->transform(), {0.f, 0.f}, {FIELD_WIDTH - 32.f, FIELD_HEIGHT - 12.f}, "", 30.f,
                  TEXT_COLOR, gfx::HAlign::Left);
+    field->m_Underline =
+        MakeImage("Underline", &field->m_Text->transform(), {0.f, 0.f}, {2.f, 3.f}, "", TEXT_COLOR);
+    field->m_Underline->raycastTarget = false;
+    field->m_Underline->SetEnabled(false);
     field->maxLength = maxLength;
     return field;
 }

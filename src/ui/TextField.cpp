@@ -1,10 +1,13 @@
 #include "ui/TextField.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/UIRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace edgefall {
@@ -160,6 +163,36 @@ void TextField::OnDestroy() {
 
 void TextField::Refresh() {
     if (m_Text) m_Text->text = DisplayText();
+    PlaceUnderline();
+}
+
+// Under the composition, measured as drawn (a left-aligned text); without a renderer the colour
+// alone marks it.
+void TextField::PlaceUnderline() {
+    if (!m_Underline) return;
+    gfx::Renderer* renderer = Engine::instance() ? Engine::instance()->renderer() : nullptr;
+    UIRect* box = m_Text ? m_Text->transform().uiRect() : nullptr;
+    UIRect* line = m_Underline->transform().uiRect();
+    const bool show = renderer && box && line && !m_Composition.empty();
+    if (m_Underline->enabled() != show) m_Underline->SetEnabled(show);
+    if (!show) return;
+    std::string before, composing;
+    if (password) {
+        for (std::size_t i = CodePoints(m_Value); i > 0; --i)
+            before += DOT;
+        for (std::size_t i = CodePoints(m_Composition); i > 0; --i)
+            composing += DOT;
+    } else {
+        AppendPlain(before, m_Value);
+        AppendPlain(composing, m_Composition);
+    }
+    const gfx::TextStyle style = m_Text->style();
+    const float x0 = renderer->MeasureText(before, style).x;
+    const float width = renderer->MeasureText(before + composing, style).x - x0;
+    const Vec2 size = box->size();
+    line->pivot = {0.f, 0.5f};
+    line->SetSize({std::max(width, 2.f), 3.f});
+    m_Underline->transform().SetLocalPosition({-size.x * 0.5f + x0, m_Text->fontSize * 0.6f, 0.f});
 }
 
 } // namespace edgefall

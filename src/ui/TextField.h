@@ -12,6 +12,7 @@
 
 namespace edgefall {
 
+class Image;
 class Text;
 
 class TextField final : public Component, public IPointerClickHandler, public ITextInputHandler {
@@ -22,9 +23,10 @@ class TextField final : public Component, public IPointerClickHandler, public IT
     static constexpr const char* PLACEHOLDER_COLOR = "#8a8f98";
     static constexpr const char* COMPOSITION_COLOR = "#ffd54a";
 
-    Text* m_Text = nullptr;      // set in the scene: shows the value
-    TextField* m_Next = nullptr; // Tab moves there
-    std::string placeholder;     // shown dimmed while empty
+    Text* m_Text = nullptr;       // set in the scene: shows the value
+    Image* m_Underline = nullptr; // set in the scene, under m_Text: marks the IME's composition
+    TextField* m_Next = nullptr;  // Tab moves there
+    std::string placeholder;      // shown dimmed while empty
     bool password = false;
     std::size_t maxLength = 256; // code points
     UIEvent onSubmit;            // Enter
@@ -52,6 +54,7 @@ class TextField final : public Component, public IPointerClickHandler, public IT
 
   private:
     void Refresh();
+    void PlaceUnderline();
     std::string m_Value;
     std::string m_Composition;
     float m_FocusTime = 0.f;

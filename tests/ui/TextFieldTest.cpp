@@ -1,7 +1,10 @@
 #include "support/World.h"
 
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
+#include "engine/gfx/Renderer.h"
 #include "ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +123,48 @@ TEST_F(TextFieldTest, TheCaretLeavesTheFieldThatLostTheKeyboard) {
     world.Step();
     EXPECT_EQ(label->text, "a");
     EXPECT_EQ(other->m_Text->text, TextField::CARET);
+}
+
+// Measures 10 px per code point; draws nothing.
+struct TenPixelFont final : gfx::Renderer {
+    void BeginFrame(gfx::Color) override {}
+    void EndFrame() override {}
+    void DrawImage(std::string_view, const gfx::RectF&, float, gfx::Vec2, gfx::Color,
+                   const gfx::Fill&) override {}
+    void DrawRect(const gfx::RectF&, gfx::Color, float) override {}
+    void DrawLine(gfx::Vec2, gfx::Vec2, float, gfx::Color) override {}
+    void DrawPolygon(std::span<const gfx::Vertex>, std::span<const int>) override {}
+    void DrawText(std::string_view, const gfx::TextStyle&, const gfx::RectF&) override {}
+    gfx::Vec2 MeasureText(std::string_view t, const gfx::TextStyle&, float) override {
+        return {10.f * float(TextField::CodePoints(t)), 30.f};
+    }
+    gfx::Vec2 ImageSize(std::string_view) override { return {}; }
+    void PushClip(const gfx::RectF&) override {}
+    void PopClip() override {}
+    bool SavePng(const std::string&) override { return false; }
+};
+
+TEST(TextFieldUnderline, MarksTheCompositionWhereItIsDrawnAndGoesWithIt) {
+    TenPixelFont font;
+    testing::World world(&font);
+    auto* field = world.Add<TextField>("Field");
+    auto* label = world.Create("Label", &field->transform())->AddComponent<Text>();
+    label->gameObject().AddComponent<UIRect>()->SetSize({400.f, 60.f});
+    field->m_Text = label;
+    field->m_Underline = world.Create("Underline", &label->transform())->AddComponent<Image>();
+    field->m_Underline->gameObject().AddComponent<UIRect>();
+    world.Step();
+    field->Focus();
+    Input::TextEntered("ab");
+    Input::TextComposition("\xed\x95\x9c"); // 한
+    world.Step();
+    ASSERT_TRUE(field->m_Underline->enabled());
+    EXPECT_FLOAT_EQ(field->m_Underline->transform().localPosition().x, -200.f + 20.f); // after "ab"
+    EXPECT_FLOAT_EQ(field->m_Underline->transform().uiRect()->size().x, 10.f);         // one syllable wide
+    Input::TextComposition("");
+    Input::TextEntered("\xed\x95\x9c");
+    world.Step();
+    EXPECT_FALSE(field->m_Underline->enabled());
 }
 
 } // namespace
