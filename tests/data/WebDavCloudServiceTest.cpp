@@ -696,7 +696,9 @@ TEST_P(WebDavServerTest, TwoPostersBothLandOnTheBoard) {
     // If-Match, so there the posts go in turn: a write landing between another poster's write and
     // its read-back cannot be told from outside.
     a.PostToLeaderBoard("max_damage", 1000);
-    if (GetParam() == DavServerKind::Rclone) ASSERT_TRUE(Idle());
+    if (GetParam() == DavServerKind::Rclone) {
+        ASSERT_TRUE(Idle());
+    }
     b.PostToLeaderBoard("max_damage", 2000);
     ASSERT_TRUE(Idle());
     a.PostToLeaderBoard("max_damage", 3000);
