@@ -4,6 +4,8 @@
 #include "engine/Keyring.h"
 #include "engine/gfx/Renderer.h"
 
+#include "support/QuietRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,21 +24,8 @@ struct Recorder final : ITextInputHandler {
 };
 
 // Records what the engine asks of the platform's text input; draws nothing.
-struct TextInputSpy final : gfx::Renderer {
+struct TextInputSpy final : testing::QuietRenderer {
     std::vector<std::string> calls;
-    void BeginFrame(gfx::Color) override {}
-    void EndFrame() override {}
-    void DrawImage(std::string_view, const gfx::RectF&, float, gfx::Vec2, gfx::Color,
-                   const gfx::Fill&) override {}
-    void DrawRect(const gfx::RectF&, gfx::Color, float) override {}
-    void DrawLine(gfx::Vec2, gfx::Vec2, float, gfx::Color) override {}
-    void DrawPolygon(std::span<const gfx::Vertex>, std::span<const int>) override {}
-    void DrawText(std::string_view, const gfx::TextStyle&, const gfx::RectF&) override {}
-    gfx::Vec2 MeasureText(std::string_view, const gfx::TextStyle&, float) override { return {}; }
-    gfx::Vec2 ImageSize(std::string_view) override { return {}; }
-    void PushClip(const gfx::RectF&) override {}
-    void PopClip() override {}
-    bool SavePng(const std::string&) override { return false; }
     void SetTextInput(bool on, const gfx::RectF& r) override {
         calls.push_back(on ? "on " + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) : "off");
     }

@@ -34,6 +34,8 @@
 #include "ui/DamageText.h"
 #include "ui/DamageTextPool.h"
 
+#include "support/QuietRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,7 +50,7 @@ namespace {
 using testing::World;
 
 // Keeps the texts drawn in a frame, in order, with the clip they were drawn in.
-class TextRecorder final : public gfx::Renderer {
+class TextRecorder final : public testing::QuietRenderer {
   public:
     struct Drawn {
         std::string text;
@@ -59,22 +61,13 @@ class TextRecorder final : public gfx::Renderer {
         texts.clear();
         m_Clips.clear();
     }
-    void EndFrame() override {}
-    void DrawImage(std::string_view, const gfx::RectF&, float, gfx::Vec2, gfx::Color,
-                   const gfx::Fill&) override {}
-    void DrawRect(const gfx::RectF&, gfx::Color, float) override {}
-    void DrawLine(gfx::Vec2, gfx::Vec2, float, gfx::Color) override {}
-    void DrawPolygon(std::span<const gfx::Vertex>, std::span<const int>) override {}
     void DrawText(std::string_view text, const gfx::TextStyle&, const gfx::RectF&) override {
         texts.push_back({std::string(text), m_Clips.empty() ? std::nullopt : std::optional(m_Clips.back())});
     }
-    gfx::Vec2 MeasureText(std::string_view, const gfx::TextStyle&, float) override { return {}; }
-    gfx::Vec2 ImageSize(std::string_view) override { return {}; }
     void PushClip(const gfx::RectF& r) override { m_Clips.push_back(r); }
     void PopClip() override {
         if (!m_Clips.empty()) m_Clips.pop_back();
     }
-    bool SavePng(const std::string&) override { return false; }
 
     // The first text drawn that equals `text`; -1 when none.
     int IndexOf(const std::string& text) const {

@@ -7,6 +7,8 @@
 #include "engine/gfx/Renderer.h"
 #include "ui/TextField.h"
 
+#include "support/QuietRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,22 +128,10 @@ TEST_F(TextFieldTest, TheCaretLeavesTheFieldThatLostTheKeyboard) {
 }
 
 // Measures 10 px per code point; draws nothing.
-struct TenPixelFont final : gfx::Renderer {
-    void BeginFrame(gfx::Color) override {}
-    void EndFrame() override {}
-    void DrawImage(std::string_view, const gfx::RectF&, float, gfx::Vec2, gfx::Color,
-                   const gfx::Fill&) override {}
-    void DrawRect(const gfx::RectF&, gfx::Color, float) override {}
-    void DrawLine(gfx::Vec2, gfx::Vec2, float, gfx::Color) override {}
-    void DrawPolygon(std::span<const gfx::Vertex>, std::span<const int>) override {}
-    void DrawText(std::string_view, const gfx::TextStyle&, const gfx::RectF&) override {}
+struct TenPixelFont final : testing::QuietRenderer {
     gfx::Vec2 MeasureText(std::string_view t, const gfx::TextStyle&, float) override {
         return {10.f * float(TextField::CodePoints(t)), 30.f};
     }
-    gfx::Vec2 ImageSize(std::string_view) override { return {}; }
-    void PushClip(const gfx::RectF&) override {}
-    void PopClip() override {}
-    bool SavePng(const std::string&) override { return false; }
 };
 
 TEST(TextFieldUnderline, MarksTheCompositionWhereItIsDrawnAndGoesWithIt) {
