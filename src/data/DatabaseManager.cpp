@@ -455,11 +455,38 @@ bool DatabaseManager::Load() {
     return false;
 }
 
+std::string DatabaseManager::KeepBeforeCloud(std::span<const uint8_t> block) {
+    const std::string base = SaveFilePath() + ".before-cloud-";
+    for (int n = 1; n < 10000; ++n) {
+        const std::string path = base + std::to_string(n);
+        if (FileSystem::Exists(path)) continue;
+        return FileSystem::WriteFileAtomic(path, block) ? path : std::string();
+    }
+    return {};
+}
+
 void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
                                     std::function<void()> failedCallback) {
     CloudServiceManager::Instance().LoadFromCloud(
         [this, successCallback, failedCallback](std::span<const uint8_t> bytes) {
+            // The game as it stands goes aside before the cloud copy replaces it: this computer
+            // may be ahead. No copy kept, no replacing.
+            const std::vector<uint8_t> before = Db().SaveState();
             std::string why;
+            if (!GameDatabase::IsValidState(bytes, &why)) {
+                Log::Error(
+                    fmt::format("[DatabaseManager][LoadFromCloud] the cloud save cannot be used: {}", why));
+                if (failedCallback) failedCallback();
+                return;
+            }
+            const std::string kept = KeepBeforeCloud(before);
+            if (kept.empty()) {
+                Log::Error("[DatabaseManager][LoadFromCloud] the game could not be kept aside; the cloud "
+                           "save is not loaded");
+                if (failedCallback) failedCallback();
+                return;
+            }
+            Log::Info("[DatabaseManager][LoadFromCloud] the game before the cloud copy is kept as " + kept);
             if (!Db().LoadState(bytes, &why)) {
                 // A block the store cannot take leaves the player's state as it was, and is a
                 // failed load to the caller (who waits for one answer or the other).

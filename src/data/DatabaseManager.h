@@ -166,6 +166,9 @@ class DatabaseManager final {
     bool CheckBackupBeforeSave(const std::string& bak);
     void BlockSaves(const std::string& path, const std::string& error);
     void DropRecords();
+    // Writes the block as "data.bin.before-cloud-<n>" (the first free n); the path, or empty when
+    // it could not be written.
+    std::string KeepBeforeCloud(std::span<const uint8_t> block);
     void KeepHourlyBackup(std::span<const uint8_t> block);
     // A backup read whole that fails its checks goes aside as <path>.bad-<n>, as data.bin would.
     void MoveHourlyAsideIfBad(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -208,6 +209,52 @@ TEST_F(SaveFiles, RecordsMadeBeforeTheLoadShowTheLoadedState) {
     // And a write through the early record lands on the loaded row.
     db().userData().gold(BigInteger(7));
     EXPECT_EQ(Gold(), "7");
+}
+
+// Hands out the block it was given as the cloud copy.
+class CopyInTheCloud final : public ICloudService {
+  public:
+    explicit CopyInTheCloud(std::vector<uint8_t> block) : m_Block(std::move(block)) {}
+    void Initialize() override {}
+    void SignIn(Callback, Callback) override {}
+    void SignOut() override {}
+    void PostToLeaderBoard(std::string_view, int32_t) override {}
+    void ShowLeaderboard() override {}
+    void SaveToCloud(std::span<const uint8_t>) override {}
+    void LoadFromCloud(LoadedCallback success, Callback) override { success(m_Block); }
+
+  private:
+    std::vector<uint8_t> m_Block;
+};
+
+// Before a cloud copy replaces the game, the game as it stood is kept beside the save, one file
+// per replacement; a cloud copy that is not a save keeps nothing and changes nothing.
+TEST_F(SaveFiles, TheGameIsKeptAsideBeforeACloudCopyReplacesIt) {
+    E_User::GetEntity(0).f_gold("4242");
+    const std::vector<uint8_t> cloud = store().SaveState();
+    E_User::GetEntity(0).f_gold("99");
+    CloudServiceManager::Instance().SetService(std::make_unique<CopyInTheCloud>(cloud));
+    int loaded = 0, failed = 0;
+    db().LoadFromCloud([&] { ++loaded; }, [&] { ++failed; });
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(Gold(), "4242");
+    const std::string kept = Path() + ".before-cloud-1";
+    ASSERT_TRUE(FileSystem::Exists(kept));
+    std::ifstream in(kept, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto dump = store().DumpState(bytes);
+    ASSERT_TRUE(dump.has_value());
+    EXPECT_EQ(nlohmann::json::parse(*dump)["tables"]["User"].begin().value()["gold"], "99");
+    db().LoadFromCloud([&] { ++loaded; }, [&] { ++failed; });
+    EXPECT_TRUE(FileSystem::Exists(Path() + ".before-cloud-2"));
+
+    CloudServiceManager::Instance().SetService(
+        std::make_unique<CopyInTheCloud>(std::vector<uint8_t>{1, 2, 3}));
+    db().LoadFromCloud([&] { ++loaded; }, [&] { ++failed; });
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(FileSystem::Exists(Path() + ".before-cloud-3"));
+    EXPECT_EQ(Gold(), "4242");
+    CloudServiceManager::Instance().SetService(nullptr);
 }
 
 TEST_F(SaveFiles, NotSignedInIsWarnedAtTheFirstSaveOfARunOnly) {
