@@ -5,6 +5,7 @@
 #include "data/CloudServiceManager.h"
 #include "data/ComparersSwordData.h"
 #include "data/OfflineCloudService.h"
+#include "data/WebDavCloudService.h"
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -469,9 +470,6 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
                                     std::function<void()> failedCallback) {
     CloudServiceManager::Instance().LoadFromCloud(
         [this, successCallback, failedCallback](std::span<const uint8_t> bytes) {
-            // The game as it stands goes aside before the cloud copy replaces it: this computer
-            // may be ahead. No copy kept, no replacing.
-            const std::vector<uint8_t> before = Db().SaveState();
             std::string why;
             if (!GameDatabase::IsValidState(bytes, &why)) {
                 Log::Error(
@@ -479,25 +477,56 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
                 if (failedCallback) failedCallback();
                 return;
             }
-            const std::string kept = KeepBeforeCloud(before);
-            if (kept.empty()) {
-                Log::Error("[DatabaseManager][LoadFromCloud] the game could not be kept aside; the cloud "
-                           "save is not loaded");
+            std::vector<uint8_t> cloud(bytes.begin(), bytes.end());
+            auto replace = [this, successCallback, failedCallback](std::span<const uint8_t> block) {
+                // The game as it stands goes aside before the cloud copy replaces it. No copy
+                // kept, no replacing.
+                const std::string kept = KeepBeforeCloud(Db().SaveState());
+                if (kept.empty()) {
+                    Log::Error("[DatabaseManager][LoadFromCloud] the game could not be kept aside; the cloud "
+                               "save is not loaded");
+                    if (failedCallback) failedCallback();
+                    return;
+                }
+                Log::Info("[DatabaseManager][LoadFromCloud] the game before the cloud copy is kept as " +
+                          kept);
+                std::string why;
+                if (!Db().LoadState(block, &why)) {
+                    // A block the store cannot take leaves the player's state as it was, and is a
+                    // failed load to the caller (who waits for one answer or the other).
+                    Log::Error(fmt::format(
+                        "[DatabaseManager][LoadFromCloud] the cloud save cannot be used: {}", why));
+                    if (failedCallback) failedCallback();
+                    return;
+                }
+                DropRecords();
+                m_IsAlreadyLoaded = true;
+                if (successCallback) successCallback();
+            };
+            const std::optional<SaveSummary> local = SummarizeSave(Db(), Db().SaveState());
+            const std::optional<SaveSummary> remote = SummarizeSave(Db(), cloud);
+            if (!local || !remote || !IsAhead(*local, *remote)) return replace(cloud);
+            // This computer is ahead: the player chooses, never this code alone.
+            auto keepLocal = [this, failedCallback] {
+                Log::Info("[DatabaseManager][LoadFromCloud] this computer's game is kept; it goes over the "
+                          "cloud copy");
+                if (auto* webDav =
+                        dynamic_cast<WebDavCloudService*>(&CloudServiceManager::Instance().service()))
+                    webDav->KeepThisComputersCopy();
+                SaveToCloud();
+                if (failedCallback) failedCallback();
+            };
+            if (!m_CloudChooser) {
+                Log::Warning(
+                    "[DatabaseManager][LoadFromCloud] this computer's game is ahead of the cloud copy "
+                    "and nobody is there to choose: the game stays");
                 if (failedCallback) failedCallback();
                 return;
             }
-            Log::Info("[DatabaseManager][LoadFromCloud] the game before the cloud copy is kept as " + kept);
-            if (!Db().LoadState(bytes, &why)) {
-                // A block the store cannot take leaves the player's state as it was, and is a
-                // failed load to the caller (who waits for one answer or the other).
-                Log::Error(
-                    fmt::format("[DatabaseManager][LoadFromCloud] the cloud save cannot be used: {}", why));
-                if (failedCallback) failedCallback();
-                return;
-            }
-            DropRecords();
-            m_IsAlreadyLoaded = true;
-            if (successCallback) successCallback();
+            m_CloudChooser(*local, *remote, [cloud = std::move(cloud), replace, keepLocal](bool keepCloud) {
+                if (!keepCloud) return keepLocal();
+                replace(cloud);
+            });
         },
         [failedCallback] {
             if (failedCallback) failedCallback();

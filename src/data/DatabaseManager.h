@@ -17,6 +17,7 @@
 #include "data/ForgeData.h"
 #include "data/IEnemySlotSource.h"
 #include "data/LevelUpReward.h"
+#include "data/SaveSummary.h"
 #include "data/ShopData.h"
 #include "data/StageData.h"
 #include "data/SwordData.h"
@@ -75,7 +76,14 @@ class DatabaseManager final {
     // authored content, is used; so is a bad backup (data.bin.bak.bad-<n>). A file that cannot be
     // read is left where it is (see Save). Returns whether a save was put into the store.
     bool Load();
+    // A cloud copy behind this computer's game never replaces it unasked: the chooser gets both
+    // summaries and answers through `keepCloud` (true: the cloud copy replaces the game as usual;
+    // false: the game stays, the cloud service is told to write it over the cloud copy, and the
+    // load counts as failed). Without a chooser (headless) the game stays and it is logged.
     void LoadFromCloud(std::function<void()> successCallback, std::function<void()> failedCallback);
+    using CloudChooser = std::function<void(const SaveSummary& local, const SaveSummary& cloud,
+                                            std::function<void(bool keepCloud)> keepCloud)>;
+    void SetCloudChooser(CloudChooser chooser) { m_CloudChooser = std::move(chooser); }
     // The next run starts a new game: the save file and its backup are renamed aside
     // (data.bin.reset-<n>, data.bin.bak.reset-<n>), kept for the player. The store in memory is
     // untouched. A data.bin lost any other way still falls back on the backup.
@@ -187,6 +195,7 @@ class DatabaseManager final {
     bool m_BackupKnownGood = false;
     bool m_BackupUnreadable = false; // left alone for the run
     std::string m_SaveProblem;
+    CloudChooser m_CloudChooser;
 };
 
 } // namespace edgefall
