@@ -255,7 +255,25 @@ void WebDavCloudService::Conflict(std::string_view why) {
     ++m_Counters.conflicts;
     Log::Warning(fmt::format("{}::SaveToCloud - not saved: {}; nothing was overwritten", NAME, why));
     m_SavePending = false; // the newer blocks would meet the same copy
-    if (m_OnConflict) m_OnConflict();
+    // Both copies stay on the server until the player chooses: ours goes beside the other first.
+    const std::string name =
+        fmt::format("{}.conflict-{}", SAVE_FILE, int64_t(TimeUtil::CurrentMilliseconds()));
+    http::Request put = MakeRequest("PUT", FileUrl(name));
+    put.headers.emplace_back("Content-Type", "application/octet-stream");
+    put.headers.emplace_back("If-None-Match", "*");
+    put.body.assign(m_Sending.begin(), m_Sending.end());
+    const uint64_t session = m_Session;
+    m_Transport.Send(std::move(put), [this, session, name](const http::Response& r) {
+        if (session != m_Session) return;
+        if (r.ok()) {
+            Log::Info(fmt::format("{}::SaveToCloud - this computer's copy is kept as {}", NAME, name));
+        } else {
+            ++m_Counters.failures;
+            Log::Error(fmt::format("{}::SaveToCloud - this computer's copy could not be kept as {}: {}", NAME,
+                                   name, StatusName(r)));
+        }
+        if (m_OnConflict) m_OnConflict();
+    });
 }
 
 // --- loads ---------------------------------------------------------------------------------------

@@ -55,8 +55,9 @@ class WebDavCloudService final : public ICloudService {
     // The analytics crash lines live above this folder: the app hands in how to write one.
     // Without it the line goes to the error log only.
     void SetCrashReport(CrashReport report) { m_CrashReport = std::move(report); }
-    // The cloud copy changed behind this computer's back; nothing was overwritten. The window
-    // that lets the player choose hangs here.
+    // The cloud copy changed behind this computer's back; nothing was overwritten, and the block
+    // that was refused is kept beside it as "sdc.bin.conflict-<ms>" before this is called. The
+    // window that lets the player choose hangs here.
     void SetOnConflict(std::function<void()> onConflict) { m_OnConflict = std::move(onConflict); }
     // The player's answer to a conflict: this computer's game goes over the cloud copy, whatever
     // version it is now, with the newest block (or at the next save). Keeping the cloud's game

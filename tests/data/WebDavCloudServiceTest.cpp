@@ -216,16 +216,29 @@ TEST_F(WebDavTest, ACopyChangedElsewhereIsNeverWrittenOver) {
     SignIn();
     int conflicts = 0;
     cloud.SetOnConflict([&] { ++conflicts; });
+    // The refused block goes beside the other copy, never over it; the player is asked after.
+    auto keptBeside = [&](std::string_view block) {
+        ASSERT_FALSE(net.pending.empty());
+        EXPECT_EQ(net.next().method, "PUT");
+        EXPECT_TRUE(net.next().url.starts_with("http://dav.test/u/edgefall/sdc.bin.conflict-"))
+            << net.next().url;
+        EXPECT_EQ(HeaderOf(net.next(), "If-None-Match"), "*");
+        EXPECT_EQ(net.next().body, block);
+        net.Answer(201);
+    };
     // A copy this computer has never seen (another computer saved first).
     cloud.SaveToCloud(Bytes("mine"));
     net.Answer(200, {{"etag", "\"theirs\""}});
-    EXPECT_TRUE(net.pending.empty()) << "no PUT";
+    EXPECT_EQ(conflicts, 0) << "asked once our copy is kept";
+    keptBeside("mine");
+    EXPECT_TRUE(net.pending.empty()) << "no PUT over the copy";
     EXPECT_EQ(conflicts, 1);
 
     // Seen, then changed behind our back (a server that ignores If-Match).
     cloud.LoadFromCloud(nullptr, nullptr);
     net.Answer(200, {{"etag", "\"theirs\""}}, "block");
     SaveOnto("mine", "\"changed\"");
+    keptBeside("mine");
     EXPECT_TRUE(net.pending.empty());
     EXPECT_EQ(conflicts, 2);
 
@@ -233,6 +246,7 @@ TEST_F(WebDavTest, ACopyChangedElsewhereIsNeverWrittenOver) {
     SaveOnto("mine", "\"theirs\"");
     ASSERT_EQ(HeaderOf(net.next(), "If-Match"), "\"theirs\"");
     net.Answer(412);
+    keptBeside("mine");
     EXPECT_EQ(conflicts, 3);
     EXPECT_EQ(cloud.counters().conflicts, 3);
     EXPECT_EQ(cloud.counters().saves, 0);
@@ -248,6 +262,7 @@ TEST_F(WebDavTest, ACopyChangedElsewhereIsNeverWrittenOver) {
     net.Answer(204, {{"etag", "\"mine\""}});
     EXPECT_EQ(cloud.counters().saves, 1);
     SaveOnto("later", "\"elsewhere\"");
+    keptBeside("later");
     EXPECT_TRUE(net.pending.empty()) << "chosen once, not for good";
     EXPECT_EQ(conflicts, 4);
 }
@@ -683,6 +698,14 @@ TEST_P(WebDavServerTest, AWriteBetweenOurLookAndOurPutIsRefusedWhereTheServerHon
     EXPECT_EQ(a.counters().conflicts, 1);
     std::ifstream in(server.root() / "edgefall" / "sdc.bin");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "b");
+    // And a's refused block is beside it, whole.
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(server.root() / "edgefall"))
+        if (e.path().filename().string().starts_with("sdc.bin.conflict-")) {
+            std::ifstream f(e.path());
+            beside.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+    EXPECT_EQ(beside, std::vector<std::string>{"a"});
 }
 
 TEST_P(WebDavServerTest, TwoPostersBothLandOnTheBoard) {
