@@ -3,6 +3,7 @@
 #include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "data/GameDatabase.h"
+#include "data/SaveText.h"
 #include "engine/Application.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -72,6 +74,8 @@ struct Options {
     std::string dataDir;
     bool report = false;
     std::string dumpSave;
+    std::string exportSave;
+    std::string importSave;
     std::string lang;
     std::string screenshot;
     std::optional<double> at;
@@ -182,6 +186,75 @@ int RestoreBackup(const Options& o) {
     }
     std::cout << "restored data.bin.hourly-" << o.restoreBackup << " as data.bin; the previous data.bin is "
               << "data.bin.bak\n";
+    return 0;
+}
+
+// The save as one line of text (FILE, or "-" for stdout). Reads only: works beside a running copy.
+int ExportSave(const Options& o) {
+    const std::optional<std::string> folder = PrepareDataFolder(o.dataDir);
+    if (!folder) return 1;
+    DatabaseManager::Instance().SetSaveFolder(*folder);
+    const std::string path = DatabaseManager::Instance().SaveFilePath();
+    const auto bytes = FileSystem::ReadWholeFile(path);
+    if (!bytes) {
+        std::cerr << "edgefall: no save to export: cannot read " << path << "\n";
+        return 1;
+    }
+    std::string error;
+    if (!GameDatabase::IsValidState(*bytes, &error)) {
+        std::cerr << "edgefall: " << path << " is not a valid save: " << error << "\n";
+        return 2;
+    }
+    const std::string line = SaveText::Encode(*bytes) + "\n";
+    if (o.exportSave == "-") {
+        std::cout << line;
+        return 0;
+    }
+    if (!FileSystem::WriteFileAtomic(o.exportSave, std::string_view(line))) {
+        std::cerr << "edgefall: cannot write " << o.exportSave << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Replaces data.bin by an exported line (FILE, or "-" for stdin), the save before kept as
+// data.bin.before-import-<n>. Never while a copy plays on the folder; a bad line changes nothing.
+int ImportSave(const Options& o) {
+    std::string text;
+    if (o.importSave == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        const auto bytes = FileSystem::ReadWholeFile(o.importSave);
+        if (!bytes) {
+            std::cerr << "edgefall: cannot read " << o.importSave << "\n";
+            return 1;
+        }
+        text.assign(bytes->begin(), bytes->end());
+    }
+    std::string error;
+    const auto block = SaveText::Decode(text, &error);
+    if (!block) {
+        std::cerr << "edgefall: " << o.importSave << " not imported: " << error << "\n";
+        return 2;
+    }
+    const std::optional<std::string> folder = PrepareDataFolder(o.dataDir);
+    if (!folder) return 1;
+    DataFolderLock lock(*folder);
+    if (lock.status() == DataFolderLock::Status::InUse) {
+        std::cerr << "edgefall: the data folder " << *folder
+                  << " is in use by another copy of Edgefall; close it before importing a save\n";
+        return 1;
+    }
+    DatabaseManager::Instance().SetSaveFolder(*folder);
+    std::string kept;
+    if (!SaveText::ImportIntoFile(DatabaseManager::Instance().SaveFilePath(), *block, &kept, &error)) {
+        std::cerr << "edgefall: not imported: " << error << "\n";
+        return 1;
+    }
+    std::cout << "imported " << o.importSave << " as data.bin"
+              << (kept.empty() ? std::string()
+                               : "; the previous save is " + fs::path(kept).filename().string())
+              << "\n";
     return 0;
 }
 
@@ -469,7 +542,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"greedy"}));
     app.add_option("--show", o.show, "Open a screen at start")
         ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "levelup", "unlock",
-                               "tutorial", "debug", "dungeon-result"}));
+                               "tutorial", "debug", "dungeon-result", "leaderboard"}));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console, and the debug panel (F12)");
     auto* restore =
         app.add_option("--restore-backup", o.restoreBackup,
@@ -488,6 +561,13 @@ int main(int argc, char** argv) {
     app.add_flag("--sign-in", o.signIn,
                  "Press Sign In at start with the stored account (password: EDGEFALL_CLOUD_PASSWORD)");
     auto* list = app.add_flag("--list-backups", o.listBackups, "Show the save and its backups, and exit");
+    auto* exportSave = app.add_option("--export-save", o.exportSave,
+                                      "Write the save as one line of text to FILE (- for stdout), and exit")
+                           ->check(CLI::Validator(CheckNotEmpty, "FILE"));
+    auto* importSave = app.add_option("--import-save", o.importSave,
+                                      "Replace the save by an exported line from FILE (- for stdin), keeping "
+                                      "it as data.bin.before-import-N, and exit")
+                           ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -496,5 +576,7 @@ int main(int argc, char** argv) {
     if (dump->count() > 0) return DumpSave(o.dumpSave);
     if (list->count() > 0) return ListBackups(o);
     if (restore->count() > 0) return RestoreBackup(o);
+    if (exportSave->count() > 0) return ExportSave(o);
+    if (importSave->count() > 0) return ImportSave(o);
     return Run(o);
 }

@@ -5,6 +5,7 @@
 #include "data/CloudServiceManager.h"
 #include "data/ComparersSwordData.h"
 #include "data/OfflineCloudService.h"
+#include "data/SaveText.h"
 #include "data/WebDavCloudService.h"
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
@@ -531,6 +532,27 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
         [failedCallback] {
             if (failedCallback) failedCallback();
         });
+}
+
+bool DatabaseManager::LoadImported(std::span<const uint8_t> block, std::string* error) {
+    std::string why;
+    if (!GameDatabase::IsValidState(block, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    const std::string kept = SaveText::KeepBeforeImport(SaveFilePath(), Db().SaveState());
+    if (kept.empty()) {
+        if (error) *error = "the game could not be kept aside";
+        return false;
+    }
+    Log::Info("[DatabaseManager][LoadImported] the game before the import is kept as " + kept);
+    if (!Db().LoadState(block, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    DropRecords();
+    m_IsAlreadyLoaded = true;
+    return true;
 }
 
 void DatabaseManager::Reset() {

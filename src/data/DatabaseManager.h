@@ -84,6 +84,11 @@ class DatabaseManager final {
     using CloudChooser = std::function<void(const SaveSummary& local, const SaveSummary& cloud,
                                             std::function<void(bool keepCloud)> keepCloud)>;
     void SetCloudChooser(CloudChooser chooser) { m_CloudChooser = std::move(chooser); }
+    // A save carried over by hand (SaveText) replaces the running game: the game as it stands is
+    // kept as data.bin.before-import-<n> first (none kept, nothing replaced), then the block goes
+    // into the store and the records are rebuilt. False with *error set, and nothing changed,
+    // when the block cannot be used.
+    bool LoadImported(std::span<const uint8_t> block, std::string* error = nullptr);
     // The next run starts a new game: the save file and its backup are renamed aside
     // (data.bin.reset-<n>, data.bin.bak.reset-<n>), kept for the player. The store in memory is
     // untouched. A data.bin lost any other way still falls back on the backup.

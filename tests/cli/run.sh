@@ -364,6 +364,34 @@ grep -q '"kim"' "$C/settings.json" || fail "--cloud-user is not in the stored se
 grep -q "WebDavCloudService" "$C/edgefall.log" || fail "--sign-in did not reach the server's service"
 if grep -rqF cli-pass-7f3a "$C" "$WORK/cloud.out"; then fail "the cloud password was written to the data folder or the log"; fi
 
+# The save as one line of text: exported beside a running copy, imported into another folder it
+# plays the same level; the save there before is kept; a bad line exits non-zero, changing nothing.
+X=$WORK/export
+"$BIN" --headless --seconds 3 --seed 5 --autoplay 8 --data-dir "$X" >/dev/null 2>&1 || fail "the run to export failed"
+"$BIN" --export-save "$WORK/save.txt" --data-dir "$X" >/dev/null 2>"$WORK/export.err" || fail "--export-save failed: $(cat "$WORK/export.err")"
+[ "$(wc -l <"$WORK/save.txt")" = 1 ] || fail "--export-save did not write one line"
+"$BIN" --export-save - --data-dir "$X" 2>/dev/null | cmp -s - "$WORK/save.txt" || fail "--export-save - differs from the file"
+Y=$WORK/import
+"$BIN" --headless --seconds 1 --seed 9 --data-dir "$Y" >/dev/null 2>&1 || fail "the run to import into failed"
+cp "$Y/data.bin" "$WORK/import-before.bin"
+# A paste may wrap the line and pad it.
+{ echo; fold -w 60 "$WORK/save.txt" | sed 's/^/  /'; echo; } >"$WORK/save-wrapped.txt"
+"$BIN" --import-save "$WORK/save-wrapped.txt" --data-dir "$Y" >/dev/null 2>"$WORK/import.err" || fail "--import-save failed: $(cat "$WORK/import.err")"
+cmp -s "$Y/data.bin" "$X/data.bin" || fail "the imported save differs from the exported one"
+cmp -s "$Y/data.bin.before-import-1" "$WORK/import-before.bin" || fail "the save before the import was not kept"
+"$BIN" --dump-save "$X/data.bin" >"$WORK/x.json" 2>/dev/null && "$BIN" --dump-save "$Y/data.bin" >"$WORK/y.json" 2>/dev/null ||
+    fail "--dump-save of the exported or imported save failed"
+cmp -s "$WORK/x.json" "$WORK/y.json" || fail "--dump-save of the imported save differs (level and stage not the same)"
+cp "$Y/data.bin" "$WORK/import-good.bin"
+sed 's/^\(EDGEFALL1:....\)./\1A/; s/^\(EDGEFALL1:....\)AA/\1BA/' "$WORK/save.txt" >"$WORK/save-bad.txt"
+cmp -s "$WORK/save-bad.txt" "$WORK/save.txt" && fail "the damaged line is not damaged"
+for bad in "$WORK/save-bad.txt" "$WORK/junk.bin" "$WORK/missing.txt"; do
+    if "$BIN" --import-save "$bad" --data-dir "$Y" >/dev/null 2>"$WORK/import-bad.err"; then fail "--import-save of $bad exited 0"; fi
+    [ -s "$WORK/import-bad.err" ] || fail "--import-save of $bad does not say why"
+    cmp -s "$Y/data.bin" "$WORK/import-good.bin" || fail "--import-save of $bad changed the save"
+done
+[ -e "$Y/data.bin.before-import-2" ] && fail "a refused import kept a copy aside"
+
 if [ $FAILS -gt 0 ]; then
     echo "$FAILS check(s) failed" >&2
     exit 1
