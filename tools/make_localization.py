@@ -258,8 +258,45 @@ SIGNIN_TEXTS = [
 ]
 
 
+# The max-damage leaderboard window.
+LEADERBOARD_TEXTS = [
+    ("LEADERBOARD_TITLE", "Max Damage Ranking", "최대 데미지 랭킹"),
+    ("LEADERBOARD_LOADING", "Loading the ranking...", "랭킹을 불러오는 중..."),
+    ("LEADERBOARD_EMPTY", "No records yet. Be the first on the board!", "아직 기록이 없습니다. 첫 번째 주인공이 되어 보세요!"),
+    ("LEADERBOARD_FAILED", "The ranking could not be loaded. Try again later.", "랭킹을 불러오지 못했습니다. 잠시 후 다시 시도하세요."),
+    ("LEADERBOARD_YOU", "you", "나"),
+    ("LEADERBOARD_CLOSE", "Close", "닫기"),
+]
+
+
+# The window that asks which game to keep: this computer's or the cloud copy.
+CLOUD_CHOICE_TEXTS = [
+    ("CLOUD_CHOICE_TITLE", "Which Game Do You Keep?", "어느 게임을 유지할까요?"),
+    ("CLOUD_CHOICE_NOTE", "This computer's game is ahead of the cloud copy. Choose the one to play on.",
+     "이 컴퓨터의 게임이 클라우드 사본보다 앞서 있습니다. 계속할 게임을 고르세요."),
+    ("CLOUD_CHOICE_LOCAL", "This computer", "이 컴퓨터"),
+    ("CLOUD_CHOICE_CLOUD", "Cloud copy", "클라우드 사본"),
+    ("CLOUD_CHOICE_LEVEL", "Level {0}", "레벨 {0}"),
+    ("CLOUD_CHOICE_STAGE", "Stage {0}", "스테이지 {0}"),
+    ("CLOUD_CHOICE_GOLD", "Gold {0}", "골드 {0}"),
+    ("CLOUD_CHOICE_SAVED", "Saved {0}", "저장 {0}"),
+    ("CLOUD_CHOICE_KEEP_LOCAL", "Keep this computer's", "이 컴퓨터 것 유지"),
+    ("CLOUD_CHOICE_KEEP_CLOUD", "Keep the cloud copy", "클라우드 사본 유지"),
+]
+
+# Carrying a save to another computer as a line of text on the clipboard.
+SAVE_TEXT_TEXTS = [
+    ("SETTINGS_EXPORT_SAVE", "Export save", "저장 내보내기"),
+    ("SETTINGS_IMPORT_SAVE", "Import save", "저장 가져오기"),
+    ("TOAST_EXPORT_DONE", "Your save is on the clipboard as one line of text", "저장이 한 줄의 글로 클립보드에 복사되었습니다"),
+    ("TOAST_EXPORT_FAILED", "The save could not be copied to the clipboard", "저장을 클립보드에 복사하지 못했습니다"),
+    ("TOAST_IMPORT_BAD", "The clipboard holds no usable save", "클립보드에 사용할 수 있는 저장이 없습니다"),
+    ("TOAST_IMPORT_CONFIRM", "Level {0}, stage {1}: tap Import save again to play it", "레벨 {0}, 스테이지 {1}: 다시 누르면 이 저장으로 플레이합니다"),
+    ("TOAST_IMPORT_FAILED", "The save could not be loaded", "저장을 불러오지 못했습니다"),
+]
+
 def all_texts():
-    texts = list(TEXTS) + SIGNIN_TEXTS
+    texts = list(TEXTS) + SIGNIN_TEXTS + LEADERBOARD_TEXTS + CLOUD_CHOICE_TEXTS + SAVE_TEXT_TEXTS
     for g, (en, kr, den, dkr) in enumerate(make_content.SWORD_NAMES):
         texts.append((f"SWORD_NAME_{g}", en, kr))
         texts.append((f"SWORD_DESC_{g}", den, dkr))

@@ -5,13 +5,21 @@
 #include "app/LocalizationManager.h"
 #include "app/SoundManager.h"
 #include "core/StaticParams.h"
+#include "data/DatabaseManager.h"
+#include "data/GameDatabase.h"
+#include "data/SaveSummary.h"
+#include "data/SaveText.h"
 #include "engine/Application.h"
+#include "engine/Clipboard.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "ui/Localize.h"
 #include "ui/MultipleToggleSwitch.h"
+#include "ui/Toast.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/View.h"
 
@@ -148,6 +156,52 @@ nlohmann::json SettingController::Report() {
     out[std::string(LANGUAGE)] =
         PlayerPrefs::HasKey(LANGUAGE) ? nlohmann::json(PlayerPrefs::GetString(LANGUAGE)) : nlohmann::json();
     return out;
+}
+
+void SettingController::ExportSave() {
+    m_PendingImport.clear();
+    DatabaseManager::Instance().Save(); // the line is the game as it is now
+    const std::string line = SaveText::Encode(GameDatabase::Instance().SaveState());
+    Toast::ShowWithLocalizationKey(Clipboard::SetText(line) ? "TOAST_EXPORT_DONE" : "TOAST_EXPORT_FAILED");
+}
+
+void SettingController::ImportSave() {
+    std::string why;
+    const auto block = SaveText::Decode(Clipboard::GetText(), &why);
+    if (!block) {
+        m_PendingImport.clear();
+        Log::Warning("[SettingController][ImportSave] the clipboard holds no usable save: " + why);
+        Toast::ShowWithLocalizationKey("TOAST_IMPORT_BAD");
+        return;
+    }
+    if (m_PendingImport != *block) {
+        const auto summary = SummarizeSave(GameDatabase::Instance(), *block, &why);
+        if (!summary) {
+            Log::Warning("[SettingController][ImportSave] the clipboard's save cannot be used: " + why);
+            Toast::ShowWithLocalizationKey("TOAST_IMPORT_BAD");
+            return;
+        }
+        m_PendingImport = *block;
+        std::string text = Localize("TOAST_IMPORT_CONFIRM");
+        auto put = [&text](std::string_view mark, const std::string& value) {
+            if (const size_t at = text.find(mark); at != std::string::npos)
+                text.replace(at, mark.size(), value);
+        };
+        put("{0}", std::to_string(summary->level));
+        put("{1}",
+            std::to_string(summary->majorStageIdx + 1) + "-" + std::to_string(summary->minorStageIdx + 1));
+        Toast::Show(text);
+        return;
+    }
+    std::vector<uint8_t> chosen = std::move(m_PendingImport);
+    m_PendingImport.clear();
+    if (!DatabaseManager::Instance().LoadImported(chosen, &why)) {
+        Log::Error("[SettingController][ImportSave] the save was not loaded: " + why);
+        Toast::ShowWithLocalizationKey("TOAST_IMPORT_FAILED");
+        return;
+    }
+    DatabaseManager::Instance().Save();
+    SceneManager::LoadScene("0.Splash");
 }
 
 } // namespace edgefall

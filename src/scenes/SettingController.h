@@ -7,8 +7,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace edgefall {
 
@@ -48,6 +50,12 @@ class SettingController final : public Component {
     void ActiveLanguage(int value);
     void ShowTermOfService();
     void ShowPrivacyPolicy();
+    // The save as one line of text on the clipboard, with a toast.
+    void ExportSave();
+    // The clipboard's save: a first tap checks it and tells its level and stage, asking for a
+    // second tap; the second keeps the game aside, loads it and restarts from the splash.
+    void ImportSave();
+    bool importPending() const { return !m_PendingImport.empty(); }
 
     // width x trunc(height / width x targetWidth) of the current drawing size. The window stays as
     // the player set it: a desktop is not forced to full screen.
@@ -61,6 +69,9 @@ class SettingController final : public Component {
     static nlohmann::json Report();
     // A stored switch: on only when it holds exactly 1; absent is on.
     static bool StoredOn(std::string_view key);
+
+  private:
+    std::vector<uint8_t> m_PendingImport;
 };
 
 } // namespace edgefall

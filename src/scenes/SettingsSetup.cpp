@@ -1,5 +1,6 @@
 // The settings screen: two rows of switches, the language with its notice, the tutorial again, the
-// terms and privacy pages and the version, in the body of a tab screen.
+// terms and privacy pages, the save exported and imported as text, and the version, in the body of a tab
+// screen.
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -160,8 +161,25 @@ void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
     controller->termOfServiceURL = SettingController::DocumentURL("terms");
     controller->privacyPolicyURL = SettingController::DocumentURL("privacy");
 
-    controller->m_Version = MakeText("Version", body, {width * 0.5f, linksY + buttonHeight + 26.f},
-                                     {full, 30.f}, "", 20.f, LABEL_COLOR);
+    // The save carried by hand: a line of text through the clipboard.
+    // Shorter than the rows above: the version below must stay clear of the tab bar.
+    const float saveY = linksY + buttonHeight + GAP;
+    const float saveHeight = 52.f;
+    Button* exportSave =
+        MakeLabelButton("ExportSave", body, {MARGIN + half * 0.5f, saveY + saveHeight * 0.5f},
+                        {half, saveHeight}, LINK, "SETTINGS_EXPORT_SAVE", 24.f, 18.f, TEXT_COLOR);
+    Button* importSave =
+        MakeLabelButton("ImportSave", body, {MARGIN + half + GAP + half * 0.5f, saveY + saveHeight * 0.5f},
+                        {half, saveHeight}, LINK, "SETTINGS_IMPORT_SAVE", 24.f, 18.f, TEXT_COLOR);
+    exportSave->onClick.AddListener([weak] {
+        if (weak) weak->ExportSave();
+    });
+    importSave->onClick.AddListener([weak] {
+        if (weak) weak->ImportSave();
+    });
+
+    controller->m_Version = MakeText("Version", body, {width * 0.5f, saveY + saveHeight + 18.f}, {full, 30.f},
+                                     "", 20.f, LABEL_COLOR);
 
     auto* view = frame.root->AddComponent<View>();
     view->m_View = frame.root;
