@@ -391,6 +391,19 @@ for bad in "$WORK/save-bad.txt" "$WORK/junk.bin" "$WORK/missing.txt"; do
     cmp -s "$Y/data.bin" "$WORK/import-good.bin" || fail "--import-save of $bad changed the save"
 done
 [ -e "$Y/data.bin.before-import-2" ] && fail "a refused import kept a copy aside"
+# Exporting works beside a running copy; importing under it is refused and changes nothing.
+"$BIN" --headless --data-dir "$Y" >/dev/null 2>"$WORK/iheld.err" &
+HELD=$!
+wait_for "$WORK/iheld.err" "running until stopped" || fail "the run holding the import folder did not start"
+"$BIN" --export-save "$WORK/save-held.txt" --data-dir "$Y" >/dev/null 2>&1 || fail "--export-save beside a running copy failed"
+if "$BIN" --import-save "$WORK/save.txt" --data-dir "$Y" >/dev/null 2>"$WORK/iheld-import.err"; then
+    fail "--import-save while a copy plays exited 0"
+fi
+grep -q "in use" "$WORK/iheld-import.err" || fail "--import-save while a copy plays does not say why"
+# (the running copy saves on its own, so the refusal shows as no copy kept aside)
+[ -e "$Y/data.bin.before-import-2" ] && fail "--import-save while a copy plays kept a copy aside"
+kill -KILL $HELD
+wait $HELD 2>/dev/null
 
 if [ $FAILS -gt 0 ]; then
     echo "$FAILS check(s) failed" >&2
