@@ -1,0 +1,98 @@
+#include "scenes/CloudChoiceWindow.h"
+
+#include "app/LoginController.h"
+#include "data/CloudServiceManager.h"
+#include "data/DatabaseManager.h"
+#include "data/WebDavCloudService.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Text.h"
+#include "scenes/KeyboardShortcuts.h"
+#include "ui/Localize.h"
+
+#include <fmt/format.h>
+
+namespace edgefall {
+namespace {
+
+WebDavCloudService* ServerService() {
+    return dynamic_cast<WebDavCloudService*>(&CloudServiceManager::Instance().service());
+}
+
+std::string Line(std::string_view key, std::string_view value) {
+    std::string s = Localize(key);
+    if (!FillFormat(s, value)) s += std::string(" ") + std::string(value);
+    return s;
+}
+
+} // namespace
+
+std::string CloudChoiceWindowController::Describe(const SaveSummary& s) {
+    std::string out = Line("CLOUD_CHOICE_LEVEL", std::to_string(s.level));
+    out += "\n" + Line("CLOUD_CHOICE_STAGE", fmt::format("{}-{}", s.majorStageIdx + 1, s.minorStageIdx + 1));
+    out += "\n" + Line("CLOUD_CHOICE_GOLD", s.gold);
+    if (!s.savedAt.empty()) out += "\n" + Line("CLOUD_CHOICE_SAVED", s.savedAt);
+    return out;
+}
+
+void CloudChoiceWindowController::Show(const SaveSummary& local, const SaveSummary& cloud,
+                                       std::function<void(bool)> answer) {
+    // A question still open is answered for the player the safe way before the new one.
+    if (m_Answer) Choose(false);
+    m_Answer = std::move(answer);
+    if (m_Local) m_Local->text = Describe(local);
+    if (m_Cloud) m_Cloud->text = Describe(cloud);
+    if (m_Window) m_Window->SetActive(true);
+}
+
+void CloudChoiceWindowController::Choose(bool keepCloud) {
+    if (m_Window) m_Window->SetActive(false);
+    auto answer = std::move(m_Answer);
+    m_Answer = nullptr;
+    if (answer) answer(keepCloud);
+}
+
+bool CloudChoiceWindowController::isOpen() const {
+    return m_Window && m_Window->activeSelf();
+}
+
+void CloudChoiceWindowController::Hook(WebDavCloudService& service) {
+    m_Hooked = &service;
+    // Our copy is already beside theirs on the server: compare with theirs, and ask if ours is
+    // ahead; behind, theirs replaces ours with ours kept aside here too.
+    service.SetOnConflict([] {
+        DatabaseManager::Instance().LoadFromCloud(
+            [] { SceneManager::LoadScene(LoginController::SPLASH_SCENE); }, nullptr);
+    });
+}
+
+void CloudChoiceWindowController::Start() {
+    Handle<CloudChoiceWindowController> weak = this;
+    DatabaseManager::Instance().SetCloudChooser(
+        [weak](const SaveSummary& local, const SaveSummary& cloud, std::function<void(bool)> answer) {
+            if (weak) return weak->Show(local, cloud, std::move(answer));
+            Log::Warning("[CloudChoiceWindow] no window to ask through: this computer's game stays");
+            answer(false);
+        });
+    // Escape is no answer: closing it keeps this computer's game, the choice that loses nothing here.
+    if (auto* keys = scenes::KeyboardShortcuts::Instance())
+        keys->RegisterWindow(m_View, [weak] {
+            if (weak) weak->Choose(false);
+        });
+    if (WebDavCloudService* server = ServerService()) Hook(*server);
+}
+
+void CloudChoiceWindowController::Update() {
+    WebDavCloudService* server = ServerService();
+    if (server && server != m_Hooked) Hook(*server);
+    if (!server) m_Hooked = nullptr;
+}
+
+void CloudChoiceWindowController::OnDestroy() {
+    DatabaseManager::Instance().SetCloudChooser(nullptr);
+    if (WebDavCloudService* server = ServerService(); server && server == m_Hooked)
+        server->SetOnConflict(nullptr);
+}
+
+} // namespace edgefall

@@ -1,0 +1,85 @@
+// The choosing window over the main screen: a dimmed backdrop that takes every tap, a panel with
+// the question, this computer's game beside the cloud copy, and one button under each.
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "scenes/CloudChoiceWindow.h"
+#include "scenes/MainSceneRefs.h"
+#include "scenes/SceneBuild.h"
+#include "ui/Localize.h"
+#include "ui/View.h"
+
+namespace edgefall::scenes {
+namespace {
+
+constexpr Color BACKDROP{0, 0, 0, 170};
+constexpr Color PANEL{44, 40, 66, 255};
+constexpr Color CARD{28, 26, 42, 255};
+constexpr Color CLOUD_BUTTON{88, 84, 112, 255};
+constexpr Vec2 PANEL_SIZE{660.f, 720.f};
+constexpr float PANEL_Y = 820.f;
+constexpr Vec2 CARD_SIZE{290.f, 300.f};
+
+Text* MakeCard(Transform* panel, std::string name, float x, float y, std::string_view titleKey) {
+    GameObject* card = MakeRect(name, panel, {x, y}, CARD_SIZE);
+    auto* back = card->AddComponent<Image>();
+    back->color = CARD;
+    back->cornerRadius = 16.f;
+    Text* title = MakeText("Title", &card->transform(), {0.f, -CARD_SIZE.y * 0.5f + 36.f},
+                           {CARD_SIZE.x - 24.f, 44.f}, "", 28.f, TEXT_COLOR);
+    title->bold = true;
+    Localize(title, titleKey);
+    Text* body = MakeText("Summary", &card->transform(), {0.f, 30.f}, {CARD_SIZE.x - 36.f, 200.f}, "", 24.f,
+                          TEXT_COLOR, gfx::HAlign::Left);
+    body->wrap = true;
+    return body;
+}
+
+} // namespace
+
+void BuildCloudChoiceWindow(MainSceneRefs& refs) {
+    Transform* parent = refs.windowCanvas ? refs.windowCanvas : refs.canvas;
+    GameObject* window = MakeRect("CloudChoiceWindow", parent, {0.f, 0.f},
+                                  {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {0.f, 0.f});
+    window->AddComponent<Image>()->color = BACKDROP;
+    auto* view = window->AddComponent<View>();
+    view->m_View = window;
+    GameObject* panelGO = MakeRect("Panel", &window->transform(), {360.f, PANEL_Y}, PANEL_SIZE);
+    auto* panelBack = panelGO->AddComponent<Image>();
+    panelBack->color = PANEL;
+    panelBack->cornerRadius = 24.f;
+    Transform* panel = &panelGO->transform();
+    const float top = -PANEL_SIZE.y * 0.5f;
+
+    Text* title =
+        MakeText("Title", panel, {0.f, top + 56.f}, {PANEL_SIZE.x - 60.f, 56.f}, "", 36.f, TEXT_COLOR);
+    title->bold = true;
+    Localize(title, "CLOUD_CHOICE_TITLE");
+    Text* note =
+        MakeText("Note", panel, {0.f, top + 130.f}, {PANEL_SIZE.x - 60.f, 80.f}, "", 23.f, LABEL_COLOR);
+    note->wrap = true;
+    Localize(note, "CLOUD_CHOICE_NOTE");
+
+    auto* c = GameObject::Create("CloudChoiceWindowController")->AddComponent<CloudChoiceWindowController>();
+    c->m_Window = window;
+    c->m_View = view;
+    const float cardsY = top + 190.f + CARD_SIZE.y * 0.5f;
+    c->m_Local = MakeCard(panel, "Local", -160.f, cardsY, "CLOUD_CHOICE_LOCAL");
+    c->m_Cloud = MakeCard(panel, "Cloud", 160.f, cardsY, "CLOUD_CHOICE_CLOUD");
+    const float buttonsY = PANEL_SIZE.y * 0.5f - 80.f;
+    c->m_KeepLocal = MakeLabelButton("KeepLocal", panel, {-160.f, buttonsY}, {290.f, 96.f}, BUTTON_COLOR,
+                                     "CLOUD_CHOICE_KEEP_LOCAL", 26.f, 18.f);
+    c->m_KeepCloud = MakeLabelButton("KeepCloud", panel, {160.f, buttonsY}, {290.f, 96.f}, CLOUD_BUTTON,
+                                     "CLOUD_CHOICE_KEEP_CLOUD", 26.f, 18.f);
+    Handle<CloudChoiceWindowController> weak = c;
+    c->m_KeepLocal->onClick.AddListener([weak] {
+        if (weak) weak->Choose(false);
+    });
+    c->m_KeepCloud->onClick.AddListener([weak] {
+        if (weak) weak->Choose(true);
+    });
+    window->SetActive(false);
+}
+
+} // namespace edgefall::scenes
