@@ -291,7 +291,10 @@ SAVE_TEXT_TEXTS = [
     ("TOAST_EXPORT_DONE", "Your save is on the clipboard as one line of text", "저장이 한 줄의 글로 클립보드에 복사되었습니다"),
     ("TOAST_EXPORT_FAILED", "The save could not be copied to the clipboard", "저장을 클립보드에 복사하지 못했습니다"),
     ("TOAST_IMPORT_BAD", "The clipboard holds no usable save", "클립보드에 사용할 수 있는 저장이 없습니다"),
-    ("TOAST_IMPORT_CONFIRM", "Level {0}, stage {1}: tap Import save again to play it", "레벨 {0}, 스테이지 {1}: 다시 누르면 이 저장으로 플레이합니다"),
+    ("SETTINGS_IMPORT_TITLE", "Play on this save?", "이 저장으로 플레이할까요?"),
+    ("SETTINGS_IMPORT_SUMMARY", "Level {0}, stage {1}. Your game now is kept aside.", "레벨 {0}, 스테이지 {1}. 지금 게임은 따로 보관됩니다."),
+    ("SETTINGS_IMPORT_CANCEL", "Cancel", "취소"),
+    ("SETTINGS_IMPORT_CONFIRM", "Import", "가져오기"),
     ("TOAST_IMPORT_FAILED", "The save could not be loaded", "저장을 불러오지 못했습니다"),
 ]
 

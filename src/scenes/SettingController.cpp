@@ -11,6 +11,7 @@
 #include "data/SaveText.h"
 #include "engine/Application.h"
 #include "engine/Clipboard.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -27,6 +28,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #ifndef EDGEFALL_VERSION
@@ -167,34 +169,31 @@ void SettingController::ExportSave() {
 
 void SettingController::ImportSave() {
     std::string why;
-    const auto block = SaveText::Decode(Clipboard::GetText(), &why);
-    if (!block) {
-        m_PendingImport.clear();
+    auto block = SaveText::Decode(Clipboard::GetText(), &why);
+    std::optional<SaveSummary> summary;
+    if (block) summary = SummarizeSave(GameDatabase::Instance(), *block, &why);
+    if (!summary) {
+        CancelImport();
         Log::Warning("[SettingController][ImportSave] the clipboard holds no usable save: " + why);
         Toast::ShowWithLocalizationKey("TOAST_IMPORT_BAD");
         return;
     }
-    if (m_PendingImport != *block) {
-        const auto summary = SummarizeSave(GameDatabase::Instance(), *block, &why);
-        if (!summary) {
-            Log::Warning("[SettingController][ImportSave] the clipboard's save cannot be used: " + why);
-            Toast::ShowWithLocalizationKey("TOAST_IMPORT_BAD");
-            return;
-        }
-        m_PendingImport = *block;
-        std::string text = Localize("TOAST_IMPORT_CONFIRM");
-        auto put = [&text](std::string_view mark, const std::string& value) {
-            if (const size_t at = text.find(mark); at != std::string::npos)
-                text.replace(at, mark.size(), value);
-        };
-        put("{0}", std::to_string(summary->level));
-        put("{1}",
-            std::to_string(summary->majorStageIdx + 1) + "-" + std::to_string(summary->minorStageIdx + 1));
-        Toast::Show(text);
-        return;
-    }
+    m_PendingImport = std::move(*block);
+    std::string text = Localize("SETTINGS_IMPORT_SUMMARY");
+    auto put = [&text](std::string_view mark, const std::string& value) {
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    };
+    put("{0}", std::to_string(summary->level));
+    put("{1}", std::to_string(summary->majorStageIdx + 1) + "-" + std::to_string(summary->minorStageIdx + 1));
+    if (m_ImportSummary) m_ImportSummary->text = text;
+    if (m_ImportWindow) m_ImportWindow->SetActive(true);
+}
+
+void SettingController::ConfirmImport() {
+    if (m_PendingImport.empty()) return;
     std::vector<uint8_t> chosen = std::move(m_PendingImport);
-    m_PendingImport.clear();
+    CancelImport();
+    std::string why;
     if (!DatabaseManager::Instance().LoadImported(chosen, &why)) {
         Log::Error("[SettingController][ImportSave] the save was not loaded: " + why);
         Toast::ShowWithLocalizationKey("TOAST_IMPORT_FAILED");
@@ -202,6 +201,11 @@ void SettingController::ImportSave() {
     }
     DatabaseManager::Instance().Save();
     SceneManager::LoadScene("0.Splash");
+}
+
+void SettingController::CancelImport() {
+    m_PendingImport.clear();
+    if (m_ImportWindow) m_ImportWindow->SetActive(false);
 }
 
 } // namespace edgefall

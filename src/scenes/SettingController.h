@@ -14,6 +14,7 @@
 
 namespace edgefall {
 
+class GameObject;
 class MultipleToggleSwitch;
 class Text;
 class ToggleSwitch;
@@ -37,6 +38,8 @@ class SettingController final : public Component {
     ToggleSwitch* m_LowQualityToggle = nullptr;
     MultipleToggleSwitch* m_LanguageToggle = nullptr;
     Text* m_Version = nullptr;
+    GameObject* m_ImportWindow = nullptr; // asks before an imported save replaces the game
+    Text* m_ImportSummary = nullptr;
     std::string termOfServiceURL;
     std::string privacyPolicyURL;
 
@@ -52,9 +55,12 @@ class SettingController final : public Component {
     void ShowPrivacyPolicy();
     // The save as one line of text on the clipboard, with a toast.
     void ExportSave();
-    // The clipboard's save: a first tap checks it and tells its level and stage, asking for a
-    // second tap; the second keeps the game aside, loads it and restarts from the splash.
+    // The clipboard's save: checked, then the window shows its level and stage and asks.
     void ImportSave();
+    // The window's answer: the game is kept aside, the save loaded, and the game restarts from the
+    // splash; or the window closes and nothing changes.
+    void ConfirmImport();
+    void CancelImport();
     bool importPending() const { return !m_PendingImport.empty(); }
 
     // width x trunc(height / width x targetWidth) of the current drawing size. The window stays as

@@ -181,6 +181,34 @@ void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
     controller->m_Version = MakeText("Version", body, {width * 0.5f, saveY + saveHeight + 18.f}, {full, 30.f},
                                      "", 20.f, LABEL_COLOR);
 
+    // Asks before an imported save replaces the game: a backdrop over the screen takes every tap.
+    GameObject* ask = MakeRect("ImportWindow", body, {width * 0.5f, frame.bodySize.y * 0.5f}, frame.bodySize);
+    ask->AddComponent<Image>()->color = Color{0, 0, 0, 170};
+    const Vec2 panelSize{full - 60.f, 300.f};
+    GameObject* panel = MakeRect("Panel", &ask->transform(), {0.f, 0.f}, panelSize);
+    auto* panelBack = panel->AddComponent<Image>();
+    panelBack->color = PILL;
+    panelBack->cornerRadius = 24.f;
+    Transform* p = &panel->transform();
+    Text* askTitle = MakeText("Title", p, {0.f, -95.f}, {panelSize.x - 40.f, 50.f}, "", 32.f, TEXT_COLOR);
+    askTitle->bold = true;
+    Localize(askTitle, "SETTINGS_IMPORT_TITLE");
+    controller->m_ImportSummary =
+        MakeText("Summary", p, {0.f, -30.f}, {panelSize.x - 40.f, 60.f}, "", 26.f, LABEL_COLOR);
+    const float answerWidth = (panelSize.x - 60.f) * 0.5f;
+    Button* cancel = MakeLabelButton("Cancel", p, {-answerWidth * 0.5f - 10.f, 80.f}, {answerWidth, 64.f},
+                                     LINK, "SETTINGS_IMPORT_CANCEL", 26.f, 18.f, TEXT_COLOR);
+    Button* confirm = MakeLabelButton("Confirm", p, {answerWidth * 0.5f + 10.f, 80.f}, {answerWidth, 64.f},
+                                      BUTTON_COLOR, "SETTINGS_IMPORT_CONFIRM", 26.f, 18.f, TEXT_COLOR);
+    cancel->onClick.AddListener([weak] {
+        if (weak) weak->CancelImport();
+    });
+    confirm->onClick.AddListener([weak] {
+        if (weak) weak->ConfirmImport();
+    });
+    ask->SetActive(false);
+    controller->m_ImportWindow = ask;
+
     auto* view = frame.root->AddComponent<View>();
     view->m_View = frame.root;
     frame.root->SetActive(false);

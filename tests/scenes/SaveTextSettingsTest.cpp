@@ -7,7 +7,9 @@
 #include "data/SaveText.h"
 #include "engine/Clipboard.h"
 #include "engine/FileSystem.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Text.h"
 #include "engine/UIRect.h"
 #include "scenes/SettingController.h"
 #include "support/FreshGame.h"
@@ -58,8 +60,8 @@ class SaveTextSettingsTest : public ::testing::Test {
     SettingController* settings = nullptr;
 };
 
-// Export, play on, then import the line: a first tap asks, the second loads it, the game before is
-// kept aside and the game restarts from the splash.
+// Export, play on, then import the line: the window tells the imported level and asks; Import
+// loads it, keeps the game before aside and restarts from the splash.
 TEST_F(SaveTextSettingsTest, ExportThenImportBringsTheExportedGameBack) {
     ASSERT_NE(settings, nullptr);
     User().f_level(4);
@@ -72,11 +74,12 @@ TEST_F(SaveTextSettingsTest, ExportThenImportBringsTheExportedGameBack) {
     User().f_level(9);                          // played on
     Clipboard::SetText("\n  " + line + "\r\n"); // as a paste from elsewhere brings it
     TapButton("ImportSave");
-    EXPECT_TRUE(settings->importPending());
-    EXPECT_NE(ToastText().find('4'), std::string::npos) << ToastText(); // the imported level
-    EXPECT_EQ(User().f_level(), 9);                                     // nothing loaded yet
+    ASSERT_TRUE(settings->m_ImportWindow->activeSelf());
+    EXPECT_NE(settings->m_ImportSummary->text.find('4'), std::string::npos)
+        << settings->m_ImportSummary->text;
+    EXPECT_EQ(User().f_level(), 9); // nothing loaded yet
 
-    TapButton("ImportSave");
+    TapButton("ImportWindow/Panel/Confirm");
     EXPECT_EQ(User().f_level(), 4);
     EXPECT_EQ(DatabaseManager::Instance().userData().level(), 4);
     const auto kept =
@@ -86,6 +89,22 @@ TEST_F(SaveTextSettingsTest, ExportThenImportBringsTheExportedGameBack) {
     EXPECT_TRUE(GameDatabase::IsValidState(*kept, &why)) << why;
     world.Step(2);
     EXPECT_EQ(SceneManager::activeScene()->name(), "0.Splash");
+}
+
+TEST_F(SaveTextSettingsTest, CancelLeavesTheGameAsItWas) {
+    ASSERT_NE(settings, nullptr);
+    User().f_level(2);
+    Clipboard::SetText(SaveText::Encode(GameDatabase::Instance().SaveState()));
+    User().f_level(7);
+    const std::vector<uint8_t> before = GameDatabase::Instance().SaveState();
+    TapButton("ImportSave");
+    ASSERT_TRUE(settings->m_ImportWindow->activeSelf());
+    TapButton("ImportWindow/Panel/Cancel");
+    EXPECT_FALSE(settings->m_ImportWindow->activeSelf());
+    EXPECT_FALSE(settings->importPending());
+    EXPECT_EQ(GameDatabase::Instance().SaveState(), before);
+    EXPECT_FALSE(FileSystem::Exists(DatabaseManager::Instance().SaveFilePath() + ".before-import-1"));
+    EXPECT_EQ(SceneManager::activeScene()->name(), "1.Main");
 }
 
 TEST_F(SaveTextSettingsTest, AClipboardWithoutASaveChangesNothing) {
@@ -98,6 +117,7 @@ TEST_F(SaveTextSettingsTest, AClipboardWithoutASaveChangesNothing) {
         TapButton("ImportSave");
         EXPECT_EQ(ToastText(), Localize("TOAST_IMPORT_BAD"));
         EXPECT_FALSE(settings->importPending());
+        EXPECT_FALSE(settings->m_ImportWindow->activeSelf());
         EXPECT_EQ(GameDatabase::Instance().SaveState(), before);
     }
     EXPECT_FALSE(FileSystem::Exists(DatabaseManager::Instance().SaveFilePath() + ".before-import-1"));
