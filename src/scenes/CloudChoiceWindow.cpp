@@ -4,6 +4,7 @@
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
 #include "data/WebDavCloudService.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -69,12 +70,18 @@ void CloudChoiceWindowController::Hook(WebDavCloudService& service) {
 
 void CloudChoiceWindowController::Start() {
     Handle<CloudChoiceWindowController> weak = this;
-    DatabaseManager::Instance().SetCloudChooser(
-        [weak](const SaveSummary& local, const SaveSummary& cloud, std::function<void(bool)> answer) {
-            if (weak) return weak->Show(local, cloud, std::move(answer));
-            Log::Warning("[CloudChoiceWindow] no window to ask through: this computer's game stays");
-            answer(false);
-        });
+    if (Engine* engine = Engine::instance(); engine && engine->renderer() == nullptr) {
+        // Nothing is drawn, so nobody could answer: the cloud load keeps a game that is ahead.
+        Log::Info("[CloudChoiceWindow] headless: a cloud copy behind this game never replaces it");
+        DatabaseManager::Instance().SetCloudChooser(nullptr);
+    } else {
+        DatabaseManager::Instance().SetCloudChooser(
+            [weak](const SaveSummary& local, const SaveSummary& cloud, std::function<void(bool)> answer) {
+                if (weak) return weak->Show(local, cloud, std::move(answer));
+                Log::Warning("[CloudChoiceWindow] no window to ask through: this computer's game stays");
+                answer(false);
+            });
+    }
     // Escape is no answer: closing it keeps this computer's game, the choice that loses nothing here.
     if (auto* keys = scenes::KeyboardShortcuts::Instance())
         keys->RegisterWindow(m_View, [weak] {
