@@ -457,8 +457,8 @@ bool DatabaseManager::Load() {
     return false;
 }
 
-std::string DatabaseManager::KeepBeforeCloud(std::span<const uint8_t> block) {
-    const std::string base = SaveFilePath() + ".before-cloud-";
+std::string DatabaseManager::KeepBeforeCloud(std::span<const uint8_t> block, std::string_view suffix) {
+    const std::string base = SaveFilePath() + std::string(suffix);
     for (int n = 1; n < 10000; ++n) {
         const std::string path = base + std::to_string(n);
         if (FileSystem::Exists(path)) continue;
@@ -508,9 +508,12 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
             const std::optional<SaveSummary> remote = SummarizeSave(Db(), cloud);
             if (!local || !remote || !IsAhead(*local, *remote)) return replace(cloud);
             // This computer is ahead: the player chooses, never this code alone.
-            auto keepLocal = [this, failedCallback] {
+            // The cloud copy the player turned down is kept here before ours goes over it.
+            auto keepLocal = [this, failedCallback, cloud] {
+                const std::string kept = KeepBeforeCloud(cloud, ".cloud-");
                 Log::Info("[DatabaseManager][LoadFromCloud] this computer's game is kept; it goes over the "
-                          "cloud copy");
+                          "cloud copy, kept as " +
+                          (kept.empty() ? std::string("nothing (it could not be written)") : kept));
                 if (auto* webDav =
                         dynamic_cast<WebDavCloudService*>(&CloudServiceManager::Instance().service()))
                     webDav->KeepThisComputersCopy();

@@ -29,6 +29,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace edgefall {
@@ -179,9 +180,9 @@ class DatabaseManager final {
     bool CheckBackupBeforeSave(const std::string& bak);
     void BlockSaves(const std::string& path, const std::string& error);
     void DropRecords();
-    // Writes the block as "data.bin.before-cloud-<n>" (the first free n); the path, or empty when
-    // it could not be written.
-    std::string KeepBeforeCloud(std::span<const uint8_t> block);
+    // Writes the block as "data.bin.before-cloud-<n>" (or another suffix; the first free n); the
+    // path, or empty when it could not be written.
+    std::string KeepBeforeCloud(std::span<const uint8_t> block, std::string_view suffix = ".before-cloud-");
     void KeepHourlyBackup(std::span<const uint8_t> block);
     // A backup read whole that fails its checks goes aside as <path>.bad-<n>, as data.bin would.
     void MoveHourlyAsideIfBad(const std::string& path);

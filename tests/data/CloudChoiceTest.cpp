@@ -131,6 +131,10 @@ TEST_F(CloudChoice, KeepingThisComputersGameLeavesItAndSendsItToTheCloud) {
     EXPECT_FALSE(KeptAside());
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(SummarizeSave(store(), saved[0])->level, 3);
+    // The cloud copy turned down is kept here: ours is about to go over it.
+    const auto declined = FileSystem::ReadFile(db().SaveFilePath() + ".cloud-1");
+    ASSERT_TRUE(declined.ok());
+    EXPECT_EQ(SummarizeSave(store(), declined.bytes)->gold, "5");
 }
 
 // No window to ask through: a game that is ahead is never replaced.
