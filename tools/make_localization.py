@@ -272,8 +272,8 @@ LEADERBOARD_TEXTS = [
 # The window that asks which game to keep: this computer's or the cloud copy.
 CLOUD_CHOICE_TEXTS = [
     ("CLOUD_CHOICE_TITLE", "Which Game Do You Keep?", "어느 게임을 유지할까요?"),
-    ("CLOUD_CHOICE_NOTE", "This computer's game is ahead of the cloud copy. Choose the one to play on.",
-     "이 컴퓨터의 게임이 클라우드 사본보다 앞서 있습니다. 계속할 게임을 고르세요."),
+    ("CLOUD_CHOICE_NOTE", "This computer's game is ahead of the cloud copy. Choose the one to play on; the other is kept in the save folder.",
+     "이 컴퓨터의 게임이 클라우드 사본보다 앞서 있습니다. 계속할 게임을 고르세요. 다른 하나는 세이브 폴더에 보관됩니다."),
     ("CLOUD_CHOICE_LOCAL", "This computer", "이 컴퓨터"),
     ("CLOUD_CHOICE_CLOUD", "Cloud copy", "클라우드 사본"),
     ("CLOUD_CHOICE_LEVEL", "Level {0}", "레벨 {0}"),

@@ -57,14 +57,14 @@ void BuildCloudChoiceWindow(MainSceneRefs& refs) {
     title->bold = true;
     Localize(title, "CLOUD_CHOICE_TITLE");
     Text* note =
-        MakeText("Note", panel, {0.f, top + 130.f}, {PANEL_SIZE.x - 60.f, 80.f}, "", 23.f, LABEL_COLOR);
+        MakeText("Note", panel, {0.f, top + 138.f}, {PANEL_SIZE.x - 60.f, 100.f}, "", 23.f, LABEL_COLOR);
     note->wrap = true;
     Localize(note, "CLOUD_CHOICE_NOTE");
 
     auto* c = GameObject::Create("CloudChoiceWindowController")->AddComponent<CloudChoiceWindowController>();
     c->m_Window = window;
     c->m_View = view;
-    const float cardsY = top + 190.f + CARD_SIZE.y * 0.5f;
+    const float cardsY = top + 214.f + CARD_SIZE.y * 0.5f;
     c->m_Local = MakeCard(panel, "Local", -160.f, cardsY, "CLOUD_CHOICE_LOCAL");
     c->m_Cloud = MakeCard(panel, "Cloud", 160.f, cardsY, "CLOUD_CHOICE_CLOUD");
     const float buttonsY = PANEL_SIZE.y * 0.5f - 80.f;
