@@ -542,7 +542,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"greedy"}));
     app.add_option("--show", o.show, "Open a screen at start")
         ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "levelup", "unlock",
-                               "tutorial", "debug", "dungeon-result", "leaderboard"}));
+                               "tutorial", "debug", "dungeon-result", "leaderboard", "cloud-choice"}));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console, and the debug panel (F12)");
     auto* restore =
         app.add_option("--restore-backup", o.restoreBackup,

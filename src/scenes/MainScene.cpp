@@ -16,8 +16,10 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
+#include "scenes/CloudChoiceWindow.h"
 #include "scenes/EnemySetup.h"
 #include "scenes/KeyboardShortcuts.h"
+#include "scenes/LeaderboardWindow.h"
 #include "scenes/MainSceneController.h"
 #include "scenes/MainSceneRefs.h"
 #include "scenes/ProgressionSetup.h"
@@ -303,6 +305,8 @@ void BuildMainScene(Scene&) {
     BuildLoginButtons(refs);
     BuildSignInWindow(refs);
     BuildStageButtons(refs);
+    BuildLeaderboardWindow(refs); // after the Ranking button it opens from
+    BuildCloudChoiceWindow(refs);
     BuildObjectPool(refs);
     BuildTutorial(refs);
     BuildBattle(refs);

@@ -9,6 +9,8 @@
 #include "engine/Time.h"
 #include "progression/LevelUpController.h"
 #include "progression/UnlockViewController.h"
+#include "scenes/CloudChoiceWindow.h"
+#include "scenes/LeaderboardWindow.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenSetup.h"
 #include "scenes/TutorialController.h"
@@ -70,6 +72,30 @@ void MainSceneController::OpenScreenAtStart() {
                                        BigInteger(1234567));
             dungeon->ShowResult();
         }
+    } else if (name == "leaderboard") {
+        // A look at the window alone: made-up entries, the player's among them; nothing is posted.
+        if (auto* board = FindObjectOfType<LeaderboardWindowController>(true))
+            board->Show({{"haneul", 98765432, 1798120800000},
+                         {"jiwoo", 4567890, 1798117200000},
+                         {"minjun", 1234567, 1798030800000},
+                         {"sora", 99000, 1797944400000}},
+                        "jiwoo");
+    } else if (name == "cloud-choice") {
+        // A look at the window alone: made-up games; either answer only closes it.
+        if (auto* choice = FindObjectOfType<CloudChoiceWindowController>(true))
+            choice->Show({.level = 42,
+                          .maxMajorStageIdx = 7,
+                          .majorStageIdx = 7,
+                          .minorStageIdx = 3,
+                          .gold = "1234567",
+                          .savedAt = "2026-12-24 15:40"},
+                         {.level = 37,
+                          .maxMajorStageIdx = 6,
+                          .majorStageIdx = 6,
+                          .minorStageIdx = 0,
+                          .gold = "890123",
+                          .savedAt = "2026-12-23 21:05"},
+                         [](bool) {});
     } else if (name == "levelup") {
         if (m_LevelUpController) m_LevelUpController->ShowLevelUp(2);
     } else if (name == "debug") {

@@ -3,12 +3,14 @@
 #include "core/RunStats.h"
 #include "core/TimeUtil.h"
 #include "data/ArmoryData.h"
+#include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
 #include "data/DungeonData.h"
 #include "data/EnemyData.h"
 #include "data/ForgeData.h"
 #include "data/SwordData.h"
 #include "data/UserData.h"
+#include "data/WebDavCloudService.h"
 #include "dungeon/DungeonController.h"
 #include "dungeon/DungeonTicketButton.h"
 #include "engine/GameObject.h"
@@ -183,6 +185,11 @@ nlohmann::json RunReport(const RunTimeline& timeline) {
     report["rubiesSpent"] = run.rubiesSpent.ToString();
     report["timeline"] = timeline.ToJson();
     report["settings"] = SettingController::Report();
+    // The offline service has no account and sends nothing: signed out, nothing counted.
+    const auto* server = dynamic_cast<const WebDavCloudService*>(&CloudServiceManager::Instance().service());
+    report["signedIn"] = server && server->isSignedIn();
+    report["cloudSaves"] = server ? server->counters().saves : 0;
+    report["cloudFailures"] = server ? server->counters().failures : 0;
     report["gameSeconds"] = Time::timeAsDouble();
     report["frames"] = Time::frameCount();
     return report;
