@@ -601,6 +601,7 @@ void DatabaseManager::ResetForTests() {
     m_BackupKnownGood = false;
     m_BackupUnreadable = false;
     m_SaveProblem.clear();
+    m_SaveFolder.clear(); // the data folder's again, as in a fresh process
     OfflineCloudService::ResetForTests();
     NonFinite::ForgetReported();
     Db().LoadContent(); // the player's state goes too: rows back to the authored content
