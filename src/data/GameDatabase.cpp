@@ -1,5 +1,7 @@
 #include "data/GameDatabase.h"
 
+#include "engine/Crc32.h"
+
 #include "core/BigInteger.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -298,23 +300,6 @@ bool GameDatabase::LoadTables(const std::function<std::optional<std::string>(std
 namespace {
 
 constexpr char MAGIC[4] = {'E', 'F', 'D', 'B'};
-
-uint32_t Crc32(std::span<const uint8_t> bytes) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes)
-        c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 class Writer {
   public:

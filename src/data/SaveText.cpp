@@ -1,5 +1,7 @@
 #include "data/SaveText.h"
 
+#include "engine/Crc32.h"
+
 #include "data/GameDatabase.h"
 #include "engine/FileSystem.h"
 
@@ -11,25 +13,6 @@ namespace edgefall::SaveText {
 namespace {
 
 constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::array<uint32_t, 256> CrcTable() {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-constexpr std::array<uint32_t, 256> CRC_TABLE = CrcTable();
-
-uint32_t Crc32(std::span<const uint8_t> bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes)
-        c = CRC_TABLE[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 int Sextet(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';

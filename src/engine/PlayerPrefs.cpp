@@ -1,5 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
+#include "engine/Crc32.h"
+
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -39,16 +41,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-uint32_t Crc32(std::string_view bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : bytes) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 nlohmann::json ValuesJson(const Values& values) {
