@@ -13,8 +13,6 @@
 namespace edgefall::scenes {
 namespace {
 
-constexpr Color BACKDROP{0, 0, 0, 170};
-constexpr Color PANEL{44, 40, 66, 255};
 constexpr Color CARD{28, 26, 42, 255};
 constexpr Color CLOUD_BUTTON{88, 84, 112, 255};
 constexpr Vec2 PANEL_SIZE{660.f, 720.f};
@@ -40,17 +38,11 @@ Text* MakeCard(Transform* panel, std::string name, float x, float y, std::string
 
 void BuildCloudChoiceWindow(MainSceneRefs& refs) {
     Transform* parent = refs.windowCanvas ? refs.windowCanvas : refs.canvas;
-    GameObject* window = MakeRect("CloudChoiceWindow", parent, {0.f, 0.f},
-                                  {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {0.f, 0.f});
-    window->AddComponent<Image>()->color = BACKDROP;
-    auto* view = window->AddComponent<View>();
-    view->m_View = window;
-    GameObject* panelGO = MakeRect("Panel", &window->transform(), {360.f, PANEL_Y}, PANEL_SIZE);
-    auto* panelBack = panelGO->AddComponent<Image>();
-    panelBack->color = PANEL;
-    panelBack->cornerRadius = 24.f;
-    Transform* panel = &panelGO->transform();
-    const float top = -PANEL_SIZE.y * 0.5f;
+    const ModalWindow modal = MakeModalWindow("CloudChoiceWindow", parent, PANEL_Y, PANEL_SIZE);
+    GameObject* window = modal.window;
+    View* view = modal.view;
+    Transform* panel = modal.panel;
+    const float top = modal.top;
 
     Text* title =
         MakeText("Title", panel, {0.f, top + 56.f}, {PANEL_SIZE.x - 60.f, 56.f}, "", 36.f, TEXT_COLOR);

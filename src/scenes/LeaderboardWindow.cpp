@@ -143,8 +143,6 @@ void LeaderboardWindowController::SetStatus(std::string_view key) {
 namespace edgefall::scenes {
 namespace {
 
-constexpr Color BACKDROP{0, 0, 0, 170};
-constexpr Color PANEL{44, 40, 66, 255};
 constexpr Vec2 PANEL_SIZE{660.f, 1040.f};
 constexpr float ROW_HEIGHT = 72.f;
 constexpr float ROW_GAP = 8.f;
@@ -154,17 +152,11 @@ constexpr float ROW_WIDTH = 600.f;
 
 void BuildLeaderboardWindow(MainSceneRefs& refs) {
     Transform* parent = refs.windowCanvas ? refs.windowCanvas : refs.canvas;
-    GameObject* window = MakeRect("LeaderboardWindow", parent, {0.f, 0.f},
-                                  {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {0.f, 0.f});
-    window->AddComponent<Image>()->color = BACKDROP; // taps outside the panel go nowhere
-    auto* view = window->AddComponent<View>();
-    view->m_View = window;
-    GameObject* panelGO = MakeRect("Panel", &window->transform(), {360.f, 640.f}, PANEL_SIZE);
-    auto* panelBack = panelGO->AddComponent<Image>();
-    panelBack->color = PANEL;
-    panelBack->cornerRadius = 24.f;
-    Transform* panel = &panelGO->transform();
-    const float top = -PANEL_SIZE.y * 0.5f;
+    const ModalWindow modal = MakeModalWindow("LeaderboardWindow", parent, 640.f, PANEL_SIZE);
+    GameObject* window = modal.window;
+    View* view = modal.view;
+    Transform* panel = modal.panel;
+    const float top = modal.top;
 
     Text* title = MakeText("Title", panel, {0.f, top + 56.f}, {ROW_WIDTH, 56.f}, "", 38.f, TEXT_COLOR);
     title->bold = true;

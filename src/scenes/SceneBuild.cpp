@@ -7,6 +7,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
+#include "ui/View.h"
 
 namespace edgefall::scenes {
 
@@ -23,6 +24,24 @@ GameObject* MakeStretched(std::string name, Transform* parent) {
     GameObject* go = GameObject::Create(std::move(name), parent);
     go->AddComponent<UIRect>()->Stretch();
     return go;
+}
+
+ModalWindow MakeModalWindow(std::string name, Transform* parent, float panelY, Vec2 panelSize) {
+    constexpr Color BACKDROP{0, 0, 0, 170};
+    constexpr Color PANEL{44, 40, 66, 255};
+    ModalWindow out;
+    out.window = MakeRect(std::move(name), parent, {0.f, 0.f},
+                          {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {0.f, 0.f});
+    out.window->AddComponent<Image>()->color = BACKDROP;
+    out.view = out.window->AddComponent<View>();
+    out.view->m_View = out.window;
+    GameObject* panel = MakeRect("Panel", &out.window->transform(), {360.f, panelY}, panelSize);
+    auto* back = panel->AddComponent<Image>();
+    back->color = PANEL;
+    back->cornerRadius = 24.f;
+    out.panel = &panel->transform();
+    out.top = -panelSize.y * 0.5f;
+    return out;
 }
 
 Image* MakeImage(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view sprite,

@@ -16,6 +16,7 @@ class Transform;
 class FillBar;
 class Button;
 class LocalizedText;
+class View;
 
 namespace scenes {
 
@@ -29,6 +30,17 @@ GameObject* MakeRect(std::string name, Transform* parent, Vec2 position, Vec2 si
                      Vec2 pivot = {0.5f, 0.5f});
 // A full-parent UI object (anchors 0..1).
 GameObject* MakeStretched(std::string name, Transform* parent);
+
+// A pop-up over the whole canvas: a dimming backdrop that takes every tap outside the panel, the
+// window's View, and a rounded panel centred at x 360, `panelY`. `top` is the panel's top edge
+// in its own coordinates (its origin is its centre).
+struct ModalWindow {
+    GameObject* window = nullptr;
+    View* view = nullptr;
+    Transform* panel = nullptr;
+    float top = 0.f;
+};
+ModalWindow MakeModalWindow(std::string name, Transform* parent, float panelY, Vec2 panelSize);
 Image* MakeImage(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view sprite,
                  Color color = gfx::WHITE);
 Text* MakeText(std::string name, Transform* parent, Vec2 position, Vec2 size, std::string_view text,

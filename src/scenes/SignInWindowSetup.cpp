@@ -14,8 +14,6 @@
 namespace edgefall::scenes {
 namespace {
 
-constexpr Color BACKDROP{0, 0, 0, 170};
-constexpr Color PANEL{44, 40, 66, 255};
 constexpr Color FIELD{28, 26, 42, 255};
 constexpr Color CANCEL{88, 84, 112, 255};
 constexpr Color WARNING{255, 138, 128, 255};
@@ -49,17 +47,11 @@ TextField* MakeField(Transform* panel, std::string name, float y, std::string_vi
 
 void BuildSignInWindow(MainSceneRefs& refs) {
     Transform* parent = refs.windowCanvas ? refs.windowCanvas : refs.canvas;
-    GameObject* window = MakeRect("SignInWindow", parent, {0.f, 0.f},
-                                  {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {0.f, 0.f});
-    window->AddComponent<Image>()->color = BACKDROP; // taps outside the panel go nowhere
-    auto* view = window->AddComponent<View>();
-    view->m_View = window;
-    GameObject* panelGO = MakeRect("Panel", &window->transform(), {360.f, PANEL_Y}, PANEL_SIZE);
-    auto* panelBack = panelGO->AddComponent<Image>();
-    panelBack->color = PANEL;
-    panelBack->cornerRadius = 24.f;
-    Transform* panel = &panelGO->transform();
-    const float top = -PANEL_SIZE.y * 0.5f;
+    const ModalWindow modal = MakeModalWindow("SignInWindow", parent, PANEL_Y, PANEL_SIZE);
+    GameObject* window = modal.window;
+    View* view = modal.view;
+    Transform* panel = modal.panel;
+    const float top = modal.top;
 
     Text* title = MakeText("Title", panel, {0.f, top + 56.f}, {FIELD_WIDTH, 56.f}, "", 38.f, TEXT_COLOR);
     title->bold = true;
