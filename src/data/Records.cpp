@@ -54,6 +54,7 @@ UserData::UserData(E_User e) : e_User(e) {
     m_MinorStageIdx = e.f_minorStageIdx();
     m_MaxMajorStageIdx = e.f_maxMajorStageIdx();
     m_EnemyRemainHealth = e.f_remainHealth();
+    m_PlayTime = e.f_playTime();
 }
 
 void UserData::level(int v) {
@@ -91,6 +92,10 @@ void UserData::maxMajorStageIdx(int v) {
 void UserData::enemyRemainHealth(std::string_view v) {
     m_EnemyRemainHealth.assign(v.data(), v.size());
     e_User.f_remainHealth(v);
+}
+void UserData::playTime(double v) {
+    m_PlayTime = v;
+    e_User.f_playTime(v);
 }
 
 // ---- ForgeData -----------------------------------------------------------------------------

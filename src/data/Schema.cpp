@@ -39,6 +39,7 @@ constexpr ColumnDef USER[] = {
     {9, "maxMajorStageIdx", K::Int, S},
     {10, "remainHealth", K::BigText, S},
     {11, "remainHealth2", K::Float, C},
+    {12, "playTime", K::Double, S}, // seconds of game played, for telling two saves apart
 };
 constexpr ColumnDef STAGE[] = {
     {1, "name", K::Name, C},
@@ -140,7 +141,7 @@ constexpr bool IdsArePositions() {
 }
 static_assert(IdsArePositions(), "column ids are positions + 1 and tables are in id order");
 static_assert(std::size(SWORD) == Col::Sword::upgradePrice + 1);
-static_assert(std::size(USER) == Col::User::remainHealth2 + 1);
+static_assert(std::size(USER) == Col::User::playTime + 1);
 static_assert(std::size(STAGE) == Col::Stage::backgroundPrefab + 1);
 static_assert(std::size(ENEMY) == Col::Enemy::isUnlocked + 1);
 static_assert(std::size(FORGE) == Col::Forge::additionalGoldLevel + 1);
@@ -175,6 +176,7 @@ constexpr RuleEntry RULES[] = {
      Col::User::maxMajorStageIdx,
      {.min = 0, .upper = U::LastRowOrEndless, .rows = TableId::Stage}},
     {TableId::User, Col::User::remainHealth, {.min = 0}},
+    {TableId::User, Col::User::playTime, {.min = 0}},
     // The spawn-axe level is a sword grade.
     {TableId::Forge, Col::Forge::spawnAxeLevel, {.min = 0, .upper = U::LastRow, .rows = TableId::Sword}},
     // Forge levels stop at 100; a 0 reads as 1.

@@ -121,7 +121,8 @@ enum : int {
     minorStageIdx,
     maxMajorStageIdx,
     remainHealth,
-    remainHealth2
+    remainHealth2,
+    playTime
 };
 }
 namespace Stage {

@@ -31,6 +31,9 @@ class UserData final {
     // Decimal text as stored, unparsed: the health left to the enemy hit last.
     const std::string& enemyRemainHealth() const { return m_EnemyRemainHealth; }
     void enemyRemainHealth(std::string_view v);
+    // Seconds of game played on this save (a save from before it was kept reads 0).
+    double playTime() const { return m_PlayTime; }
+    void playTime(double v);
 
     E_User e_User;
 
@@ -44,6 +47,7 @@ class UserData final {
     int m_MinorStageIdx = 0;
     int m_MaxMajorStageIdx = 0;
     std::string m_EnemyRemainHealth;
+    double m_PlayTime = 0.0;
 };
 
 } // namespace edgefall

@@ -45,6 +45,8 @@ void MainSceneController::Update() {
 }
 
 void MainSceneController::LateUpdate() {
+    UserData& user = DatabaseManager::Instance().userData();
+    user.playTime(user.playTime() + Time::deltaTime());
     m_SinceAutosave += Time::deltaTime();
     if (m_SinceAutosave < AUTOSAVE_INTERVAL) return;
     // A fade saves in its dark middle with the field half torn down; the minute waits for its end.

@@ -55,6 +55,14 @@ class SaveTextSettingsTest : public ::testing::Test {
     }
     std::string ToastText() { return Toast::Instance() ? Toast::Instance()->message() : std::string(); }
     static E_User User() { return E_User::GetEntity(0); }
+    // The game as saved, less the play clock, which runs on while a window is open.
+    static std::vector<uint8_t> StateBesidesPlayTime() {
+        const double played = User().f_playTime();
+        User().f_playTime(0.0);
+        std::vector<uint8_t> state = GameDatabase::Instance().SaveState();
+        User().f_playTime(played);
+        return state;
+    }
 
     World world;
     SettingController* settings = nullptr;
@@ -96,13 +104,13 @@ TEST_F(SaveTextSettingsTest, CancelLeavesTheGameAsItWas) {
     User().f_level(2);
     Clipboard::SetText(SaveText::Encode(GameDatabase::Instance().SaveState()));
     User().f_level(7);
-    const std::vector<uint8_t> before = GameDatabase::Instance().SaveState();
+    const std::vector<uint8_t> before = StateBesidesPlayTime();
     TapButton("ImportSave");
     ASSERT_TRUE(settings->m_ImportWindow->activeSelf());
     TapButton("ImportWindow/Panel/Cancel");
     EXPECT_FALSE(settings->m_ImportWindow->activeSelf());
     EXPECT_FALSE(settings->importPending());
-    EXPECT_EQ(GameDatabase::Instance().SaveState(), before);
+    EXPECT_EQ(StateBesidesPlayTime(), before);
     EXPECT_FALSE(FileSystem::Exists(DatabaseManager::Instance().SaveFilePath() + ".before-import-1"));
     EXPECT_EQ(SceneManager::activeScene()->name(), "1.Main");
 }
@@ -110,7 +118,7 @@ TEST_F(SaveTextSettingsTest, CancelLeavesTheGameAsItWas) {
 TEST_F(SaveTextSettingsTest, AClipboardWithoutASaveChangesNothing) {
     ASSERT_NE(settings, nullptr);
     User().f_level(6);
-    const std::vector<uint8_t> before = GameDatabase::Instance().SaveState();
+    const std::vector<uint8_t> before = StateBesidesPlayTime();
     for (const char* text : {"", "hello", "EDGEFALL1:AAAA:00000000"}) {
         SCOPED_TRACE(text);
         Clipboard::SetText(text);
@@ -118,7 +126,7 @@ TEST_F(SaveTextSettingsTest, AClipboardWithoutASaveChangesNothing) {
         EXPECT_EQ(ToastText(), Localize("TOAST_IMPORT_BAD"));
         EXPECT_FALSE(settings->importPending());
         EXPECT_FALSE(settings->m_ImportWindow->activeSelf());
-        EXPECT_EQ(GameDatabase::Instance().SaveState(), before);
+        EXPECT_EQ(StateBesidesPlayTime(), before);
     }
     EXPECT_FALSE(FileSystem::Exists(DatabaseManager::Instance().SaveFilePath() + ".before-import-1"));
     EXPECT_EQ(SceneManager::activeScene()->name(), "1.Main");
