@@ -430,7 +430,7 @@ def user_rows():
     return [{
         "name": "Player", "level": 1, "exp": 0, "gold": "0", "ruby": "0", "swordIdx": 0,
         "majorStageIdx": 0, "minorStageIdx": 0, "maxMajorStageIdx": 0,
-        "remainHealth": "0", "remainHealth2": 0.0, "playTime": 0.0,
+        "remainHealth": "0", "remainHealth2": 0.0, "playTime": 0.0, "savedAt": 0.0,
     }]
 
 

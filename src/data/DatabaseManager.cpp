@@ -247,6 +247,7 @@ bool DatabaseManager::Save() {
     }
     const bool replacesBackup = keepBackup && FileSystem::Exists(path);
     const bool oldFileGood = m_FileKnownGood;
+    userData().savedAt(TimeUtil::CurrentMilliseconds());
     const std::vector<uint8_t> block = Db().SaveState();
     const bool written = FileSystem::WriteFileAtomic(path, block, keepBackup);
     if (written) {

@@ -53,6 +53,7 @@ class E_User final : public EntityView<E_User, TableId::User> {
     EF_TEXT(remainHealth, User)
     EF_FLOAT(remainHealth2, User)
     EF_DOUBLE(playTime, User)
+    EF_DOUBLE(savedAt, User)
 };
 
 class E_Stage final : public EntityView<E_Stage, TableId::Stage> {

@@ -55,6 +55,7 @@ UserData::UserData(E_User e) : e_User(e) {
     m_MaxMajorStageIdx = e.f_maxMajorStageIdx();
     m_EnemyRemainHealth = e.f_remainHealth();
     m_PlayTime = e.f_playTime();
+    m_SavedAt = e.f_savedAt();
 }
 
 void UserData::level(int v) {
@@ -96,6 +97,10 @@ void UserData::enemyRemainHealth(std::string_view v) {
 void UserData::playTime(double v) {
     m_PlayTime = v;
     e_User.f_playTime(v);
+}
+void UserData::savedAt(double v) {
+    m_SavedAt = v;
+    e_User.f_savedAt(v);
 }
 
 // ---- ForgeData -----------------------------------------------------------------------------

@@ -40,6 +40,7 @@ constexpr ColumnDef USER[] = {
     {10, "remainHealth", K::BigText, S},
     {11, "remainHealth2", K::Float, C},
     {12, "playTime", K::Double, S}, // seconds of game played, for telling two saves apart
+    {13, "savedAt", K::Time, S},    // when the block was last saved
 };
 constexpr ColumnDef STAGE[] = {
     {1, "name", K::Name, C},
@@ -141,7 +142,7 @@ constexpr bool IdsArePositions() {
 }
 static_assert(IdsArePositions(), "column ids are positions + 1 and tables are in id order");
 static_assert(std::size(SWORD) == Col::Sword::upgradePrice + 1);
-static_assert(std::size(USER) == Col::User::playTime + 1);
+static_assert(std::size(USER) == Col::User::savedAt + 1);
 static_assert(std::size(STAGE) == Col::Stage::backgroundPrefab + 1);
 static_assert(std::size(ENEMY) == Col::Enemy::isUnlocked + 1);
 static_assert(std::size(FORGE) == Col::Forge::additionalGoldLevel + 1);

@@ -122,7 +122,8 @@ enum : int {
     maxMajorStageIdx,
     remainHealth,
     remainHealth2,
-    playTime
+    playTime,
+    savedAt
 };
 }
 namespace Stage {

@@ -34,6 +34,9 @@ class UserData final {
     // Seconds of game played on this save (a save from before it was kept reads 0).
     double playTime() const { return m_PlayTime; }
     void playTime(double v);
+    // When the save was last written, on the TimeUtil clock (0: never, or a save from before).
+    double savedAt() const { return m_SavedAt; }
+    void savedAt(double v);
 
     E_User e_User;
 
@@ -48,6 +51,7 @@ class UserData final {
     int m_MaxMajorStageIdx = 0;
     std::string m_EnemyRemainHealth;
     double m_PlayTime = 0.0;
+    double m_SavedAt = 0.0;
 };
 
 } // namespace edgefall
