@@ -30,6 +30,8 @@ constexpr std::string_view ENEMY_NORMAL_DEAD = "ENEMY_NORMAL_DEAD";
 constexpr std::string_view ENEMY_POST_DYING_BOSS = "ENEMY_POST_DYING_BOSS";
 constexpr std::string_view ENEMY_POST_DYING_NORMAL = "ENEMY_POST_DYING_NORMAL";
 constexpr std::string_view FEEL_FEVER_GAUGE = "FEEL_FEVER_GAUGE";
+// The number notation changed (core/NumberNotation.h): every text that shows an amount writes it again.
+constexpr std::string_view NOTATION_CHANGED = "NOTATION_CHANGED";
 constexpr std::string_view REMOVE_ALL_ITEMS = "REMOVE_ALL_ITEMS";
 constexpr std::string_view SET_GOLD = "SET_GOLD";
 constexpr std::string_view SET_RUBY = "SET_RUBY";

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -63,9 +64,81 @@ std::string AbbreviateDigits(std::string_view digits) {
     return out;
 }
 
+// The Korean units by power of 10^4: "" for the ones, 만 10^4 ... 극 10^48.
+constexpr std::string_view KOREAN_UNITS[] = {"",   "만", "억", "조", "경", "해", "자",
+                                             "양", "구", "간", "정", "재", "극"};
+constexpr size_t KOREAN_TOP = std::size(KOREAN_UNITS) - 1;
+
+// How many leading digits a notation shows of a magnitude with d digits.
+size_t ShownDigits(NumberNotation notation, size_t d) {
+    if (notation == NumberNotation::Korean) {
+        const size_t unit = (d - 1) / 4;
+        if (unit <= KOREAN_TOP) return d - 4 * (unit - 1); // the top unit's count and the next four
+    }
+    return 4;
+}
+
+// Writes digits (a magnitude past the notation's first unit, no sign) in a notation other than the
+// letters, into out. round: the digits past the shown ones are rounded half away from zero, else
+// cut. A rounding that carries out of the shown digits lays the number out again one digit longer.
+size_t SpellDigits(std::string_view digits, NumberNotation notation, bool round, char* out) {
+    char work[16] = {}; // at most 8 digits are shown
+    size_t d = digits.size();
+    size_t shown = ShownDigits(notation, d);
+    digits.copy(work, shown);
+    if (round && shown < d && digits[shown] >= '5') {
+        size_t i = shown;
+        while (i > 0 && work[i - 1] == '9')
+            work[--i] = '0';
+        if (i > 0) {
+            ++work[i - 1];
+        } else { // 99..9 became 100..0
+            ++d;
+            shown = ShownDigits(notation, d);
+            work[0] = '1';
+            std::fill(work + 1, work + shown, '0');
+        }
+    }
+    char* p = out;
+    auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+    auto putNumber = [&p](uint64_t n) { p = std::to_chars(p, p + 24, n).ptr; };
+    const size_t unit = (d - 1) / 4;
+    if (notation == NumberNotation::Korean && unit <= KOREAN_TOP) {
+        const size_t top = d - 4 * unit;
+        put(std::string_view(work, top));
+        put(KOREAN_UNITS[unit]);
+        uint64_t next = 0;
+        for (size_t i = top; i < top + 4; ++i)
+            next = next * 10 + uint64_t(work[i] - '0');
+        if (next > 0) {
+            *p++ = ' ';
+            putNumber(next);
+            put(KOREAN_UNITS[unit - 1]);
+        }
+        return size_t(p - out);
+    }
+    // Scientific (also the Korean past 극) and engineering: 4 significant digits.
+    const size_t whole = notation == NumberNotation::Engineering ? (d - 1) % 3 + 1 : 1;
+    put(std::string_view(work, whole));
+    *p++ = '.';
+    put(std::string_view(work + whole, 4 - whole));
+    *p++ = 'e';
+    putNumber(uint64_t(d - whole));
+    return size_t(p - out);
+}
+
+// The first unit: below it every notation shows the grouped number.
+size_t FirstUnitDigits(NumberNotation notation) {
+    return notation == NumberNotation::Korean ? 5 : 7; // 10^4, 10^6
+}
+
 } // namespace
 
 std::string ConvertToAbbreviation(const BigInteger& value) {
+    return ConvertToAbbreviation(value, Notation::Current());
+}
+
+std::string ConvertToAbbreviation(const BigInteger& value, NumberNotation notation) {
     char stack[256]; // the limbs form's largest values (some 190 digits) fit
     std::string heap;
     std::string_view text;
@@ -75,11 +148,17 @@ std::string ConvertToAbbreviation(const BigInteger& value) {
         heap = value.ToString();
         text = heap;
     }
-    if (value < BigInteger(1000000)) return GroupedInteger(text);
-    return AbbreviateDigits(text);
+    if (value.Sign() < 0 || text.size() < FirstUnitDigits(notation)) return GroupedInteger(text);
+    if (notation == NumberNotation::Letters) return AbbreviateDigits(text);
+    char out[48];
+    return std::string(out, SpellDigits(text, notation, false, out));
 }
 
 std::string ConvertToAbbreviation(double value) {
+    return ConvertToAbbreviation(value, Notation::Current());
+}
+
+std::string ConvertToAbbreviation(double value, NumberNotation notation) {
     if (!std::isfinite(value)) {
         if (NonFinite::FirstOfKind(NonFinite::Site::Abbreviation, value))
             Log::Error(fmt::format(
@@ -89,7 +168,7 @@ std::string ConvertToAbbreviation(double value) {
         return "0";
     }
     double v = std::ceil(value);
-    if (v < 1000000.0) {
+    if (v < (notation == NumberNotation::Korean ? 10000.0 : 1000000.0)) {
         if (v == 0.0) return "0"; // -0 too
         // Whole numbers of this size are exact in an int64; the text is the same as "{:.0f}".
         if (v > -9.0e15) {
@@ -98,6 +177,14 @@ std::string ConvertToAbbreviation(double value) {
             return GroupedInteger(std::string_view(digits, size_t(res.ptr - digits)));
         }
         return GroupedInteger(fmt::format("{:.0f}", v));
+    }
+    if (notation != NumberNotation::Letters) {
+        // The exact digits of the whole number the double holds (at most 309), rounded as shown.
+        char digits[320];
+        const auto res = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 0);
+        char out[48];
+        return std::string(
+            out, SpellDigits(std::string_view(digits, size_t(res.ptr - digits)), notation, true, out));
     }
     int k = 0;
     while (v >= 1000000.0) {
