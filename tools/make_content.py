@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the authored rows of the eleven game tables to content/tables/<Table>.json.
+"""Writes the authored rows of the game tables to content/tables/<Table>.json.
 
     python3 tools/make_content.py            # write the tables
     python3 tools/make_content.py --pacing   # print the pacing estimate, write nothing
@@ -431,6 +431,7 @@ def user_rows():
         "name": "Player", "level": 1, "exp": 0, "gold": "0", "ruby": "0", "swordIdx": 0,
         "majorStageIdx": 0, "minorStageIdx": 0, "maxMajorStageIdx": 0,
         "remainHealth": "0", "remainHealth2": 0.0, "playTime": 0.0, "savedAt": 0.0,
+        "kills": "0", "bossesCleared": 0, "bossesFailed": 0, "bestStage": 0, "dungeonRuns": 0,
     }]
 
 
@@ -461,10 +462,23 @@ def dungeon_rows():
             for n in ("MaxDamage", "BossRaid", "AxeBattle")]
 
 
+# Lifetime damage and gold by source: each armory slot's sword (the row takes the slot's name),
+# then the axes, the touch sword, the boxes, fever and the shop boosts. The game counts at most
+# eight slots apart (StatSource::MAX_SLOTS).
+STATISTICS_SOURCES = ("Axes", "Touch", "Boxes", "Fever", "Boosts")
+
+
+def statistics_rows():
+    slots = [r["name"] for r in armory_rows()]
+    assert len(slots) <= 8, "the game counts at most eight armory slots apart"
+    return [{"name": n, "damage": "0", "gold": "0"} for n in slots + list(STATISTICS_SOURCES)]
+
+
 TABLES = [
     ("Sword", sword_rows), ("User", user_rows), ("Stage", stage_rows), ("Enemy", enemy_rows),
     ("Forge", forge_rows), ("Shop", shop_rows), ("Armory", armory_rows), ("ExpTable", exp_rows),
     ("EnemySet", enemy_set_rows), ("EnemySlots", enemy_slot_rows), ("Dungeon", dungeon_rows),
+    ("Statistics", statistics_rows),
 ]
 
 # Columns holding row references, checked against the target table's names.

@@ -97,6 +97,9 @@ Table* DatabaseManager::expTable() {
 Table* DatabaseManager::dungeonEntity() {
     return Db().FindTable("Dungeon");
 }
+Table* DatabaseManager::statisticsEntity() {
+    return Db().FindTable("Statistics");
+}
 
 // ---- shared records ------------------------------------------------------------------------
 
@@ -128,6 +131,16 @@ DungeonData& DatabaseManager::maxDamageDungeonData() {
     return *m_MaxDamageDungeonData;
 }
 
+StatisticsData& DatabaseManager::statisticsData() {
+    if (!m_Statistics)
+        m_Statistics = std::make_unique<StatisticsData>(statisticsEntity(), E_User(userEntity(), 0));
+    return *m_Statistics;
+}
+
+void DatabaseManager::FoldStatistics() {
+    if (m_Statistics) m_Statistics->Fold(userData().majorStageIdx(), userData().minorStageIdx());
+}
+
 void DatabaseManager::DropRecords() {
     // Rebuilt in place over the rows now in the store (see the header: addresses stay).
     if (m_UserData) *m_UserData = UserData(E_User(userEntity(), 0));
@@ -137,6 +150,11 @@ void DatabaseManager::DropRecords() {
     if (m_MaxDamageDungeonData) {
         Table* t = dungeonEntity();
         *m_MaxDamageDungeonData = DungeonData(E_Dungeon(t, t->IndexOfName("MaxDamage")));
+    }
+    if (m_Statistics) {
+        // The game put in counts on from here; what this run counted before belonged to the other.
+        *m_Statistics = StatisticsData(statisticsEntity(), E_User(userEntity(), 0));
+        m_Statistics->ForgetRunSoFar();
     }
 }
 
@@ -248,6 +266,7 @@ bool DatabaseManager::Save() {
     const bool replacesBackup = keepBackup && FileSystem::Exists(path);
     const bool oldFileGood = m_FileKnownGood;
     userData().savedAt(TimeUtil::CurrentMilliseconds());
+    FoldStatistics();
     const std::vector<uint8_t> block = Db().SaveState();
     const bool written = FileSystem::WriteFileAtomic(path, block, keepBackup);
     if (written) {
@@ -399,6 +418,7 @@ bool DatabaseManager::RestoreBackup(int n, std::string* error) {
 }
 
 void DatabaseManager::SaveToCloud() {
+    FoldStatistics();
     CloudServiceManager::Instance().SaveToCloud(Db().SaveState());
 }
 
@@ -597,6 +617,7 @@ void DatabaseManager::ResetForTests() {
     m_ShopData.reset();
     m_ArmoryData.clear();
     m_MaxDamageDungeonData.reset();
+    m_Statistics.reset();
     m_IsAlreadyLoaded = false;
     m_FileKnownGood = false;
     m_BackupKnownGood = false;

@@ -20,6 +20,7 @@
 #include "data/SaveSummary.h"
 #include "data/ShopData.h"
 #include "data/StageData.h"
+#include "data/StatisticsData.h"
 #include "data/SwordData.h"
 #include "data/UserData.h"
 
@@ -51,6 +52,7 @@ class DatabaseManager final {
     Table* armoryEntity();
     Table* expTable();
     Table* dungeonEntity();
+    Table* statisticsEntity();
 
     // Shared records, built on first access.
     UserData& userData();
@@ -58,6 +60,8 @@ class DatabaseManager final {
     ShopData& shopData();
     std::vector<ArmoryData>& armoryData();
     DungeonData& maxDamageDungeonData();
+    // Kept in memory as the battle adds to it; Save() and SaveToCloud() fold it into the rows.
+    StatisticsData& statisticsData();
 
     // Save files.
     bool HasSaveFile() const;
@@ -180,6 +184,7 @@ class DatabaseManager final {
     bool CheckBackupBeforeSave(const std::string& bak);
     void BlockSaves(const std::string& path, const std::string& error);
     void DropRecords();
+    void FoldStatistics();
     // Writes the block as "data.bin.before-cloud-<n>" (or another suffix; the first free n); the
     // path, or empty when it could not be written.
     std::string KeepBeforeCloud(std::span<const uint8_t> block, std::string_view suffix = ".before-cloud-");
@@ -195,6 +200,7 @@ class DatabaseManager final {
     std::unique_ptr<ShopData> m_ShopData;
     std::vector<ArmoryData> m_ArmoryData;
     std::unique_ptr<DungeonData> m_MaxDamageDungeonData;
+    std::unique_ptr<StatisticsData> m_Statistics;
     // The file on disk is one this run wrote or read back whole: safe to keep as the backup.
     bool m_FileKnownGood = false;
     // The backup on disk is one this run read back whole or made from a good file.

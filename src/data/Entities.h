@@ -1,5 +1,5 @@
 #pragma once
-// The typed row views of the eleven tables. Big numbers and numbers as text are handed out as
+// The typed row views of the tables. Big numbers and numbers as text are handed out as
 // text; converting them is the caller's (records do it). Sprite and visual-asset columns are
 // read-only asset keys ("sword/grade_00").
 #include "data/EntityView.h"
@@ -17,6 +17,7 @@ class E_ExpTable;
 class E_EnemySet;
 class E_EnemySlots;
 class E_Dungeon;
+class E_Statistics;
 
 class E_Sword final : public EntityView<E_Sword, TableId::Sword> {
   public:
@@ -54,6 +55,11 @@ class E_User final : public EntityView<E_User, TableId::User> {
     EF_FLOAT(remainHealth2, User)
     EF_DOUBLE(playTime, User)
     EF_DOUBLE(savedAt, User)
+    EF_TEXT(kills, User)
+    EF_INT(bossesCleared, User)
+    EF_INT(bossesFailed, User)
+    EF_INT(bestStage, User)
+    EF_INT(dungeonRuns, User)
 };
 
 class E_Stage final : public EntityView<E_Stage, TableId::Stage> {
@@ -160,6 +166,13 @@ class E_Dungeon final : public EntityView<E_Dungeon, TableId::Dungeon> {
     EF_INT(tickectsCount, Dungeon)
     EF_DOUBLE(allTicketsRegenTime, Dungeon)
     EF_TEXT(record, Dungeon)
+};
+
+class E_Statistics final : public EntityView<E_Statistics, TableId::Statistics> {
+  public:
+    using EntityView::EntityView;
+    EF_TEXT(damage, Statistics)
+    EF_TEXT(gold, Statistics)
 };
 
 } // namespace edgefall

@@ -41,6 +41,12 @@ constexpr ColumnDef USER[] = {
     {11, "remainHealth2", K::Float, C},
     {12, "playTime", K::Double, S}, // seconds of game played, for telling two saves apart
     {13, "savedAt", K::Time, S},    // when the block was last saved
+    // The player's lifetime counts (a save from before them reads 0).
+    {14, "kills", K::BigText, S},
+    {15, "bossesCleared", K::Int, S},
+    {16, "bossesFailed", K::Int, S},
+    {17, "bestStage", K::Int, S}, // major x 10 + minor of the furthest stage reached
+    {18, "dungeonRuns", K::Int, S},
 };
 constexpr ColumnDef STAGE[] = {
     {1, "name", K::Name, C},
@@ -117,6 +123,13 @@ constexpr ColumnDef DUNGEON[] = {
     {3, "allTicketsRegenTime", K::Time, S},
     {4, "record", K::BigText, S},
 };
+// One row per source of damage and gold: each armory slot's sword, the axes, the touch sword,
+// the boxes, fever and the shop boosts.
+constexpr ColumnDef STATISTICS[] = {
+    {1, "name", K::Name, C},
+    {2, "damage", K::BigText, S},
+    {3, "gold", K::BigText, S},
+};
 
 constexpr std::array<TableDef, TABLE_COUNT> TABLES = {{
     {TableId::Sword, "Sword", SWORD},
@@ -130,6 +143,7 @@ constexpr std::array<TableDef, TABLE_COUNT> TABLES = {{
     {TableId::EnemySet, "EnemySet", ENEMY_SET},
     {TableId::EnemySlots, "EnemySlots", ENEMY_SLOTS},
     {TableId::Dungeon, "Dungeon", DUNGEON},
+    {TableId::Statistics, "Statistics", STATISTICS},
 }};
 
 constexpr bool IdsArePositions() {
@@ -142,7 +156,7 @@ constexpr bool IdsArePositions() {
 }
 static_assert(IdsArePositions(), "column ids are positions + 1 and tables are in id order");
 static_assert(std::size(SWORD) == Col::Sword::upgradePrice + 1);
-static_assert(std::size(USER) == Col::User::savedAt + 1);
+static_assert(std::size(USER) == Col::User::dungeonRuns + 1);
 static_assert(std::size(STAGE) == Col::Stage::backgroundPrefab + 1);
 static_assert(std::size(ENEMY) == Col::Enemy::isUnlocked + 1);
 static_assert(std::size(FORGE) == Col::Forge::additionalGoldLevel + 1);
@@ -152,6 +166,7 @@ static_assert(std::size(EXP_TABLE) == Col::ExpTable::slotReward + 1);
 static_assert(std::size(ENEMY_SET) == Col::EnemySet::Enemies + 1);
 static_assert(std::size(ENEMY_SLOTS) == Col::EnemySlots::position + 1);
 static_assert(std::size(DUNGEON) == Col::Dungeon::record + 1);
+static_assert(std::size(STATISTICS) == Col::Statistics::gold + 1);
 
 struct RuleEntry {
     TableId table;
@@ -178,6 +193,11 @@ constexpr RuleEntry RULES[] = {
      {.min = 0, .upper = U::LastRowOrEndless, .rows = TableId::Stage}},
     {TableId::User, Col::User::remainHealth, {.min = 0}},
     {TableId::User, Col::User::playTime, {.min = 0}},
+    {TableId::User, Col::User::kills, {.min = 0}},
+    {TableId::User, Col::User::bossesCleared, {.min = 0}},
+    {TableId::User, Col::User::bossesFailed, {.min = 0}},
+    {TableId::User, Col::User::bestStage, {.min = 0}},
+    {TableId::User, Col::User::dungeonRuns, {.min = 0}},
     // The spawn-axe level is a sword grade.
     {TableId::Forge, Col::Forge::spawnAxeLevel, {.min = 0, .upper = U::LastRow, .rows = TableId::Sword}},
     // Forge levels stop at 100; a 0 reads as 1.
@@ -209,6 +229,8 @@ constexpr RuleEntry RULES[] = {
     {TableId::Dungeon, Col::Dungeon::tickectsCount, {.min = 0}},
     {TableId::Dungeon, Col::Dungeon::allTicketsRegenTime, {.min = 0}},
     {TableId::Dungeon, Col::Dungeon::record, {.min = 0}},
+    {TableId::Statistics, Col::Statistics::damage, {.min = 0}},
+    {TableId::Statistics, Col::Statistics::gold, {.min = 0}},
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The eleven tables of the game database, their columns, kinds and state flags. Table and column
+// The tables of the game database, their columns, kinds and state flags. Table and column
 // ids are part of the save format: never renumber them; a new column takes the next free id.
 #include <cstdint>
 #include <span>
@@ -38,8 +38,9 @@ enum class TableId : uint16_t {
     EnemySet = 9,
     EnemySlots = 10,
     Dungeon = 11,
+    Statistics = 12,
 };
-inline constexpr int TABLE_COUNT = 11;
+inline constexpr int TABLE_COUNT = 12;
 
 struct ColumnDef {
     uint16_t id;
@@ -123,7 +124,12 @@ enum : int {
     remainHealth,
     remainHealth2,
     playTime,
-    savedAt
+    savedAt,
+    kills,
+    bossesCleared,
+    bossesFailed,
+    bestStage,
+    dungeonRuns
 };
 }
 namespace Stage {
@@ -193,6 +199,9 @@ enum : int { name, isEmpty, enemyData, health, maxHealth, rewardGold, rewardRuby
 }
 namespace Dungeon {
 enum : int { name, tickectsCount, allTicketsRegenTime, record };
+}
+namespace Statistics {
+enum : int { name, damage, gold };
 }
 } // namespace Col
 
