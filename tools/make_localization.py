@@ -280,6 +280,9 @@ CLOUD_CHOICE_TEXTS = [
     ("CLOUD_CHOICE_STAGE", "Stage {0}", "스테이지 {0}"),
     ("CLOUD_CHOICE_GOLD", "Gold {0}", "골드 {0}"),
     ("CLOUD_CHOICE_SAVED", "Saved {0}", "저장 {0}"),
+    ("CLOUD_CHOICE_PLAYED", "Played {0}", "플레이 {0}"),
+    ("CLOUD_CHOICE_HOURS", "{0} h {1} min", "{0}시간 {1}분"),
+    ("CLOUD_CHOICE_MINUTES", "{0} min", "{0}분"),
     ("CLOUD_CHOICE_KEEP_LOCAL", "Keep this computer's", "이 컴퓨터 것 유지"),
     ("CLOUD_CHOICE_KEEP_CLOUD", "Keep the cloud copy", "클라우드 사본 유지"),
 ]
@@ -298,8 +301,36 @@ SAVE_TEXT_TEXTS = [
     ("TOAST_IMPORT_FAILED", "The save could not be loaded", "저장을 불러오지 못했습니다"),
 ]
 
+# The settings screen's number notation and progress while away.
+NOTATION_TEXTS = [
+    ("SETTINGS_NOTATION", "Numbers", "숫자 표기"),
+    ("SETTINGS_TIME_AWAY", "Progress while away", "오프라인 진행"),
+]
+
+# The time the game was closed, played at start: the catching-up screen and the window of gains.
+TIME_AWAY_TEXTS = [
+    ("TIME_AWAY_CATCHING_UP_TITLE", "Welcome Back!", "다시 오신 것을 환영합니다!"),
+    ("TIME_AWAY_CATCHING_UP_NOTE", "Your swords kept fighting while you were away.", "자리를 비운 동안에도 검들은 계속 싸웠습니다."),
+    ("TIME_AWAY_PROGRESS", "Catching up… {0} of {1}", "따라잡는 중… {1} 중 {0}"),
+    ("TIME_AWAY_TITLE", "While You Were Away", "자리를 비운 동안"),
+    ("TIME_AWAY_PLAYED", "Your swords fought on for {0}", "검들이 {0} 동안 싸웠습니다"),
+    ("TIME_AWAY_MOST", "{0} (the most)", "{0} (최대)"),
+    ("TIME_AWAY_HOURS", "{0} h", "{0}시간"),
+    ("TIME_AWAY_MINUTES", "{0} min", "{0}분"),
+    ("TIME_AWAY_SECONDS", "{0} s", "{0}초"),
+    ("TIME_AWAY_GOLD", "Gold  +{0}", "골드  +{0}"),
+    ("TIME_AWAY_EXP", "Experience  +{0}", "경험치  +{0}"),
+    ("TIME_AWAY_LEVELS", "Levels  +{0}", "레벨  +{0}"),
+    ("TIME_AWAY_STAGES", "Stages cleared  {0}", "클리어한 스테이지  {0}"),
+    ("TIME_AWAY_BOSSES_CLEARED", "Bosses defeated  {0}", "처치한 보스  {0}"),
+    ("TIME_AWAY_BOSSES_FAILED", "Bosses failed  {0}", "실패한 보스  {0}"),
+    ("TIME_AWAY_OK", "OK", "확인"),
+]
+
 def all_texts():
     texts = list(TEXTS) + SIGNIN_TEXTS + LEADERBOARD_TEXTS + CLOUD_CHOICE_TEXTS + SAVE_TEXT_TEXTS
+    texts += TIME_AWAY_TEXTS
+    texts += NOTATION_TEXTS
     for g, (en, kr, den, dkr) in enumerate(make_content.SWORD_NAMES):
         texts.append((f"SWORD_NAME_{g}", en, kr))
         texts.append((f"SWORD_DESC_{g}", den, dkr))

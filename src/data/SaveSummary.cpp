@@ -2,7 +2,9 @@
 
 #include "data/GameDatabase.h"
 
+#include <ctime>
 #include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
 #include <tuple>
 
 namespace edgefall {
@@ -30,6 +32,11 @@ std::optional<SaveSummary> SummarizeSave(const GameDatabase& db, std::span<const
         s.majorStageIdx = user.value("majorStageIdx", 0);
         s.minorStageIdx = user.value("minorStageIdx", 0);
         if (user.contains("gold") && user["gold"].is_string()) s.gold = user["gold"].get<std::string>();
+        auto number = [&user](const char* name) {
+            return user.contains(name) && user[name].is_number() ? user[name].get<double>() : 0.0;
+        };
+        s.playTime = number("playTime");
+        s.savedAtMs = number("savedAt");
         return s;
     } catch (const nlohmann::json::exception& e) {
         return fail(e.what());
@@ -40,7 +47,23 @@ bool IsAhead(const SaveSummary& local, const SaveSummary& other) {
     // Any one of them is progress the other copy would lose.
     return local.maxMajorStageIdx > other.maxMajorStageIdx || local.level > other.level ||
            std::tie(local.majorStageIdx, local.minorStageIdx) >
-               std::tie(other.majorStageIdx, other.minorStageIdx);
+               std::tie(other.majorStageIdx, other.minorStageIdx) ||
+           local.playTime > other.playTime + SaveSummary::AHEAD_PLAY_SECONDS;
+}
+
+std::string SavedAtText(double savedAtMs) {
+    if (!(savedAtMs > 0)) return {};
+    // A stamp counts the local clock from 2015-01-01 00:00 local, so the clock reading is that
+    // moment read in local time plus the stamp.
+    constexpr std::time_t EPOCH_2015_UTC = 1420070400;
+    std::tm epoch{};
+    std::time_t e = EPOCH_2015_UTC;
+    if (!localtime_r(&e, &epoch)) return {};
+    const std::time_t t = std::time_t(EPOCH_2015_UTC + epoch.tm_gmtoff + int64_t(savedAtMs / 1000.0));
+    std::tm tm{};
+    if (!gmtime_r(&t, &tm)) return {};
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                       tm.tm_hour, tm.tm_min);
 }
 
 } // namespace edgefall

@@ -11,12 +11,19 @@ namespace edgefall {
 class GameDatabase;
 
 struct SaveSummary {
+    // Less than this much more game played is the same game a few saves apart, not progress.
+    static constexpr double AHEAD_PLAY_SECONDS = 60.0;
+
     int level = 0;
     int maxMajorStageIdx = 0; // the furthest stage reached
     int majorStageIdx = 0;
     int minorStageIdx = 0;
     std::string gold = "0"; // decimal
-    std::string savedAt;    // "YYYY-MM-DD HH:MM" when the caller knows it; empty otherwise
+    double playTime = 0;    // seconds of game played
+    double savedAtMs = 0;   // TimeUtil milliseconds of the save; 0 in a save from before it was kept
+    // "YYYY-MM-DD HH:MM" of the file or the server's copy, for a save that does not say when it was
+    // made; empty when unknown.
+    std::string savedAt;
 };
 
 // nullopt with *error set when the block is not a valid save.
@@ -24,7 +31,11 @@ std::optional<SaveSummary> SummarizeSave(const GameDatabase& db, std::span<const
                                          std::string* error = nullptr);
 
 // Whether the local game has something the other would lose: a further stage reached, a higher
-// level, or a later stage now. Gold alone never counts: it is spent and won back all the time.
+// level, a later stage now, or clearly more game played. Gold alone never counts: it is spent and
+// won back all the time.
 bool IsAhead(const SaveSummary& local, const SaveSummary& other);
+
+// "YYYY-MM-DD HH:MM" in local time of a TimeUtil stamp (milliseconds); empty for 0.
+std::string SavedAtText(double savedAtMs);
 
 } // namespace edgefall

@@ -6,6 +6,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
@@ -53,6 +54,18 @@ std::string WebDavCloudService::NormalizeETag(std::string_view etag) {
 std::string WebDavCloudService::StatusName(const http::Response& response) {
     if (response.status > 0) return std::to_string(response.status);
     return "no answer (" + (response.error.empty() ? std::string("unknown") : response.error) + ")";
+}
+
+std::string WebDavCloudService::LocalTimeOfHttpDate(std::string_view date) {
+    std::tm tm{};
+    const std::string text(date);
+    const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    if (!end || *end != '\0') return {};
+    const std::time_t t = timegm(&tm);
+    std::tm local{};
+    if (t == std::time_t(-1) || !localtime_r(&t, &local)) return {};
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour, local.tm_min);
 }
 
 std::string WebDavCloudService::FolderUrl() const {
@@ -307,6 +320,7 @@ void WebDavCloudService::LoadFromCloud(LoadedCallback loadSuccessCallback, Callb
                          }
                          Log::Info("클라우드에서 게임 불러오기 성공!");
                          if (!r.Header("etag").empty()) Remember(r.Header("etag"));
+                         m_LoadedCopyTime = LocalTimeOfHttpDate(r.Header("last-modified"));
                          if (r.body.empty()) return failed();
                          std::vector<uint8_t> bytes(r.body.begin(), r.body.end());
                          if (m_LoadCompleteCallback) m_LoadCompleteCallback(bytes);

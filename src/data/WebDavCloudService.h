@@ -51,6 +51,9 @@ class WebDavCloudService final : public ICloudService {
     const Counters& counters() const { return m_Counters; }
     const std::string& lastETag() const { return m_LastETag; }
     bool saveInFlight() const { return m_SaveInFlight; }
+    // When the server last wrote the cloud copy read by the latest load ("YYYY-MM-DD HH:MM" local;
+    // empty when it did not say): dates a copy saved before saves kept their own time.
+    const std::string& loadedCopyTime() const { return m_LoadedCopyTime; }
 
     // The analytics crash lines live above this folder: the app hands in how to write one.
     // Without it the line goes to the error log only.
@@ -79,6 +82,9 @@ class WebDavCloudService final : public ICloudService {
     // Weak and strong forms name the same version for our compare: "W/\"x\"" -> "\"x\"".
     static std::string NormalizeETag(std::string_view etag);
     static std::string StatusName(const http::Response& response);
+    // An HTTP date ("Thu, 24 Dec 2026 16:52:15 GMT") as "YYYY-MM-DD HH:MM" local time; empty when
+    // it does not parse.
+    static std::string LocalTimeOfHttpDate(std::string_view date);
     static bool ParseLeaderboard(std::string_view body, std::vector<LeaderboardEntry>& out);
     static std::string LeaderboardJson(const std::vector<LeaderboardEntry>& entries);
 
@@ -114,6 +120,8 @@ class WebDavCloudService final : public ICloudService {
     bool m_SaveInFlight = false;
     bool m_Overwrite = false; // the next save writes over the copy found, chosen by the player
     std::string m_LastETag;   // normalized; empty when this computer has seen no cloud copy
+
+    std::string m_LoadedCopyTime;
 
     LoadedCallback m_LoadCompleteCallback;
     Callback m_LoadFailedCallback;

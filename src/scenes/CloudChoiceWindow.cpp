@@ -1,6 +1,7 @@
 #include "scenes/CloudChoiceWindow.h"
 
 #include "app/LoginController.h"
+#include "core/IntegerUtil.h"
 #include "data/CloudServiceManager.h"
 #include "data/DatabaseManager.h"
 #include "data/WebDavCloudService.h"
@@ -12,6 +13,9 @@
 #include "scenes/KeyboardShortcuts.h"
 #include "ui/Localize.h"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace edgefall {
@@ -27,14 +31,55 @@ std::string Line(std::string_view key, std::string_view value) {
     return s;
 }
 
+// The file's time, for a game whose save does not say when it was made.
+std::string FileTimeText(const std::string& path) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return {};
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                       tm.tm_hour, tm.tm_min);
+}
+
+// A second "{1}" of a localized format, by hand as FillFormat does the first.
+void FillSecond(std::string& format, std::string_view arg) {
+    if (const size_t at = format.find("{1}"); at != std::string::npos) format.replace(at, 3, arg);
+}
+
 } // namespace
+
+std::string CloudChoiceWindowController::PlayTimeText(double seconds) {
+    const int64_t minutes = seconds > 0 ? int64_t(seconds / 60.0) : 0;
+    std::string out = Localize(minutes >= 60 ? "CLOUD_CHOICE_HOURS" : "CLOUD_CHOICE_MINUTES");
+    if (minutes >= 60) {
+        FillFormat(out, std::to_string(minutes / 60));
+        FillSecond(out, std::to_string(minutes % 60));
+    } else {
+        FillFormat(out, std::to_string(minutes));
+    }
+    return out;
+}
 
 std::string CloudChoiceWindowController::Describe(const SaveSummary& s) {
     std::string out = Line("CLOUD_CHOICE_LEVEL", std::to_string(s.level));
     out += "\n" + Line("CLOUD_CHOICE_STAGE", fmt::format("{}-{}", s.majorStageIdx + 1, s.minorStageIdx + 1));
-    out += "\n" + Line("CLOUD_CHOICE_GOLD", s.gold);
-    if (!s.savedAt.empty()) out += "\n" + Line("CLOUD_CHOICE_SAVED", s.savedAt);
+    out += "\n" + Line("CLOUD_CHOICE_GOLD", IntegerUtil::ConvertToAbbreviation(IntegerUtil::Parse(s.gold)));
+    out += "\n" + Line("CLOUD_CHOICE_PLAYED", PlayTimeText(s.playTime));
+    // A save from before it kept its time: the file's or the server's, else a dash.
+    const std::string when = s.savedAtMs > 0 ? SavedAtText(s.savedAtMs) : s.savedAt;
+    out += "\n" + Line("CLOUD_CHOICE_SAVED", when.empty() ? std::string("-") : when);
     return out;
+}
+
+void CloudChoiceWindowController::Ask(SaveSummary local, SaveSummary cloud,
+                                      std::function<void(bool)> answer) {
+    if (local.savedAtMs <= 0 && local.savedAt.empty())
+        local.savedAt = FileTimeText(DatabaseManager::Instance().SaveFilePath());
+    if (WebDavCloudService* server = ServerService(); server && cloud.savedAtMs <= 0 && cloud.savedAt.empty())
+        cloud.savedAt = server->loadedCopyTime();
+    Show(local, cloud, std::move(answer));
 }
 
 void CloudChoiceWindowController::Show(const SaveSummary& local, const SaveSummary& cloud,
@@ -77,7 +122,7 @@ void CloudChoiceWindowController::Start() {
     } else {
         DatabaseManager::Instance().SetCloudChooser(
             [weak](const SaveSummary& local, const SaveSummary& cloud, std::function<void(bool)> answer) {
-                if (weak) return weak->Show(local, cloud, std::move(answer));
+                if (weak) return weak->Ask(local, cloud, std::move(answer));
                 Log::Warning("[CloudChoiceWindow] no window to ask through: this computer's game stays");
                 answer(false);
             });

@@ -1,7 +1,7 @@
 #pragma once
 // The window that asks which game to keep when this computer's game is ahead of the cloud copy
 // about to replace it, or when a save met a cloud copy changed elsewhere: both games side by side
-// (level, stage, gold, saved time), "keep the cloud copy" and "keep this computer's".
+// (level, stage, gold, play time, saved time), "keep the cloud copy" and "keep this computer's".
 #include "data/SaveSummary.h"
 #include "engine/Component.h"
 
@@ -26,9 +26,13 @@ class CloudChoiceWindowController final : public Component {
 
     // Shows both games; the player's answer goes to `answer` once (true: keep the cloud copy).
     void Show(const SaveSummary& local, const SaveSummary& cloud, std::function<void(bool)> answer);
+    // Show, with a save that does not say when it was made dated by its file or the server.
+    void Ask(SaveSummary local, SaveSummary cloud, std::function<void(bool)> answer);
     void Choose(bool keepCloud);
     bool isOpen() const;
     static std::string Describe(const SaveSummary& s);
+    // "3 h 12 min", "45 min" (localized); whole minutes, rounded down.
+    static std::string PlayTimeText(double seconds);
 
     void Start() override;
     void Update() override;

@@ -17,7 +17,7 @@ constexpr Color CARD{28, 26, 42, 255};
 constexpr Color CLOUD_BUTTON{88, 84, 112, 255};
 constexpr Vec2 PANEL_SIZE{660.f, 720.f};
 constexpr float PANEL_Y = 820.f;
-constexpr Vec2 CARD_SIZE{290.f, 300.f};
+constexpr Vec2 CARD_SIZE{304.f, 300.f};
 
 Text* MakeCard(Transform* panel, std::string name, float x, float y, std::string_view titleKey) {
     GameObject* card = MakeRect(name, panel, {x, y}, CARD_SIZE);
@@ -28,7 +28,7 @@ Text* MakeCard(Transform* panel, std::string name, float x, float y, std::string
                            {CARD_SIZE.x - 24.f, 44.f}, "", 28.f, TEXT_COLOR);
     title->bold = true;
     Localize(title, titleKey);
-    Text* body = MakeText("Summary", &card->transform(), {0.f, 30.f}, {CARD_SIZE.x - 36.f, 200.f}, "", 24.f,
+    Text* body = MakeText("Summary", &card->transform(), {0.f, 30.f}, {CARD_SIZE.x - 32.f, 200.f}, "", 23.f,
                           TEXT_COLOR, gfx::HAlign::Left);
     body->wrap = true;
     return body;
@@ -57,8 +57,8 @@ void BuildCloudChoiceWindow(MainSceneRefs& refs) {
     c->m_Window = window;
     c->m_View = view;
     const float cardsY = top + 214.f + CARD_SIZE.y * 0.5f;
-    c->m_Local = MakeCard(panel, "Local", -160.f, cardsY, "CLOUD_CHOICE_LOCAL");
-    c->m_Cloud = MakeCard(panel, "Cloud", 160.f, cardsY, "CLOUD_CHOICE_CLOUD");
+    c->m_Local = MakeCard(panel, "Local", -159.f, cardsY, "CLOUD_CHOICE_LOCAL");
+    c->m_Cloud = MakeCard(panel, "Cloud", 159.f, cardsY, "CLOUD_CHOICE_CLOUD");
     const float buttonsY = PANEL_SIZE.y * 0.5f - 80.f;
     c->m_KeepLocal = MakeLabelButton("KeepLocal", panel, {-160.f, buttonsY}, {290.f, 96.f}, BUTTON_COLOR,
                                      "CLOUD_CHOICE_KEEP_LOCAL", 26.f, 18.f);

@@ -30,6 +30,7 @@ class FixedCloud final : public ICloudService {
 struct Player {
     int level = 1, major = 0, minor = 0, maxMajor = 0;
     const char* gold = "100";
+    double playTime = 600;
     void Apply() const {
         E_User u = E_User::GetEntity(0);
         u.f_level(level);
@@ -37,6 +38,7 @@ struct Player {
         u.f_minorStageIdx(minor);
         u.f_maxMajorStageIdx(maxMajor);
         u.f_gold(gold);
+        u.f_playTime(playTime);
     }
 };
 
@@ -88,9 +90,15 @@ TEST_F(CloudChoice, AskedOnlyWhenThisComputerIsAhead) {
         {"higher level", {.level = 3}, {}, true},
         {"later wave of the same stage", {.minor = 1}, {}, true},
         {"level up, stage behind", {.level = 3}, {.major = 1, .maxMajor = 1}, true},
+        // Played on here well past the cloud copy, with nothing else to show for it yet.
+        {"more game time", {.playTime = 700}, {.playTime = 600}, true},
+        {"more game time, stage behind", {.playTime = 2000}, {.major = 1, .maxMajor = 1}, true},
+        // The same game a few saves apart is not two games.
+        {"a few seconds more game time", {.playTime = 650}, {.playTime = 600}, false},
         {"equal", {}, {}, false},
         {"only more gold", {.gold = "999999"}, {}, false},
         {"behind", {}, {.level = 3, .major = 1, .maxMajor = 1}, false},
+        {"behind in game time", {.playTime = 600}, {.playTime = 5000}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +153,28 @@ TEST_F(CloudChoice, WithNobodyToAskTheGameThatIsAheadStays) {
     EXPECT_EQ(Gold(), "777");
     EXPECT_FALSE(KeptAside());
     EXPECT_TRUE(cap.Contains(Log::Level::Warning, "nobody is there to choose"));
+}
+
+TEST_F(CloudChoice, TheSummaryCarriesTheGameTimeAndWhenItWasSaved) {
+    Player{.level = 4, .playTime = 11520.5}.Apply();
+    E_User::GetEntity(0).f_savedAt(86400000.0 + 13 * 3600000.0 + 5 * 60000.0);
+    const auto s = SummarizeSave(store(), store().SaveState());
+    ASSERT_TRUE(s.has_value());
+    EXPECT_DOUBLE_EQ(s->playTime, 11520.5);
+    EXPECT_DOUBLE_EQ(s->savedAtMs, 86400000.0 + 13 * 3600000.0 + 5 * 60000.0);
+    // A stamp reads as the local clock it was taken from, whatever the zone.
+    EXPECT_EQ(SavedAtText(s->savedAtMs), "2015-01-02 13:05");
+    EXPECT_EQ(SavedAtText(0), "");
+
+    // A save made before either was kept reads them as 0, never as junk.
+    const auto old = FileSystem::ReadFile(std::string(EDGEFALL_SOURCE_DIR) +
+                                          "/tests/cli/fixtures/save-from-before-statistics.bin");
+    ASSERT_TRUE(old.ok());
+    const auto before = SummarizeSave(store(), old.bytes);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->level, 3);
+    EXPECT_EQ(before->playTime, 0);
+    EXPECT_EQ(before->savedAtMs, 0);
 }
 
 TEST(SaveSummaryRead, ABlockThatIsNotASaveHasNoSummary) {

@@ -322,7 +322,21 @@ TEST_F(WebDavTest, LoadsHandTheBlockOnAndEveryOtherAnswerIsAFailedLoad) {
     EXPECT_TRUE(log.Contains(Log::Level::Info, "WebDavCloudService::LoadFromCloud"));
     EXPECT_EQ(net.next().method, "GET");
     EXPECT_EQ(net.next().url, "http://dav.test/u/edgefall/sdc.bin");
-    net.Answer(200, {{"etag", "\"s\""}}, "saved");
+    {
+        // The server's time of the copy, read in the player's zone (here pinned to UTC).
+        const char* zone = std::getenv("TZ");
+        const std::string before = zone ? zone : "";
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+        net.Answer(200, {{"etag", "\"s\""}, {"last-modified", "Thu, 24 Dec 2026 16:52:15 GMT"}}, "saved");
+        EXPECT_EQ(cloud.loadedCopyTime(), "2026-12-24 16:52");
+        EXPECT_EQ(WebDavCloudService::LocalTimeOfHttpDate("yesterday"), "");
+        if (zone)
+            ::setenv("TZ", before.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
     EXPECT_EQ(got, Bytes("saved"));
     EXPECT_EQ(cloud.lastETag(), "\"s\"");
     EXPECT_TRUE(log.Contains(Log::Level::Info, "클라우드에서 게임 불러오기 성공!"));

@@ -106,6 +106,26 @@ TEST_F(CloudChoiceWindowTest, KeepingThisComputersGameLeavesItAndSavesItToTheClo
     EXPECT_EQ(m_Cloud->saves, 1);
 }
 
+TEST_F(CloudChoiceWindowTest, EachGameShowsItsGameTimeAndWhenItWasSaved) {
+    DatabaseManager& db = DatabaseManager::Instance();
+    auto summary = [&] {
+        return *SummarizeSave(GameDatabase::Instance(), GameDatabase::Instance().SaveState());
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    db.userData().playTime(3 * 3600 + 12 * 60 + 59);
+    db.userData().savedAt(86400000.0 + 13 * 3600000.0 + 5 * 60000.0);
+    const SaveSummary local = summary();
+    db.userData().playTime(45 * 60);
+    db.userData().savedAt(0); // from before saves kept their time, and no server to date it
+    const SaveSummary cloud = summary();
+    window->Ask(local, cloud, [](bool) {});
+    EXPECT_NE(window->m_Local->text.find("Played 3 h 12 min"), std::string::npos) << window->m_Local->text;
+    EXPECT_NE(window->m_Local->text.find("Saved 2015-01-02 13:05"), std::string::npos)
+        << window->m_Local->text;
+    EXPECT_NE(window->m_Cloud->text.find("Played 45 min"), std::string::npos) << window->m_Cloud->text;
+    EXPECT_NE(window->m_Cloud->text.find("Saved -"), std::string::npos) << window->m_Cloud->text;
+}
+
 // Nothing drawn, nobody to ask: the game that is ahead stays and nothing waits on an answer.
 TEST_F(CloudChoiceWindowTest, HeadlessTheGameThatIsAheadStays) {
     ASSERT_NO_FATAL_FAILURE(Start(/*drawn=*/false));
