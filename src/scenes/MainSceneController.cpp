@@ -85,17 +85,20 @@ void MainSceneController::OpenScreenAtStart() {
     } else if (name == "cloud-choice") {
         // A look at the window alone: made-up games; either answer only closes it.
         if (auto* choice = FindObjectOfType<CloudChoiceWindowController>(true))
+            // The cloud's is a save from before saves kept their time: only the server dates it.
             choice->Show({.level = 42,
                           .maxMajorStageIdx = 7,
                           .majorStageIdx = 7,
                           .minorStageIdx = 3,
                           .gold = "1234567",
-                          .savedAt = "2026-12-24 15:40"},
+                          .playTime = 3 * 3600 + 12 * 60 + 30,
+                          .savedAtMs = 378056400000.0}, // 2026-12-24 15:40
                          {.level = 37,
                           .maxMajorStageIdx = 6,
                           .majorStageIdx = 6,
                           .minorStageIdx = 0,
                           .gold = "890123",
+                          .playTime = 2 * 3600 + 47 * 60,
                           .savedAt = "2026-12-23 21:05"},
                          [](bool) {});
     } else if (name == "levelup") {
