@@ -26,6 +26,7 @@
 #include "scenes/RunReport.h"
 #include "scenes/Scenes.h"
 #include "scenes/SignInWindow.h"
+#include "scenes/TimeAway.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -55,6 +56,11 @@ namespace fs = std::filesystem;
 
 constexpr float FIXED_STEP = 1.f / 60.f;
 constexpr int SCREENSHOT_DRAWN_FRAMES = 30;
+// Real time a window spends on catch-up frames before it draws the bar and reads its events.
+constexpr double CATCH_UP_BUDGET = 0.012;
+// The splash loads the save within its first frames; a start that never gets there plays on.
+constexpr int START_FRAMES = 10;
+
 
 // Set by SIGINT / SIGTERM / SIGHUP (a closed terminal); the loops read it and leave as a closed
 // window does, so each of them saves.
@@ -87,6 +93,7 @@ struct Options {
     bool listBackups = false;
     std::string cloudUrl, cloudUser;
     bool signIn = false;
+    bool noTimeAway = false;
 };
 
 // CLI11's range check calls a word "not in range"; say first whether it is a number at all.
@@ -290,6 +297,40 @@ void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& aut
     }
 }
 
+// The time the game was closed, played first. The splash's first frame loads the save, which
+// decides; then fixed steps, untouched (no autoplay, the window's taps and keys held back), which
+// a window leaves undrawn but for the bar, drawn once every CATCH_UP_BUDGET of them. A close or a
+// signal stops it where it is: the save on the way out keeps the rest for the next start.
+// Returns the ordinary frames stepped (those up to the load, at most `frames`).
+int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline, bool window,
+                 std::optional<int> frames = std::nullopt) {
+    auto& away = scenes::TimeAway::Instance();
+    int ordinary = 0;
+    for (; !away.decided() && ordinary < START_FRAMES && (!frames || ordinary < *frames) && !StopRequested();
+         ++ordinary) {
+        autoplay.BeforeStep(FIXED_STEP);
+        engine.Step(FIXED_STEP);
+        timeline.Poll();
+    }
+    if (!away.catchingUp()) return ordinary;
+    if (window) {
+        engine.SetInputHeld(true);
+        engine.RunUndrawn(FIXED_STEP, CATCH_UP_BUDGET, [&away, &timeline] {
+            if (StopRequested() || !away.catchingUp()) return false;
+            timeline.Poll();
+            return true;
+        });
+        engine.SetInputHeld(false);
+    } else {
+        while (away.catchingUp() && !StopRequested()) {
+            engine.Step(FIXED_STEP);
+            timeline.Poll();
+        }
+    }
+    if (away.catchingUp()) away.Stop();
+    return ordinary;
+}
+
 // The window: real frame time, frames on the engine's fixed schedule.
 void RunWindow(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline) {
     engine.Run([&autoplay, &timeline](float dt) {
@@ -407,14 +448,20 @@ int Run(const Options& o) {
         Log::Info(fmt::format("Screenshot: playing on a copy of the data folder, {}", scratch.path()));
     }
     Random::Seed(o.seed ? *o.seed : std::random_device{}());
+    // A screenshot shows the moment --at asks for: it never plays the time away first.
+    scenes::TimeAway::Instance().SetAllowed(!o.noTimeAway && o.screenshot.empty());
     // Fixed steps run faster than the clock: the wall clock follows game time there, so the
     // shop's waiting times pass as the game plays (from the moment of launch, as a player's would).
+    // The time away played at start passed before launch, and is left out.
     if (o.headless || !o.screenshot.empty()) {
         const auto launch = std::chrono::system_clock::now();
-        TimeUtil::SetClock([launch] {
+        TimeUtil::Clock clock = [launch] {
+            const double played = Time::timeAsDouble() - scenes::TimeAway::Instance().secondsCaughtUp();
             return launch + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                std::chrono::duration<double>(Time::timeAsDouble()));
-        });
+                                std::chrono::duration<double>(played));
+        };
+        TimeUtil::SetClock(clock);
+        scenes::TimeAway::Instance().SetRealClock(std::move(clock));
     }
     if (o.autoplay > 0.0) Log::Info(fmt::format("Autoplay: {} taps a second on the field", o.autoplay));
     scenes::Autoplayer autoplay(o.autoplay);
@@ -488,9 +535,13 @@ int Run(const Options& o) {
         } else if (o.headless) {
             if (!o.seconds)
                 Log::Info("Headless with no --seconds: running until stopped (Ctrl+C or SIGTERM)");
-            RunFixed(engine, o.seconds ? std::optional<int>(FramesFor(*o.seconds)) : std::nullopt, autoplay,
-                     timeline);
+            std::optional<int> frames;
+            if (o.seconds) frames = FramesFor(*o.seconds);
+            const int first = PlayTimeAway(engine, autoplay, timeline, false, frames);
+            if (frames) *frames -= first;
+            RunFixed(engine, frames, autoplay, timeline);
         } else {
+            PlayTimeAway(engine, autoplay, timeline, true);
             RunWindow(engine, autoplay, timeline);
         }
 
@@ -542,7 +593,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"greedy"}));
     app.add_option("--show", o.show, "Open a screen at start")
         ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "levelup", "unlock",
-                               "tutorial", "debug", "dungeon-result", "leaderboard", "cloud-choice"}));
+                               "tutorial", "debug", "dungeon-result", "leaderboard", "cloud-choice", "away",
+                               "catching-up"}));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console, and the debug panel (F12)");
     auto* restore =
         app.add_option("--restore-backup", o.restoreBackup,
@@ -560,6 +612,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(CheckNotEmpty, "NAME"));
     app.add_flag("--sign-in", o.signIn,
                  "Press Sign In at start with the stored account (password: EDGEFALL_CLOUD_PASSWORD)");
+    app.add_flag("--no-time-away", o.noTimeAway,
+                 "Start plainly, without first playing the time the game was closed");
     auto* list = app.add_flag("--list-backups", o.listBackups, "Show the save and its backups, and exit");
     auto* exportSave = app.add_option("--export-save", o.exportSave,
                                       "Write the save as one line of text to FILE (- for stdout), and exit")

@@ -327,8 +327,56 @@ TIME_AWAY_TEXTS = [
     ("TIME_AWAY_OK", "OK", "확인"),
 ]
 
+# The time the game was closed, played at start: the catching-up screen and the window of gains.
+TIME_AWAY_TEXTS = [
+    ("TIME_AWAY_CATCHING_UP_TITLE", "Welcome Back!", "다시 오신 것을 환영합니다!"),
+    ("TIME_AWAY_CATCHING_UP_NOTE", "Your swords kept fighting while you were away.", "자리를 비운 동안에도 검들은 계속 싸웠습니다."),
+    ("TIME_AWAY_PROGRESS", "Catching up… {0} of {1}", "따라잡는 중… {1} 중 {0}"),
+    ("TIME_AWAY_TITLE", "While You Were Away", "자리를 비운 동안"),
+    ("TIME_AWAY_PLAYED", "Your swords fought on for {0}", "검들이 {0} 동안 싸웠습니다"),
+    ("TIME_AWAY_MOST", "{0} (the most)", "{0} (최대)"),
+    ("TIME_AWAY_HOURS", "{0} h", "{0}시간"),
+    ("TIME_AWAY_MINUTES", "{0} min", "{0}분"),
+    ("TIME_AWAY_SECONDS", "{0} s", "{0}초"),
+    ("TIME_AWAY_GOLD", "Gold  +{0}", "골드  +{0}"),
+    ("TIME_AWAY_EXP", "Experience  +{0}", "경험치  +{0}"),
+    ("TIME_AWAY_LEVELS", "Levels  +{0}", "레벨  +{0}"),
+    ("TIME_AWAY_STAGES", "Stages cleared  {0}", "클리어한 스테이지  {0}"),
+    ("TIME_AWAY_BOSSES_CLEARED", "Bosses defeated  {0}", "처치한 보스  {0}"),
+    ("TIME_AWAY_BOSSES_FAILED", "Bosses failed  {0}", "실패한 보스  {0}"),
+    ("TIME_AWAY_OK", "OK", "확인"),
+]
+
+# The statistics tab: damage and gold by source, last minute and in total, and the player's
+# lifetime counts.
+STATISTICS_TEXTS = [
+    ("UI_TAB_STATISTICS", "Statistics", "통계"),
+    ("STATS_TITLE", "Statistics", "통계"),
+    ("STATS_HEADER_SOURCE", "Source", "출처"),
+    ("STATS_HEADER_DAMAGE", "Damage", "피해"),
+    ("STATS_HEADER_GOLD", "Gold", "골드"),
+    ("STATS_HEADER_MINUTE", "Last min", "최근 1분"),
+    ("STATS_HEADER_TOTAL", "Total", "전체"),
+    ("STATS_SOURCE_SLOT", "Sword {0}", "{0}번 검"),
+    ("STATS_SOURCE_AXES", "Axes", "도끼"),
+    ("STATS_SOURCE_TOUCH", "Touch sword", "터치 검"),
+    ("STATS_SOURCE_BOXES", "Boxes", "상자"),
+    ("STATS_SOURCE_FEVER", "Fever", "피버"),
+    ("STATS_SOURCE_BOOSTS", "Shop boosts", "상점 부스트"),
+    ("STATS_KILLS", "Enemies defeated", "처치한 적"),
+    ("STATS_BOSSES_CLEARED", "Bosses defeated", "처치한 보스"),
+    ("STATS_BOSSES_FAILED", "Bosses failed", "실패한 보스"),
+    ("STATS_BEST_STAGE", "Best stage", "최고 스테이지"),
+    ("STATS_DUNGEON_RUNS", "Dungeon runs", "던전 도전"),
+    ("STATS_TIME_PLAYED", "Time played", "플레이 시간"),
+    ("STATS_HOURS_MINUTES", "{0} h {1} min", "{0}시간 {1}분"),
+    ("STATS_MINUTES", "{0} min", "{0}분"),
+]
+
+
 def all_texts():
     texts = list(TEXTS) + SIGNIN_TEXTS + LEADERBOARD_TEXTS + CLOUD_CHOICE_TEXTS + SAVE_TEXT_TEXTS
+    texts += TIME_AWAY_TEXTS
     texts += TIME_AWAY_TEXTS
     texts += NOTATION_TEXTS
     for g, (en, kr, den, dkr) in enumerate(make_content.SWORD_NAMES):

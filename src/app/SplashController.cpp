@@ -31,6 +31,7 @@ Routine SplashController::LoadSceneAsyncInternal(std::string name,
     // In the same step as the load starts, and before any object of the new scene exists: the
     // main scene's creation steps read the player's state.
     DatabaseManager::Instance().Load();
+    if (m_OnSaveLoaded) m_OnSaveLoaded();
     if (!operation) co_return; // unknown scene: SceneManager has logged it
     if (operation->isDone()) co_return;
     co_await WaitForFrame();

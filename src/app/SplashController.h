@@ -20,6 +20,8 @@ class SplashController final : public Component {
 
     FillBar* m_LoadingProgressBar = nullptr; // 0..100; set in the scene
     LocalizedText* m_LoadingText = nullptr;  // set in the scene
+    // Run in the frame the save is put into the database, before the main scene exists.
+    std::function<void()> m_OnSaveLoaded;
 
     void Start() override; // before its first frame: begins the whole start-up
 

@@ -88,6 +88,17 @@ void Engine::Step(float dt) {
     Scheduler::TickInvokes();
     TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     if (Scene* scene = SceneManager::activeScene()) Lifecycle::RunLateUpdates(*scene);
+    Draw();
+    m_WindowPrefs.Tick(Time::realtimeSinceStartup());
+    Scheduler::TickRoutines(Scheduler::Phase::EndOfFrame);
+    Lifecycle::ProcessDelayedDestroys();
+    Lifecycle::FlushDestroys();
+    SceneManager::ProcessEndOfFrame();
+    SceneManager::SetInFrame(false);
+    GuardExitOnce();
+}
+
+void Engine::Draw() {
     if (m_Renderer) {
         m_Renderer->SetResolution(Screen::width(), Screen::height());
         if (Screen::fullScreen() != m_FullScreen) {
@@ -102,13 +113,12 @@ void Engine::Step(float dt) {
         }
     }
     if (m_SceneRenderer) m_SceneRenderer->Draw(SceneManager::activeScene(), clearColor);
-    m_WindowPrefs.Tick(Time::realtimeSinceStartup());
-    Scheduler::TickRoutines(Scheduler::Phase::EndOfFrame);
-    Lifecycle::ProcessDelayedDestroys();
-    Lifecycle::FlushDestroys();
-    SceneManager::ProcessEndOfFrame();
+}
+
+void Engine::Redraw() {
+    SceneManager::SetInFrame(true);
+    Draw();
     SceneManager::SetInFrame(false);
-    GuardExitOnce();
 }
 
 void Engine::Run(const std::function<bool(float dt)>& beforeStep) {
@@ -129,17 +139,41 @@ void Engine::Run(const std::function<bool(float dt)>& beforeStep) {
     }
 }
 
+void Engine::RunUndrawn(float dt, double budgetSeconds, const std::function<bool()>& beforeStep) {
+    using Clock = gfx::FramePacer::Clock;
+    gfx::FramePacer pacer;
+    const auto budget =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
+    bool more = true;
+    while (more && !Application::quitRequested()) {
+        if (m_Renderer) m_Renderer->PollEvents(*this);
+        if (Application::quitRequested()) break;
+        const auto frameEnd = Clock::now() + budget;
+        const bool wasSuspended = m_Renderer && m_Renderer->suspended();
+        if (m_Renderer) m_Renderer->SetSuspended(true);
+        do {
+            more = beforeStep();
+            if (!more) break;
+            Step(dt);
+        } while (!Application::quitRequested() && Clock::now() < frameEnd);
+        if (m_Renderer) m_Renderer->SetSuspended(wasSuspended);
+        Redraw();
+        const auto next = pacer.Next(Clock::now(), Application::targetFrameRate());
+        if (next > Clock::now()) std::this_thread::sleep_until(next);
+    }
+}
+
 void Engine::OnPointerDown(gfx::Vec2 p, int id) {
-    Input::PointerDown(p, id);
+    if (!m_InputHeld) Input::PointerDown(p, id);
 }
 void Engine::OnPointerMove(gfx::Vec2 p, int id) {
-    Input::PointerDrag(p, id);
+    if (!m_InputHeld) Input::PointerDrag(p, id);
 }
 void Engine::OnPointerUp(gfx::Vec2 p, int id) {
-    Input::PointerUp(p, id);
+    if (!m_InputHeld) Input::PointerUp(p, id);
 }
 void Engine::OnWheel(gfx::Vec2 p, gfx::Vec2 delta) {
-    Input::Wheel(p, delta);
+    if (!m_InputHeld) Input::Wheel(p, delta);
 }
 
 void Engine::OnFocusChanged(bool focused) {
@@ -153,15 +187,19 @@ void Engine::OnMinimizedChanged(bool minimized) {
 }
 
 void Engine::OnKeyDown(gfx::Key key) {
-    Input::KeyDown(key);
+    if (!m_InputHeld) Input::KeyDown(key);
+}
+
+void Engine::OnKeyUp(gfx::Key key) {
+    Input::KeyUp(key);
 }
 
 void Engine::OnTextInput(std::string_view utf8) {
-    Input::TextEntered(utf8);
+    if (!m_InputHeld) Input::TextEntered(utf8);
 }
 
 void Engine::OnTextEditing(std::string_view utf8, int cursor) {
-    Input::TextComposition(utf8, cursor);
+    if (!m_InputHeld) Input::TextComposition(utf8, cursor);
 }
 
 void Engine::OnFullScreenToggled() {

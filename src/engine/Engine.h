@@ -34,6 +34,16 @@ class Engine final : public gfx::EventSink {
     // Steps until Application::quitRequested() or beforeStep (given each frame's time, run just
     // before the frame) returns false, polling the renderer's window events.
     void Run(const std::function<bool(float dt)>& beforeStep = {});
+    // Fixed steps of dt, undrawn, as many as fit in budgetSeconds of real time per displayed
+    // frame, then one frame drawn as the scene stands; window events are polled each displayed
+    // frame. Until beforeStep (run before each step) returns false or the application quits.
+    void RunUndrawn(float dt, double budgetSeconds, const std::function<bool()>& beforeStep);
+    // Draws the scene as it stands, without a step (nothing runs, no time passes).
+    void Redraw();
+    // While held, pointer, key and text events from the window are dropped; focus, minimizing
+    // and the window's close still arrive.
+    void SetInputHeld(bool held) { m_InputHeld = held; }
+    bool inputHeld() const { return m_InputHeld; }
 
     gfx::Renderer* renderer() const { return m_Renderer; }
     Color clearColor{0, 0, 0, 255};
@@ -47,13 +57,16 @@ class Engine final : public gfx::EventSink {
     void OnMinimizedChanged(bool minimized) override;
     void OnCloseRequested() override;
     void OnKeyDown(gfx::Key key) override;
+    void OnKeyUp(gfx::Key key) override;
     void OnTextInput(std::string_view utf8) override;
     void OnTextEditing(std::string_view utf8, int cursor) override;
     void OnFullScreenToggled() override;
     void OnWindowPlaceChanged(const gfx::WindowPlace& place) override;
 
   private:
+    void Draw();
     gfx::Renderer* m_Renderer;
+    bool m_InputHeld = false;
     std::unique_ptr<SceneRenderer> m_SceneRenderer;
     bool m_Focused = true;
     bool m_Minimized = false;

@@ -30,6 +30,7 @@
 #include "scenes/SignInWindow.h"
 #include "scenes/StageSetup.h"
 #include "scenes/SwordSetup.h"
+#include "scenes/TimeAwayWindow.h"
 #include "scenes/TutorialController.h"
 #include "shop/ShopController.h"
 #include "stage/StageController.h"
@@ -313,6 +314,7 @@ void BuildMainScene(Scene&) {
     BuildDebugPanel(refs);
     BuildSceneController(refs);
     BuildKeyboardShortcuts(refs);
+    BuildTimeAwayWindow(refs);
     // The fade darkens everything, the windows and the tutorial included.
     if (refs.fadeImage) {
         refs.fadeImage->transform().SetParent(refs.windowCanvas, false);

@@ -13,6 +13,7 @@
 #include "scenes/LeaderboardWindow.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenSetup.h"
+#include "scenes/TimeAwayWindow.h"
 #include "scenes/TutorialController.h"
 #include "stage/StageController.h"
 #include "ui/Toast.h"
@@ -101,6 +102,14 @@ void MainSceneController::OpenScreenAtStart() {
                           .playTime = 2 * 3600 + 47 * 60,
                           .savedAt = "2026-12-23 21:05"},
                          [](bool) {});
+    } else if (name == "away" || name == "catching-up") {
+        // A look alone: made-up gains, or the bar stopped at made-up progress; nothing is played.
+        if (auto* away = FindObjectOfType<TimeAwayWindowController>(true)) {
+            if (name == "away")
+                away->Show(TimeAwayWindowController::MadeUpGains());
+            else
+                away->ShowProgress(3 * 3600.0 + 12 * 60.0, 8 * 3600.0);
+        }
     } else if (name == "levelup") {
         if (m_LevelUpController) m_LevelUpController->ShowLevelUp(2);
     } else if (name == "debug") {

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "scenes/SettingController.h"
+#include "scenes/TimeAway.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,7 @@ nlohmann::json RunReport(const RunTimeline& timeline) {
     report["signedIn"] = server && server->isSignedIn();
     report["cloudSaves"] = server ? server->counters().saves : 0;
     report["cloudFailures"] = server ? server->counters().failures : 0;
+    report["timeAway"] = TimeAway::Instance().ReportJson();
     report["gameSeconds"] = Time::timeAsDouble();
     report["frames"] = Time::frameCount();
     return report;

@@ -12,6 +12,7 @@
 #include "engine/Text.h"
 #include "scenes/SceneBuild.h"
 #include "scenes/Scenes.h"
+#include "scenes/TimeAway.h"
 
 namespace edgefall::scenes {
 namespace {
@@ -51,6 +52,7 @@ void BuildSplashScene(Scene&) {
     auto* controller = GameObject::Create("SplashController")->AddComponent<SplashController>();
     controller->m_LoadingProgressBar = bar;
     controller->m_LoadingText = localized;
+    controller->m_OnSaveLoaded = [] { TimeAway::Instance().Begin(); };
 }
 
 namespace {
