@@ -42,7 +42,8 @@ struct State {
     std::vector<Canvas*> canvases;
     std::vector<Transform*> pathA, pathB; // reused by the canvas order
     Vec2 lastPosition;
-    std::bitset<size_t(Key::Count)> keysQueued, keysDown;
+    std::bitset<size_t(Key::Count)> keysQueued, keysDown, upsQueued, keysUp, keysHeld, keysToText;
+    unsigned pointerUses = 0;
     std::vector<TextEvent> textQueue, textDispatching;
     ITextInputHandler* textFocus = nullptr;
     gfx::RectF textRect;
@@ -146,6 +147,7 @@ void Deliver(const PointerEvent& in) {
     s.lastPosition = e.position;
     switch (e.phase) {
     case PointerPhase::Down: {
+        if (e.pointerId != Input::KEY_POINTER_ID) ++s.pointerUses;
         // A down while already down means the up was lost: start over.
         std::erase_if(s.presses, [&](const Press& p) { return p.pointerId == e.pointerId; });
         e.pressPosition = e.position;
@@ -212,6 +214,7 @@ void Deliver(const PointerEvent& in) {
         break;
     }
     case PointerPhase::Scroll: {
+        ++s.pointerUses;
         if (auto* h = Bubble<IScrollHandler>(Input::RaycastUI(e.position))) h->OnScroll(e);
         break;
     }
@@ -336,7 +339,17 @@ void Input::KeyDown(Key key) {
     if (key >= Key::Count) return;
     auto& s = state();
     s.keysQueued.set(size_t(key));
-    if (s.textFocus) s.textQueue.push_back({TextKind::Key, {}, 0, key});
+    // The keyboard's editing keys go to the field; a controller's buttons and the function keys
+    // never type.
+    if (s.textFocus && key <= Key::Down) s.textQueue.push_back({TextKind::Key, {}, 0, key});
+}
+
+void Input::KeyUp(Key key) {
+    if (key < Key::Count) state().upsQueued.set(size_t(key));
+}
+
+unsigned Input::pointerUses() {
+    return state().pointerUses;
 }
 
 void Input::TextEntered(std::string_view utf8) {
@@ -369,10 +382,27 @@ bool Input::GetKeyDown(Key key) {
     return key < Key::Count && state().keysDown.test(size_t(key));
 }
 
+bool Input::GetKey(Key key) {
+    return key < Key::Count && state().keysHeld.test(size_t(key));
+}
+
+bool Input::GetKeyUp(Key key) {
+    return key < Key::Count && state().keysUp.test(size_t(key));
+}
+
+bool Input::KeyWentToText(Key key) {
+    return key < Key::Count && state().keysToText.test(size_t(key));
+}
+
 void Input::Dispatch() {
     auto& s = state();
     s.keysDown = s.keysQueued;
     s.keysQueued.reset();
+    s.keysUp = s.upsQueued;
+    s.upsQueued.reset();
+    s.keysHeld |= s.keysDown;
+    s.keysHeld &= ~s.keysUp;
+    s.keysToText.reset();
     // Text goes to whoever has the keyboard now; a field that drops focus mid-way gets no more.
     s.textDispatching.swap(s.textQueue);
     for (const TextEvent& t : s.textDispatching) {
@@ -386,6 +416,7 @@ void Input::Dispatch() {
             h->OnTextComposition(t.text, t.cursor);
             break;
         case TextKind::Key:
+            s.keysToText.set(size_t(t.key));
             h->OnTextKey(t.key);
             break;
         }
@@ -407,6 +438,11 @@ void Input::Reset() {
     s.lastPosition = {};
     s.keysQueued.reset();
     s.keysDown.reset();
+    s.upsQueued.reset();
+    s.keysUp.reset();
+    s.keysHeld.reset();
+    s.keysToText.reset();
+    s.pointerUses = 0;
     s.textQueue.clear();
     s.textDispatching.clear();
     s.textFocus = nullptr;

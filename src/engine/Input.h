@@ -115,10 +115,24 @@ class Input final {
     // The UI element that would take a pointer at this point (null: the world gets it).
     static GameObject* RaycastUI(Vec2 canvasPosition);
 
-    // A key press, seen by GetKeyDown during the next frame's updates.
+    // A press made by a key rather than a pointer (a key tapping the battle field): it reaches the
+    // UI or the world as any press does, but is no pointer use (the focus ring stays).
+    static constexpr int KEY_POINTER_ID = 64;
+
+    // A key press, seen by GetKeyDown during the next frame's updates; the key counts as held
+    // (GetKey) from then until its KeyUp is dispatched.
     static void KeyDown(Key key);
+    static void KeyUp(Key key);
     // The key was pressed since the previous frame.
     static bool GetKeyDown(Key key);
+    static bool GetKey(Key key);
+    // The key was let go since the previous frame (a press and release within one frame is both).
+    static bool GetKeyUp(Key key);
+    // This frame's press of the key went to the text field that had the keyboard: it typed, so it
+    // neither presses nor moves anything else.
+    static bool KeyWentToText(Key key);
+    // Presses and wheel steps of real pointers so far; a key's own presses are not counted.
+    static unsigned pointerUses();
 
     // Text typed (committed UTF-8) and the IME's composition; the platform, or tests, queue them.
     static void TextEntered(std::string_view utf8);

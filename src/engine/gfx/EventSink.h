@@ -22,8 +22,10 @@ class EventSink {
     virtual void OnMinimizedChanged(bool minimized) {}
     // Window close or SDL_QUIT.
     virtual void OnCloseRequested() {}
-    // A key pressed (not its repeats), of the keys the game knows.
+    // A key pressed (not its repeats), of the keys the game knows; a controller's buttons too.
     virtual void OnKeyDown(Key key) {}
+    // The key let go (a controller's button or stick direction as well).
+    virtual void OnKeyUp(Key key) {}
     // Text typed while text input is on: committed UTF-8 (a key, or the IME's finished syllable).
     virtual void OnTextInput(std::string_view utf8) {}
     // The IME's composition in progress, replacing the previous one; empty when it ends.

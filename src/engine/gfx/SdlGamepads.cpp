@@ -7,6 +7,68 @@
 #include <spdlog/fmt/fmt.h>
 
 namespace edgefall::gfx {
+namespace {
+
+std::uint32_t Bit(Key key) {
+    return 1u << (unsigned(key) - unsigned(Key::PadA));
+}
+
+Key KeyOfButton(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+        return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return Key::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_START:
+        return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::PadRight;
+    default:
+        return Key::Count;
+    }
+}
+
+// One stick axis: the direction it holds after this value, given the one it held.
+int StickSide(int value, int was) {
+    const int press = SdlGamepads::STICK_PRESS, release = SdlGamepads::STICK_RELEASE;
+    if (value >= press) return 1;
+    if (value <= -press) return -1;
+    if (was > 0 && value > release) return 1;
+    if (was < 0 && value < -release) return -1;
+    return 0;
+}
+
+} // namespace
+
+// The sink hears a Pad key go down when the first of the buttons and the stick holds it, and up
+// when the last lets go.
+void SdlGamepads::Held(Pad& pad, std::uint32_t buttons, std::uint32_t stick, EventSink* sink) {
+    const std::uint32_t before = pad.buttons | pad.stick, after = buttons | stick;
+    pad.buttons = buttons;
+    pad.stick = stick;
+    if (!sink) return;
+    for (unsigned k = unsigned(Key::PadA); k < unsigned(Key::Count); ++k) {
+        const std::uint32_t bit = Bit(Key(k));
+        if ((after & bit) && !(before & bit)) sink->OnKeyDown(Key(k));
+        if (!(after & bit) && (before & bit)) sink->OnKeyUp(Key(k));
+    }
+}
 
 SdlGamepads::SdlGamepads() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -24,7 +86,33 @@ SdlGamepads::~SdlGamepads() {
     if (m_Started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool SdlGamepads::Handle(const SDL_Event& ev) {
+bool SdlGamepads::Handle(const SDL_Event& ev, EventSink* sink) {
+    auto find = [&](int instance) {
+        return std::find_if(m_Open.begin(), m_Open.end(),
+                            [&](const Pad& p) { return p.instance == instance; });
+    };
+    if (ev.type == SDL_CONTROLLERBUTTONDOWN || ev.type == SDL_CONTROLLERBUTTONUP) {
+        const auto it = find(int(ev.cbutton.which));
+        const Key key = KeyOfButton(ev.cbutton.button);
+        if (it == m_Open.end() || key == Key::Count) return true;
+        const std::uint32_t buttons =
+            ev.type == SDL_CONTROLLERBUTTONDOWN ? it->buttons | Bit(key) : it->buttons & ~Bit(key);
+        Held(*it, buttons, it->stick, sink);
+        return true;
+    }
+    if (ev.type == SDL_CONTROLLERAXISMOTION) {
+        const auto it = find(int(ev.caxis.which));
+        const bool x = ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        if (it == m_Open.end() || (!x && ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)) return true;
+        const Key minus = x ? Key::PadLeft : Key::PadUp, plus = x ? Key::PadRight : Key::PadDown;
+        const int was = (it->stick & Bit(plus)) ? 1 : (it->stick & Bit(minus)) ? -1 : 0;
+        const int side = StickSide(ev.caxis.value, was);
+        std::uint32_t stick = it->stick & ~(Bit(minus) | Bit(plus));
+        if (side > 0) stick |= Bit(plus);
+        if (side < 0) stick |= Bit(minus);
+        Held(*it, it->buttons, stick, sink);
+        return true;
+    }
     if (ev.type == SDL_CONTROLLERDEVICEADDED) {
         if (!m_Started) return true;
         // Announced by device index; known afterwards by instance id. A controller announced twice
@@ -48,6 +136,7 @@ bool SdlGamepads::Handle(const SDL_Event& ev) {
         const auto it =
             std::find_if(m_Open.begin(), m_Open.end(), [&](const Pad& p) { return p.instance == instance; });
         if (it != m_Open.end()) {
+            Held(*it, 0, 0, sink); // nothing stays held by a controller that is gone
             SDL_GameControllerClose(it->controller);
             m_Open.erase(it);
             Log::Info("gfx: game controller disconnected");

@@ -60,6 +60,9 @@ std::optional<Key> ToKey(SDL_Keycode code) {
         return Key::F11;
     case SDLK_F12:
         return Key::F12;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return Key::Shift;
     default:
         return std::nullopt;
     }
@@ -1255,7 +1258,10 @@ class SdlRenderer final : public Renderer {
         }
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (m_Gamepads) m_Gamepads->Handle(ev);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            if (m_Gamepads) m_Gamepads->Handle(ev, &sink);
             break;
         case SDL_KEYDOWN: {
             if (ev.key.repeat) break;
@@ -1267,6 +1273,13 @@ class SdlRenderer final : public Renderer {
             }
             if (sym == SDLK_F11) sink.OnFullScreenToggled();
             if (const auto key = ToKey(sym)) sink.OnKeyDown(*key);
+            break;
+        }
+        case SDL_KEYUP: {
+            // Held keys repeat in the game, so each needs its release (SDL sends them for the keys
+            // still down when the window loses the keyboard).
+            const SDL_Keycode sym = ev.key.keysym.sym;
+            if (const auto key = ToKey(sym)) sink.OnKeyUp(*key);
             break;
         }
         case SDL_TEXTINPUT:

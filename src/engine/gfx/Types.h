@@ -65,7 +65,8 @@ inline constexpr Color BLACK{0, 0, 0, 255};
 inline constexpr Color TRANSPARENT{0, 0, 0, 0};
 inline constexpr Color MAGENTA{255, 0, 255, 255};
 
-// The keys the game reacts to; the platform maps its own codes to these.
+// The keys the game reacts to; the platform maps its own codes to these. A game controller's
+// buttons come as keys of their own (Pad...), its left stick as the d-pad's four.
 enum class Key : unsigned char {
     Escape,
     Enter,
@@ -78,6 +79,19 @@ enum class Key : unsigned char {
     Down,
     F11,
     F12,
+    Shift, // either shift key, held for Shift+Tab
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadStart,
+    PadBack,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 
