@@ -523,6 +523,9 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
                 }
                 DropRecords();
                 m_IsAlreadyLoaded = true;
+                // Later saves build on the copy taken, and may go over it.
+                auto& cloudService = CloudServiceManager::Instance().service();
+                if (auto* webDav = dynamic_cast<WebDavCloudService*>(&cloudService)) webDav->TakeLoadedCopy();
                 if (successCallback) successCallback();
             };
             const std::optional<SaveSummary> local = SummarizeSave(Db(), Db().SaveState());

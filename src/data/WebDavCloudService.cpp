@@ -36,6 +36,8 @@ void WebDavCloudService::Configure(std::string address, std::string user, std::s
         m_SaveInFlight = false;
         m_SavePending = false;
         m_LastETag.clear();
+        m_LoadedETag.clear();
+        ForgetOffer();
         // The ETag kept from an earlier run counts only for the same server.
         const std::string kept = PlayerPrefs::GetString(ETAG_PREF);
         const std::string prefix = address + "\n";
@@ -150,6 +152,7 @@ void WebDavCloudService::SignOut() {
     ++m_Session;
     m_SaveInFlight = false;
     m_SavePending = false;
+    ForgetOffer();
 }
 
 // --- saves ---------------------------------------------------------------------------------------
@@ -190,9 +193,12 @@ void WebDavCloudService::OnSaveHead(const http::Response& head) {
         if (head.ok()) m_LastETag = NormalizeETag(current);
     }
     if (head.ok() && NormalizeETag(current) != m_LastETag) {
-        Conflict(m_LastETag.empty() ? "a cloud copy this computer has never seen"
-                                    : "the cloud copy changed since this computer saw it");
-        return FinishSave();
+        // The copy the player is being asked about (or nobody could answer for): nothing goes over
+        // it, and this computer's newest game waits beside it.
+        if (!m_OfferedETag.empty() && NormalizeETag(current) == m_OfferedETag) return KeepBeside(false);
+        return Conflict(m_LastETag.empty() ? "a cloud copy this computer has never seen"
+                                           : "the cloud copy changed since this computer saw it",
+                        NormalizeETag(current));
     }
     if (head.status == 404 && !m_LastETag.empty()) {
         // Deleted elsewhere since we saw it: writing a new copy loses nothing of anyone's.
@@ -216,10 +222,8 @@ void WebDavCloudService::OnSaveHead(const http::Response& head) {
 }
 
 void WebDavCloudService::OnSavePut(const http::Response& put) {
-    if (put.status == 412) {
-        Conflict("the server refused to write over a copy changed elsewhere (412)");
-        return FinishSave();
-    }
+    if (put.status == 412)
+        return Conflict("the server refused to write over a copy changed elsewhere (412)", {});
     if (!put.ok()) {
         ++m_Counters.failures;
         Log::Error("게임 저장 실패. : " + StatusName(put));
@@ -227,6 +231,7 @@ void WebDavCloudService::OnSavePut(const http::Response& put) {
     }
     ++m_Counters.saves;
     Log::Info("게임 저장 성공!");
+    ForgetOffer(); // this computer's game is the cloud copy now
     const std::string etag = put.Header("etag");
     if (!etag.empty()) {
         Remember(etag);
@@ -264,19 +269,44 @@ void WebDavCloudService::FinishSave() {
     if (m_SavePending && m_SignedIn) StartSave();
 }
 
-void WebDavCloudService::Conflict(std::string_view why) {
+void WebDavCloudService::TakeLoadedCopy() {
+    if (m_LoadedETag.empty()) return;
+    Remember(m_LoadedETag);
+    m_LoadedETag.clear();
+    ForgetOffer();
+}
+
+void WebDavCloudService::ForgetOffer() {
+    m_OfferedETag.clear();
+    m_KeptBeside.clear();
+}
+
+void WebDavCloudService::Conflict(std::string_view why, std::string cloudETag) {
     ++m_Counters.conflicts;
     Log::Warning(fmt::format("{}::SaveToCloud - not saved: {}; nothing was overwritten", NAME, why));
     m_SavePending = false; // the newer blocks would meet the same copy
-    // Both copies stay on the server until the player chooses: ours goes beside the other first.
-    const std::string name =
-        fmt::format("{}.conflict-{}", SAVE_FILE, int64_t(TimeUtil::CurrentMilliseconds()));
+    // Saves until the player answers meet the same copy: they wait beside it, unasked again.
+    m_OfferedETag = std::move(cloudETag);
+    m_KeptBeside.clear();
+    KeepBeside(true);
+}
+
+void WebDavCloudService::KeepBeside(bool ask) {
+    // Both copies stay on the server until the player chooses: ours goes beside the other first,
+    // under one name for the whole question, so the newest block there is the furthest game.
+    const bool fresh = m_KeptBeside.empty();
+    if (fresh) {
+        // One name per question, never one an earlier question of this run used.
+        m_LastKeptMs = std::max(m_LastKeptMs + 1, int64_t(TimeUtil::CurrentMilliseconds()));
+        m_KeptBeside = fmt::format("{}.conflict-{}", SAVE_FILE, m_LastKeptMs);
+    }
+    const std::string name = m_KeptBeside;
     http::Request put = MakeRequest("PUT", FileUrl(name));
     put.headers.emplace_back("Content-Type", "application/octet-stream");
-    put.headers.emplace_back("If-None-Match", "*");
+    if (fresh) put.headers.emplace_back("If-None-Match", "*");
     put.body.assign(m_Sending.begin(), m_Sending.end());
     const uint64_t session = m_Session;
-    m_Transport.Send(std::move(put), [this, session, name](const http::Response& r) {
+    m_Transport.Send(std::move(put), [this, session, name, ask](const http::Response& r) {
         if (session != m_Session) return;
         if (r.ok()) {
             Log::Info(fmt::format("{}::SaveToCloud - this computer's copy is kept as {}", NAME, name));
@@ -285,7 +315,8 @@ void WebDavCloudService::Conflict(std::string_view why) {
             Log::Error(fmt::format("{}::SaveToCloud - this computer's copy could not be kept as {}: {}", NAME,
                                    name, StatusName(r)));
         }
-        if (m_OnConflict) m_OnConflict();
+        if (ask && m_OnConflict) m_OnConflict();
+        FinishSave();
     });
 }
 
@@ -319,7 +350,12 @@ void WebDavCloudService::LoadFromCloud(LoadedCallback loadSuccessCallback, Callb
                              return failed();
                          }
                          Log::Info("클라우드에서 게임 불러오기 성공!");
-                         if (!r.Header("etag").empty()) Remember(r.Header("etag"));
+                         // Offered, not taken: the game here may stay as it is (TakeLoadedCopy).
+                         m_LoadedETag = NormalizeETag(r.Header("etag"));
+                         if (!m_LoadedETag.empty() && m_LoadedETag != m_LastETag) {
+                             if (m_LoadedETag != m_OfferedETag) m_KeptBeside.clear();
+                             m_OfferedETag = m_LoadedETag;
+                         }
                          m_LoadedCopyTime = LocalTimeOfHttpDate(r.Header("last-modified"));
                          if (r.body.empty()) return failed();
                          std::vector<uint8_t> bytes(r.body.begin(), r.body.end());

@@ -66,6 +66,13 @@ class WebDavCloudService final : public ICloudService {
     // version it is now, with the newest block (or at the next save). Keeping the cloud's game
     // instead is a LoadFromCloud.
     void KeepThisComputersCopy();
+    // The copy the latest load handed over replaced the game here: later saves build on it and may
+    // go over it. Until then a load only offers it, and saves meeting it write nothing over it.
+    void TakeLoadedCopy();
+    // The cloud version put before the player (by a load or a conflict) and neither taken nor
+    // turned down yet; saves meeting it keep this computer's newest block beside it instead.
+    const std::string& offeredETag() const { return m_OfferedETag; }
+    const std::string& keptBesideName() const { return m_KeptBeside; }
     // The leaderboard screen: the best entries, highest record first.
     void SetOnLeaderboard(LeaderboardShown shown) { m_OnLeaderboard = std::move(shown); }
     // The name posted beside the record; the user name when empty.
@@ -101,7 +108,9 @@ class WebDavCloudService final : public ICloudService {
     void OnSavePut(const http::Response& put);
     void OnSaveReadBack(const http::Response& head);
     void FinishSave();
-    void Conflict(std::string_view why);
+    void Conflict(std::string_view why, std::string cloudETag);
+    void KeepBeside(bool ask);
+    void ForgetOffer();
 
     void PostMaxDamage(int32_t value, int triesLeft);
 
@@ -120,6 +129,10 @@ class WebDavCloudService final : public ICloudService {
     bool m_SaveInFlight = false;
     bool m_Overwrite = false; // the next save writes over the copy found, chosen by the player
     std::string m_LastETag;   // normalized; empty when this computer has seen no cloud copy
+    std::string m_LoadedETag; // normalized; the copy the latest load handed over
+    std::string m_OfferedETag;
+    std::string m_KeptBeside; // "sdc.bin.conflict-<ms>" holding this computer's game while offered
+    int64_t m_LastKeptMs = 0;
 
     std::string m_LoadedCopyTime;
 

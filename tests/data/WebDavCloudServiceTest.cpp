@@ -237,6 +237,7 @@ TEST_F(WebDavTest, ACopyChangedElsewhereIsNeverWrittenOver) {
     // Seen, then changed behind our back (a server that ignores If-Match).
     cloud.LoadFromCloud(nullptr, nullptr);
     net.Answer(200, {{"etag", "\"theirs\""}}, "block");
+    cloud.TakeLoadedCopy();
     SaveOnto("mine", "\"changed\"");
     keptBeside("mine");
     EXPECT_TRUE(net.pending.empty());
@@ -265,6 +266,91 @@ TEST_F(WebDavTest, ACopyChangedElsewhereIsNeverWrittenOver) {
     keptBeside("later");
     EXPECT_TRUE(net.pending.empty()) << "chosen once, not for good";
     EXPECT_EQ(conflicts, 4);
+}
+
+// A load only hands the copy over: until the game takes it, saves write nothing over it and keep
+// this computer's newest game beside it, under one name per question.
+TEST_F(WebDavTest, ACopyHandedOverButNotTakenIsNeverWrittenOver) {
+    SignIn();
+    int conflicts = 0;
+    cloud.SetOnConflict([&] { ++conflicts; });
+    auto besideAs = [&](std::string_view block, bool first) {
+        EXPECT_EQ(net.next().method, "PUT");
+        EXPECT_TRUE(net.next().url.starts_with("http://dav.test/u/edgefall/sdc.bin.conflict-"))
+            << net.next().url;
+        EXPECT_EQ(HeaderOf(net.next(), "If-None-Match"), first ? "*" : "");
+        EXPECT_EQ(net.next().body, block);
+        const std::string url = net.next().url;
+        net.Answer(201);
+        return url;
+    };
+    cloud.LoadFromCloud(nullptr, nullptr);
+    net.Answer(200, {{"etag", "\"theirs\""}}, "their game"); // the game here stays: nobody took it
+    SaveOnto("mine-1", "\"theirs\"");
+    const std::string first = besideAs("mine-1", true);
+    SaveOnto("mine-2", "\"theirs\"");
+    EXPECT_EQ(besideAs("mine-2", false), first) << "the newest game replaces the older one beside it";
+    EXPECT_EQ(conflicts, 0) << "the copy is before the player already";
+    EXPECT_EQ(cloud.counters().saves, 0);
+
+    // The other computer saves again: a new question, and a new copy beside the new one.
+    SaveOnto("mine-3", "\"newer\"");
+    const std::string second = besideAs("mine-3", true);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(conflicts, 1);
+    SaveOnto("mine-4", "\"newer\"");
+    EXPECT_EQ(besideAs("mine-4", false), second);
+    EXPECT_EQ(conflicts, 1) << "asked once per copy";
+
+    // Taken at last: the next save goes over the copy taken, and nothing more is kept beside it.
+    cloud.LoadFromCloud(nullptr, nullptr);
+    net.Answer(200, {{"etag", "\"newer\""}}, "newer game");
+    cloud.TakeLoadedCopy();
+    SaveOnto("taken", "\"newer\"");
+    ASSERT_EQ(net.next().method, "PUT");
+    EXPECT_EQ(net.next().url, "http://dav.test/u/edgefall/sdc.bin");
+    EXPECT_EQ(HeaderOf(net.next(), "If-Match"), "\"newer\"");
+    net.Answer(204, {{"etag", "\"t\""}});
+    EXPECT_EQ(cloud.counters().saves, 1);
+    EXPECT_TRUE(net.pending.empty());
+}
+
+// Through the game's own load: a game ahead of the cloud copy, with nobody to choose, stays, and
+// its saves never go over the copy it turned down; a game behind takes the copy and saves over it.
+TEST_F(WebDavTest, TheGameDecidesWhetherALoadedCopyIsTaken) {
+    auto owned = std::make_unique<WebDavCloudService>(net);
+    WebDavCloudService& service = *owned;
+    service.Configure("http://dav.test", "player", "pw");
+    CloudServiceManager::Instance().SetService(std::move(owned));
+    service.SignIn(nullptr, nullptr);
+    net.Answer(207);
+    db().SetCloudChooser(nullptr);
+    E_User::GetEntity(0).f_level(2);
+    const std::vector<uint8_t> behind = store().SaveState();
+    E_User::GetEntity(0).f_level(9);
+    const std::vector<uint8_t> ahead = store().SaveState();
+
+    E_User::GetEntity(0).f_level(5);
+    db().LoadFromCloud(nullptr, nullptr);
+    net.Answer(200, {{"etag", "\"two\""}}, std::string(behind.begin(), behind.end()));
+    EXPECT_EQ(E_User::GetEntity(0).f_level(), 5);
+    db().Save();
+    ASSERT_EQ(net.next().method, "HEAD");
+    net.Answer(200, {{"etag", "\"two\""}});
+    ASSERT_EQ(net.next().method, "PUT");
+    EXPECT_NE(net.next().url, "http://dav.test/edgefall/sdc.bin") << "the level 2 copy turned down stays";
+    net.Answer(201);
+
+    db().LoadFromCloud(nullptr, nullptr);
+    net.Answer(200, {{"etag", "\"nine\""}}, std::string(ahead.begin(), ahead.end()));
+    EXPECT_EQ(E_User::GetEntity(0).f_level(), 9);
+    db().Save();
+    net.Answer(200, {{"etag", "\"nine\""}});
+    ASSERT_EQ(net.next().method, "PUT");
+    EXPECT_EQ(net.next().url, "http://dav.test/edgefall/sdc.bin");
+    EXPECT_EQ(HeaderOf(net.next(), "If-Match"), "\"nine\"");
+    net.Answer(204, {{"etag", "\"ten\""}});
+    EXPECT_TRUE(net.pending.empty());
 }
 
 TEST_F(WebDavTest, AFailedSaveIsLoggedWithItsStatusAndTheNextSaveStillGoes) {
@@ -338,7 +424,11 @@ TEST_F(WebDavTest, LoadsHandTheBlockOnAndEveryOtherAnswerIsAFailedLoad) {
         ::tzset();
     }
     EXPECT_EQ(got, Bytes("saved"));
+    EXPECT_EQ(cloud.offeredETag(), "\"s\"");
+    EXPECT_EQ(cloud.lastETag(), "") << "handed over, not yet taken";
+    cloud.TakeLoadedCopy();
     EXPECT_EQ(cloud.lastETag(), "\"s\"");
+    EXPECT_EQ(cloud.offeredETag(), "");
     EXPECT_TRUE(log.Contains(Log::Level::Info, "클라우드에서 게임 불러오기 성공!"));
 
     // Nothing saved yet (first sign-in): a failed load, not a crash.
@@ -665,6 +755,7 @@ TEST_P(WebDavServerTest, TwoComputersNeverOverwriteEachOtherBlindly) {
     bool loaded = false;
     b.LoadFromCloud([&](std::span<const uint8_t>) { loaded = true; }, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return loaded; }));
+    b.TakeLoadedCopy();
     b.SaveToCloud(Bytes("b1"));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(b.counters().saves, 1);
@@ -699,6 +790,7 @@ TEST_P(WebDavServerTest, AWriteBetweenOurLookAndOurPutIsRefusedWhereTheServerHon
         bool loaded = false;
         c->LoadFromCloud([&](std::span<const uint8_t>) { loaded = true; }, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return loaded; }));
+        c->TakeLoadedCopy();
     }
     aNet.holdPuts = true;
     a.SaveToCloud(Bytes("a"));
