@@ -190,6 +190,10 @@ void Engine::OnKeyDown(gfx::Key key) {
     if (!m_InputHeld) Input::KeyDown(key);
 }
 
+void Engine::OnKeyUp(gfx::Key key) {
+    Input::KeyUp(key);
+}
+
 void Engine::OnTextInput(std::string_view utf8) {
     if (!m_InputHeld) Input::TextEntered(utf8);
 }

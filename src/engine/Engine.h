@@ -57,6 +57,7 @@ class Engine final : public gfx::EventSink {
     void OnMinimizedChanged(bool minimized) override;
     void OnCloseRequested() override;
     void OnKeyDown(gfx::Key key) override;
+    void OnKeyUp(gfx::Key key) override;
     void OnTextInput(std::string_view utf8) override;
     void OnTextEditing(std::string_view utf8, int cursor) override;
     void OnFullScreenToggled() override;
