@@ -1,5 +1,6 @@
 // Edgefall: command line, backend choice and the frame loop.
 #include "app/AnalyticsManager.h"
+#include "core/NumberNotation.h"
 #include "core/TimeUtil.h"
 #include "data/DatabaseManager.h"
 #include "data/GameDatabase.h"
@@ -83,6 +84,7 @@ struct Options {
     std::string exportSave;
     std::string importSave;
     std::string lang;
+    std::string notation; // a Notation::Name, checked after parsing
     std::string screenshot;
     std::optional<double> at;
     double autoplay = 0.0;
@@ -433,6 +435,7 @@ int Run(const Options& o) {
 
     // Asked for by name, so stored in the player's own settings even for a screenshot.
     if (!o.lang.empty()) PlayerPrefs::SetString("LANGUAGE", o.lang);
+    if (!o.notation.empty()) PlayerPrefs::SetString("NUMBER_NOTATION", o.notation);
     // The cloud account is stored as the sign-in window stores it; its password comes only from
     // EDGEFALL_CLOUD_PASSWORD, never from the command line (which every process list shows).
     if (!o.cloudUrl.empty()) PlayerPrefs::SetString(CLOUD_URL_KEY, o.cloudUrl);
@@ -580,6 +583,8 @@ int main(int argc, char** argv) {
                      ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     app.add_option("--lang", o.lang, "Store the language setting before start-up")
         ->transform(CLI::IsMember({"ENGLISH", "KOREAN"}, CLI::ignore_case)); // stored as spelt here
+    app.add_option("--notation", o.notation,
+                   "Store the number notation before start-up: letters, scientific, engineering or korean");
     auto* shot = app.add_option("--screenshot", o.screenshot, "Draw offscreen and save the frame at --at")
                      ->check(CLI::Validator(CheckNotEmpty, "FILE"))
                      ->check(CLI::Validator(CheckPngName, "FILE.png"));
@@ -626,6 +631,17 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    if (!o.notation.empty()) {
+        std::string name = o.notation;
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (!Notation::FromName(name)) {
+            std::cerr << "edgefall: --notation: " << o.notation
+                      << " is not one of letters, scientific, engineering, korean\n";
+            return 2;
+        }
+        o.notation = std::move(name);
     }
     if (dump->count() > 0) return DumpSave(o.dumpSave);
     if (list->count() > 0) return ListBackups(o);

@@ -4,6 +4,7 @@
 #include "engine/FillBar.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "ui/NotationRedraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,13 @@ void Gauge::Awake() {
         m_Bar->SetMaxValue(BAR_MAX);
         m_Bar->SetValue(m_BarValue);
     }
+    RedrawOnNotationChange(this, [this] {
+        if (m_Text && !m_Text->text.empty()) ShowNumber(m_ShownValue);
+    });
+}
+
+void Gauge::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
 }
 
 void Gauge::OnDisable() {
@@ -45,6 +53,7 @@ void Gauge::SetBar(int value) {
 void Gauge::ShowNumber(double value) {
     if (!m_Text) return;
     if (!std::isfinite(value)) value = 0.0;
+    m_ShownValue = value;
     // The string fits the small-string buffer for every abbreviated amount, so this allocates
     // nothing; the renderer's text cache keeps the drawn run per distinct string.
     m_Text->text = IntegerUtil::ConvertToAbbreviation(value);

@@ -48,6 +48,7 @@ class Gauge final : public Component {
 
     // Creation: pushes the initial full bar to the widgets.
     void Awake() override;
+    void OnDestroy() override;
     // Leaving the hierarchy stops a refill (the engine stops the routine with it).
     void OnDisable() override;
 
@@ -61,6 +62,7 @@ class Gauge final : public Component {
     double m_MaxValue = 0.0;
     double m_ProgressValue = 0.0;
     int m_BarValue = BAR_MAX;
+    double m_ShownValue = 0.0; // written again on a notation change
     Coroutine m_Refill;
     bool m_Refilling = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "ui/Localize.h"
+#include "ui/NotationRedraw.h"
 
 namespace edgefall {
 
@@ -43,13 +44,28 @@ void MaxDamageDungeonResultView::ShowWithResult(const MaxDamageDungeonResult& re
 void MaxDamageDungeonResultView::AssignRewardTexts(const MaxDamageDungeonResult& result) {
     if (m_MaxDamageText) m_MaxDamageText->text = IntegerUtil::Convert(result.currMaxDamage, "N0");
     if (m_PrevMaxDamageText) m_PrevMaxDamageText->text = IntegerUtil::Convert(result.prevMaxDamage, "N0");
+    m_GoldAmount = result.rewardGold;
+    m_RubyAmount = result.rewardRuby;
+    ShowRewards();
+}
+
+void MaxDamageDungeonResultView::ShowRewards() {
     auto reward = [](std::string_view key, const BigInteger& amount) {
         std::string text = Localize(key);
         FillFormat(text, IntegerUtil::ConvertToAbbreviation(amount));
         return text;
     };
-    if (m_RewardGoldText) m_RewardGoldText->text = reward("REWARD_GOLD_BOX", result.rewardGold);
-    if (m_RewardRubyText) m_RewardRubyText->text = reward("REWARD_RUBY_BOX", result.rewardRuby);
+    if (m_RewardGoldText) m_RewardGoldText->text = reward("REWARD_GOLD_BOX", m_GoldAmount);
+    if (m_RewardRubyText) m_RewardRubyText->text = reward("REWARD_RUBY_BOX", m_RubyAmount);
+}
+
+void MaxDamageDungeonResultView::Awake() {
+    View::Awake();
+    RedrawOnNotationChange(this, [this] { ShowRewards(); });
+}
+
+void MaxDamageDungeonResultView::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
 }
 
 void MaxDamageDungeonResultView::ScaleAllComponentsToZero() {

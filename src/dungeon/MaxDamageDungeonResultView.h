@@ -37,10 +37,15 @@ class MaxDamageDungeonResultView final : public View {
     void AssignRewardTexts(const MaxDamageDungeonResult& result);
     void ScaleAllComponentsToZero();
 
+    void Awake() override; // creation: the rewards are written again on a notation change
+    void OnDestroy() override;
+
     bool isPopping() const { return m_Seq.IsActive(); }
 
   private:
+    void ShowRewards();
     std::array<Transform*, 9> Parts() const;
+    BigInteger m_GoldAmount, m_RubyAmount;
     Sequence m_Seq;
 };
 

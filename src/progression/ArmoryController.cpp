@@ -17,6 +17,7 @@
 #include "progression/ForgePrices.h"
 #include "ui/ListViewIconButtons.h"
 #include "ui/ListViewIconButtonsArmoryItemDescription.h"
+#include "ui/NotationRedraw.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -49,6 +50,7 @@ void ArmoryController::Awake() {
     EventManager::Instance().Listen(
         EventId::UPDATE_ARMORY_NOTI, this,
         [this](std::string_view id, const void*, const EventParam& p) { OnEvent(id, p); });
+    RedrawOnNotationChange(this, [this] { m_RefreshPending = true; });
 }
 
 void ArmoryController::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "progression/UnlockViewController.h"
 #include "ui/Localize.h"
+#include "ui/NotationRedraw.h"
 
 namespace edgefall {
 
@@ -13,12 +14,23 @@ void BookWeaponView::ShowInfo(const SwordInfo& info) {
     if (m_NameText) m_NameText->text = UnlockViewController::SwordTitle(info);
     if (m_DescriptionText) m_DescriptionText->text = Localize(info.descKey);
     if (m_ThumbnailImage) m_ThumbnailImage->sprite = info.icon;
-    if (m_SwordDamageRange)
-        m_SwordDamageRange->text = IntegerUtil::ConvertToAbbreviation(
-            UnlockViewController::PerSecond(info.damage, info.attackDelay));
-    if (m_SwordGoldRange)
-        m_SwordGoldRange->text = IntegerUtil::ConvertToAbbreviation(
-            UnlockViewController::PerSecond(info.goldPerAttack, info.attackDelay));
+    m_DamagePerSecond = UnlockViewController::PerSecond(info.damage, info.attackDelay);
+    m_GoldPerSecond = UnlockViewController::PerSecond(info.goldPerAttack, info.attackDelay);
+    ShowFigures();
+}
+
+void BookWeaponView::ShowFigures() {
+    if (m_SwordDamageRange) m_SwordDamageRange->text = IntegerUtil::ConvertToAbbreviation(m_DamagePerSecond);
+    if (m_SwordGoldRange) m_SwordGoldRange->text = IntegerUtil::ConvertToAbbreviation(m_GoldPerSecond);
+}
+
+void BookWeaponView::Awake() {
+    View::Awake();
+    RedrawOnNotationChange(this, [this] { ShowFigures(); });
+}
+
+void BookWeaponView::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
 }
 
 } // namespace edgefall

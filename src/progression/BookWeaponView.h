@@ -1,6 +1,7 @@
 #pragma once
 // The book's detail panel of a sword grade: name, description, picture and its two figures per
 // second.
+#include "core/BigInteger.h"
 #include "ui/View.h"
 
 namespace edgefall {
@@ -18,6 +19,14 @@ class BookWeaponView final : public View {
     Text* m_SwordDamageRange = nullptr;
 
     void ShowInfo(const SwordInfo& info);
+
+    void Awake() override; // creation: the figures are written again on a notation change
+    void OnDestroy() override;
+
+  private:
+    void ShowFigures();
+
+    BigInteger m_DamagePerSecond, m_GoldPerSecond;
 };
 
 } // namespace edgefall

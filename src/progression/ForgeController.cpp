@@ -16,6 +16,7 @@
 #include "progression/ForgeView.h"
 #include "progression/ListViewIconForgeItemComponent.h"
 #include "ui/ListViewIconButtons.h"
+#include "ui/NotationRedraw.h"
 
 namespace edgefall {
 namespace {
@@ -36,6 +37,7 @@ void ForgeController::Awake() {
     EventManager::Instance().Listen(
         EventId::UPDATE_FORGE_NOTI, this,
         [this](std::string_view id, const void*, const EventParam& p) { OnEvent(id, p); });
+    RedrawOnNotationChange(this, [this] { m_RefreshPending = true; });
 }
 
 void ForgeController::OnDestroy() {

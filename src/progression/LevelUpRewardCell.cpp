@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "ui/Localize.h"
+#include "ui/NotationRedraw.h"
 
 namespace edgefall {
 
@@ -35,7 +36,20 @@ std::string WithAmount(std::string format, const BigInteger& amount) {
 }
 } // namespace
 
+void LevelUpRewardCell::Awake() {
+    RedrawOnNotationChange(this, [this] {
+        if (m_HasReward && m_Description)
+            m_Description->text = GetRewardDescription(m_Reward.type, m_Reward.amount);
+    });
+}
+
+void LevelUpRewardCell::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
+}
+
 void LevelUpRewardCell::Initialize(const LevelUpReward& reward) {
+    m_Reward = reward;
+    m_HasReward = true;
     InitIcon(reward.type);
     if (m_Description) m_Description->text = GetRewardDescription(reward.type, reward.amount);
 }

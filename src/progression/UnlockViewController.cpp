@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "progression/UnlockView.h"
 #include "ui/Localize.h"
+#include "ui/NotationRedraw.h"
 
 #include <fmt/format.h>
 
@@ -42,12 +43,27 @@ void UnlockViewController::ShowSwordUnlock(const SwordInfo& info) {
     if (m_View->m_NameText) m_View->m_NameText->text = SwordTitle(info);
     if (m_View->m_DescriptionText) m_View->m_DescriptionText->text = Localize(info.descKey);
     if (m_View->m_ThumbnailImage) m_View->m_ThumbnailImage->sprite = info.icon;
+    m_DamagePerSecond = PerSecond(info.damage, info.attackDelay);
+    m_GoldPerSecond = PerSecond(info.goldPerAttack, info.attackDelay);
+    ShowFigures();
+}
+
+void UnlockViewController::ShowFigures() {
+    if (!m_View) return;
     if (m_View->m_SwordDamageRange)
-        m_View->m_SwordDamageRange->text =
-            IntegerUtil::ConvertToAbbreviation(PerSecond(info.damage, info.attackDelay));
+        m_View->m_SwordDamageRange->text = IntegerUtil::ConvertToAbbreviation(m_DamagePerSecond);
     if (m_View->m_SwordGoldRange)
-        m_View->m_SwordGoldRange->text =
-            IntegerUtil::ConvertToAbbreviation(PerSecond(info.goldPerAttack, info.attackDelay));
+        m_View->m_SwordGoldRange->text = IntegerUtil::ConvertToAbbreviation(m_GoldPerSecond);
+}
+
+void UnlockViewController::Awake() {
+    RedrawOnNotationChange(this, [this] {
+        if (m_ShownCount > 0) ShowFigures();
+    });
+}
+
+void UnlockViewController::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
 }
 
 } // namespace edgefall

@@ -20,13 +20,19 @@ class UnlockViewController final : public Component, public ISwordUnlockNotice {
 
     int shownCount() const { return m_ShownCount; }
 
+    void Awake() override; // creation: the figures are written again on a notation change
+    void OnDestroy() override;
+
     // "Lv.{index + 1}  {name}", as the book writes a sword grade.
     static std::string SwordTitle(const SwordInfo& info);
     // v × 100 / trunc(delay × 100) in whole numbers: a value per attack turned into one per second.
     static BigInteger PerSecond(const BigInteger& valuePerAttack, float attackDelay);
 
   private:
+    void ShowFigures();
+
     int m_ShownCount = 0;
+    BigInteger m_DamagePerSecond, m_GoldPerSecond;
 };
 
 } // namespace edgefall

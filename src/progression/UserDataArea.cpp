@@ -4,12 +4,25 @@
 #include "data/DatabaseManager.h"
 #include "engine/Text.h"
 #include "ui/CounterFeedback.h"
+#include "ui/NotationRedraw.h"
 #include "ui/ShopUtil.h"
 
 namespace edgefall {
 
 UserData& UserDataArea::userData() {
     return m_UserData ? *m_UserData : DatabaseManager::Instance().userData();
+}
+
+void UserDataArea::Awake() {
+    // A count-up running writes every frame in the notation in force.
+    RedrawOnNotationChange(this, [this] {
+        SetGold(userData().gold(), false);
+        SetRuby(userData().ruby());
+    });
+}
+
+void UserDataArea::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
 }
 
 void UserDataArea::SetGold(const BigInteger& gold, bool withFeedback) {

@@ -21,6 +21,9 @@ class UserDataArea final : public Component {
     CounterFeedback* m_RubyUpFeedback = nullptr;
     UserData* m_UserData = nullptr; // the shared player record when left empty
 
+    void Awake() override; // creation: writes the totals again on a notation change
+    void OnDestroy() override;
+
     void SetGold(const BigInteger& gold, bool withFeedback);
     void SetRuby(const BigInteger& ruby);
     void CounterUpGold(const BigInteger& prevGold, const BigInteger& targetGold);

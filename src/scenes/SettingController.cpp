@@ -4,6 +4,8 @@
 
 #include "app/LocalizationManager.h"
 #include "app/SoundManager.h"
+#include "core/EventIds.h"
+#include "core/EventManager.h"
 #include "core/StaticParams.h"
 #include "data/DatabaseManager.h"
 #include "data/GameDatabase.h"
@@ -12,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Clipboard.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -41,6 +44,10 @@
 namespace edgefall {
 namespace {
 
+// The chosen notation's back and the others'.
+constexpr Color NOTATION_CHOSEN{70, 112, 200, 255};
+constexpr Color NOTATION_OTHER{58, 54, 86, 255};
+
 // A path as the path part of a file:// address: unreserved bytes and '/' as they are, the rest
 // percent-encoded, so a space or a '#' in a folder name cannot cut the address short.
 std::string FileUrl(const std::string& path) {
@@ -66,6 +73,23 @@ bool SettingController::StoredOn(std::string_view key) {
     return PlayerPrefs::GetInt(key, 1) == 1;
 }
 
+NumberNotation SettingController::StoredNotation() {
+    if (PlayerPrefs::HasKey(NUMBER_NOTATION)) {
+        const std::string name = PlayerPrefs::GetString(NUMBER_NOTATION);
+        if (auto n = Notation::FromName(name)) return *n;
+        Log::Warning("[SettingController][StoredNotation] unknown notation '" + name +
+                     "'; using the default");
+    }
+    return LocalizationManager::Instance().Language() == SystemLanguage::Korean ? NumberNotation::Korean
+                                                                                : NumberNotation::Letters;
+}
+
+void SettingController::ApplyNotation(NumberNotation value) {
+    if (value == Notation::Current()) return;
+    Notation::SetCurrent(value);
+    EventManager::Instance().Broadcast(EventId::NOTATION_CHANGED);
+}
+
 void SettingController::Awake() {
     if (m_BGMToggle) m_BGMToggle->SetIsOn(StoredOn(BGM_ON));
     if (m_SFXToggle) m_SFXToggle->SetIsOn(StoredOn(SFX_ON));
@@ -76,6 +100,10 @@ void SettingController::Awake() {
                                                                    : LocalizationManager::GetSystemLanguage();
         m_LanguageToggle->SetValue(LocalizationManager::ConvertStringToInt(language));
     }
+    if (m_TimeAwayToggle) m_TimeAwayToggle->SetIsOn(StoredOn(TIME_AWAY));
+    // Not stored: an absent choice keeps following the language.
+    ApplyNotation(StoredNotation());
+    ShowNotation(Notation::Current());
     if (m_Version) {
         std::string text = Localize("SETTINGS_VERSION");
         if (!FillFormat(text, versionString())) text = std::string(versionString());
@@ -111,6 +139,22 @@ void SettingController::ActiveLowGraphic(bool value) {
 
 void SettingController::ActiveLanguage(int value) {
     PlayerPrefs::SetString(LANGUAGE, LocalizationManager::ConvertIntToString(value));
+}
+
+void SettingController::ActiveNotation(NumberNotation value) {
+    PlayerPrefs::SetString(NUMBER_NOTATION, Notation::Name(value));
+    ApplyNotation(value);
+    ShowNotation(value);
+}
+
+void SettingController::ShowNotation(NumberNotation value) {
+    for (size_t i = 0; i < m_NotationChoices.size(); ++i)
+        if (Image* back = m_NotationChoices[i])
+            back->color = Notation::ALL[i] == value ? NOTATION_CHOSEN : NOTATION_OTHER;
+}
+
+void SettingController::ActiveTimeAway(bool value) {
+    PlayerPrefs::SetInt(TIME_AWAY, value ? 1 : 0);
 }
 
 void SettingController::SetScreenResolution(int targetWidth) {
@@ -152,11 +196,14 @@ std::string SettingController::DocumentURL(std::string_view name) {
 nlohmann::json SettingController::Report() {
     nlohmann::json out = nlohmann::json::object();
     for (std::string_view key :
-         {BGM_ON, SFX_ON, VIBRATION, LOW_QUALITY, std::string_view(TutorialController::PREF_KEY)})
+         {BGM_ON, SFX_ON, VIBRATION, LOW_QUALITY, TIME_AWAY, std::string_view(TutorialController::PREF_KEY)})
         out[std::string(key)] =
             PlayerPrefs::HasKey(key) ? nlohmann::json(PlayerPrefs::GetInt(key)) : nlohmann::json();
-    out[std::string(LANGUAGE)] =
-        PlayerPrefs::HasKey(LANGUAGE) ? nlohmann::json(PlayerPrefs::GetString(LANGUAGE)) : nlohmann::json();
+    for (std::string_view key : {LANGUAGE, NUMBER_NOTATION})
+        out[std::string(key)] =
+            PlayerPrefs::HasKey(key) ? nlohmann::json(PlayerPrefs::GetString(key)) : nlohmann::json();
+    // What the amounts are written in, stored or not.
+    out["notationInForce"] = std::string(Notation::Name(Notation::Current()));
     return out;
 }
 

@@ -1,6 +1,7 @@
-// The settings screen: two rows of switches, the language with its notice, the tutorial again, the
-// terms and privacy pages, the save exported and imported as text, and the version, in the body of a tab
-// screen.
+// The settings screen: two rows of switches, the language with its notice, the number notation,
+// progress while away, the tutorial again, the terms and privacy pages, the save exported and
+// imported as text, and the version, in the body of a tab screen.
+#include "core/IntegerUtil.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -20,9 +21,11 @@ constexpr Color ROW{40, 37, 60, 255};
 constexpr Color PILL{62, 58, 92, 255};
 constexpr Color LINK{58, 54, 86, 255};
 constexpr float MARGIN = 15.f;
-constexpr float GAP = 10.f;
-constexpr float CELL_HEIGHT = 72.f;
-constexpr Vec2 SWITCH_SIZE{96.f, 48.f};
+constexpr float GAP = 8.f;
+// Every row must fit between the title and the tab bar: the screen does not scroll.
+constexpr float TOP = 10.f;
+constexpr float CELL_HEIGHT = 58.f;
+constexpr Vec2 SWITCH_SIZE{84.f, 42.f};
 
 // A rounded cell with a label on the left; its local origin is the cell's centre.
 Transform* MakeCell(Transform* body, std::string name, Vec2 topLeft, Vec2 size, std::string_view labelKey,
@@ -58,6 +61,18 @@ ToggleSwitch* MakeSwitch(Transform* cell, float cellWidth) {
     return toggle;
 }
 
+// Each notation's choice shows an amount written in it, so the player sees what it gives.
+BigInteger NotationSample(NumberNotation n) {
+    switch (n) {
+    case NumberNotation::Engineering:
+        return BigInteger(12345678);
+    case NumberNotation::Korean:
+        return BigInteger(12340000);
+    default:
+        return BigInteger(1234567);
+    }
+}
+
 } // namespace
 
 void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
@@ -67,11 +82,12 @@ void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
     const float half = (width - 2.f * MARGIN - GAP) * 0.5f;
     const float full = width - 2.f * MARGIN;
     const float labelWidth = half - 36.f - SWITCH_SIZE.x - 8.f;
+    const float fullLabelWidth = full - 36.f - SWITCH_SIZE.x - 8.f;
 
     auto* controller = GameObject::Create("SettingController")->AddComponent<SettingController>();
     Handle<SettingController> weak = controller;
 
-    // The four switches, two by two.
+    // The four switches two by two, then progress while away across the screen.
     struct SwitchInfo {
         const char* name;
         const char* key;
@@ -85,26 +101,57 @@ void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
          &SettingController::ActiveVibration},
         {"LowQuality", "SETTINGS_LOW_QUALITY", &SettingController::m_LowQualityToggle,
          &SettingController::ActiveLowGraphic},
+        {"TimeAway", "SETTINGS_TIME_AWAY", &SettingController::m_TimeAwayToggle,
+         &SettingController::ActiveTimeAway},
     };
     for (size_t i = 0; i < std::size(switches); ++i) {
+        const bool wide = i == 4;
         const float x = MARGIN + float(i % 2) * (half + GAP);
-        const float y = 14.f + float(i / 2) * (CELL_HEIGHT + GAP);
-        Transform* cell =
-            MakeCell(body, switches[i].name, {x, y}, {half, CELL_HEIGHT}, switches[i].key, labelWidth);
-        ToggleSwitch* toggle = MakeSwitch(cell, half);
+        const float y = TOP + float(i / 2) * (CELL_HEIGHT + GAP);
+        const float cellWidth = wide ? full : half;
+        Transform* cell = MakeCell(body, switches[i].name, {x, y}, {cellWidth, CELL_HEIGHT}, switches[i].key,
+                                   wide ? fullLabelWidth : labelWidth);
+        ToggleSwitch* toggle = MakeSwitch(cell, cellWidth);
         controller->*switches[i].member = toggle;
         toggle->m_OnValueChanged.AddListener([weak, handler = switches[i].handler](bool value) {
             if (weak) (weak.get()->*handler)(value);
         });
     }
 
+    // The number notation: one choice per notation, each showing an amount written in it.
+    const float notationY = TOP + 3.f * (CELL_HEIGHT + GAP);
+    Transform* notationCell = MakeCell(body, "Notation", {MARGIN, notationY}, {full, CELL_HEIGHT},
+                                       "SETTINGS_NOTATION", full * 0.28f);
+    const Vec2 choiceSize{112.f, 44.f};
+    const float choiceGap = 8.f;
+    const size_t choices = Notation::ALL.size();
+    const float choicesLeft =
+        full * 0.5f - 14.f - float(choices) * choiceSize.x - float(choices - 1) * choiceGap;
+    for (size_t i = 0; i < choices; ++i) {
+        const NumberNotation n = Notation::ALL[i];
+        const float x = choicesLeft + choiceSize.x * 0.5f + float(i) * (choiceSize.x + choiceGap);
+        GameObject* choice =
+            MakeRect("Notation_" + std::string(Notation::Name(n)), notationCell, {x, 0.f}, choiceSize);
+        auto* back = choice->AddComponent<Image>();
+        back->color = LINK;
+        back->cornerRadius = 14.f;
+        auto* button = choice->AddComponent<Button>();
+        button->targetGraphic = back;
+        MakeText("Sample", &choice->transform(), {0.f, 0.f}, {choiceSize.x - 10.f, choiceSize.y - 6.f},
+                 IntegerUtil::ConvertToAbbreviation(NotationSample(n), n), 22.f, TEXT_COLOR);
+        button->onClick.AddListener([weak, n] {
+            if (weak) weak->ActiveNotation(n);
+        });
+        controller->m_NotationChoices[i] = back;
+    }
+
     // The language, stepped through by a tap on its pill, and when the choice takes effect.
-    const float languageY = 14.f + 2.f * (CELL_HEIGHT + GAP);
+    const float languageY = notationY + CELL_HEIGHT + GAP;
     Transform* languageCell = MakeCell(body, "Language", {MARGIN, languageY}, {full, CELL_HEIGHT},
                                        "SETTINGS_LANGUAGE", full * 0.4f);
-    const Vec2 pillSize{220.f, 52.f};
+    const Vec2 pillSize{220.f, 46.f};
     GameObject* pill =
-        MakeRect("Switch", languageCell, {full * 0.5f - 18.f - pillSize.x * 0.5f, 0.f}, pillSize);
+        MakeRect("Switch", languageCell, {full * 0.5f - 14.f - pillSize.x * 0.5f, 0.f}, pillSize);
     auto* pillBack = pill->AddComponent<Image>();
     pillBack->color = PILL;
     pillBack->cornerRadius = pillSize.y * 0.5f;
@@ -129,29 +176,31 @@ void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
         if (weak) weak->ActiveLanguage(value);
     });
     controller->m_LanguageToggle = language;
-    Text* notice = MakeText("LanguageNotice", body, {width * 0.5f, languageY + CELL_HEIGHT + 20.f},
-                            {full, 30.f}, "", 20.f, LABEL_COLOR);
+    const float noticeHeight = 26.f;
+    Text* notice =
+        MakeText("LanguageNotice", body, {width * 0.5f, languageY + CELL_HEIGHT + 2.f + noticeHeight * 0.5f},
+                 {full, noticeHeight}, "", 20.f, LABEL_COLOR);
     Localize(notice, "SETTINGS_LANGUAGE_NOTICE");
 
-    // How to play, then the two pages.
-    const float buttonsY = languageY + CELL_HEIGHT + 48.f;
-    const float buttonHeight = 64.f;
+    // How to play and the two pages in one row.
+    const float buttonsY = languageY + CELL_HEIGHT + noticeHeight + 6.f;
+    const float buttonHeight = 52.f;
+    const float third = (full - 2.f * GAP) / 3.f;
+    auto thirdX = [&](int i) { return MARGIN + third * 0.5f + float(i) * (third + GAP); };
     Button* tutorial =
-        MakeLabelButton("HowToPlay", body, {width * 0.5f, buttonsY + buttonHeight * 0.5f},
-                        {full, buttonHeight}, BUTTON_COLOR, "SETTINGS_TUTORIAL", 28.f, 18.f, TEXT_COLOR);
+        MakeLabelButton("HowToPlay", body, {thirdX(0), buttonsY + buttonHeight * 0.5f}, {third, buttonHeight},
+                        BUTTON_COLOR, "SETTINGS_TUTORIAL", 22.f, 16.f, TEXT_COLOR);
     if (setup.tutorialController) {
         Handle<TutorialController> t = setup.tutorialController;
         tutorial->onClick.AddListener([t] {
             if (t) t->Show(true);
         });
     }
-    const float linksY = buttonsY + buttonHeight + GAP;
-    Button* terms =
-        MakeLabelButton("TermsOfService", body, {MARGIN + half * 0.5f, linksY + buttonHeight * 0.5f},
-                        {half, buttonHeight}, LINK, "SETTINGS_TERMS", 24.f, 18.f, TEXT_COLOR);
-    Button* privacy = MakeLabelButton("PrivacyPolicy", body,
-                                      {MARGIN + half + GAP + half * 0.5f, linksY + buttonHeight * 0.5f},
-                                      {half, buttonHeight}, LINK, "SETTINGS_PRIVACY", 24.f, 18.f, TEXT_COLOR);
+    Button* terms = MakeLabelButton("TermsOfService", body, {thirdX(1), buttonsY + buttonHeight * 0.5f},
+                                    {third, buttonHeight}, LINK, "SETTINGS_TERMS", 22.f, 16.f, TEXT_COLOR);
+    Button* privacy =
+        MakeLabelButton("PrivacyPolicy", body, {thirdX(2), buttonsY + buttonHeight * 0.5f},
+                        {third, buttonHeight}, LINK, "SETTINGS_PRIVACY", 22.f, 16.f, TEXT_COLOR);
     terms->onClick.AddListener([weak] {
         if (weak) weak->ShowTermOfService();
     });
@@ -162,15 +211,14 @@ void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
     controller->privacyPolicyURL = SettingController::DocumentURL("privacy");
 
     // The save carried by hand: a line of text through the clipboard.
-    // Shorter than the rows above: the version below must stay clear of the tab bar.
-    const float saveY = linksY + buttonHeight + GAP;
-    const float saveHeight = 52.f;
+    const float saveY = buttonsY + buttonHeight + GAP;
+    const float saveHeight = 48.f;
     Button* exportSave =
         MakeLabelButton("ExportSave", body, {MARGIN + half * 0.5f, saveY + saveHeight * 0.5f},
-                        {half, saveHeight}, LINK, "SETTINGS_EXPORT_SAVE", 24.f, 18.f, TEXT_COLOR);
+                        {half, saveHeight}, LINK, "SETTINGS_EXPORT_SAVE", 22.f, 16.f, TEXT_COLOR);
     Button* importSave =
         MakeLabelButton("ImportSave", body, {MARGIN + half + GAP + half * 0.5f, saveY + saveHeight * 0.5f},
-                        {half, saveHeight}, LINK, "SETTINGS_IMPORT_SAVE", 24.f, 18.f, TEXT_COLOR);
+                        {half, saveHeight}, LINK, "SETTINGS_IMPORT_SAVE", 22.f, 16.f, TEXT_COLOR);
     exportSave->onClick.AddListener([weak] {
         if (weak) weak->ExportSave();
     });
@@ -178,7 +226,7 @@ void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out) {
         if (weak) weak->ImportSave();
     });
 
-    controller->m_Version = MakeText("Version", body, {width * 0.5f, saveY + saveHeight + 18.f}, {full, 30.f},
+    controller->m_Version = MakeText("Version", body, {width * 0.5f, saveY + saveHeight + 16.f}, {full, 26.f},
                                      "", 20.f, LABEL_COLOR);
 
     // Asks before an imported save replaces the game: a backdrop over the screen takes every tap.

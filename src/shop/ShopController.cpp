@@ -15,6 +15,7 @@
 #include "stage/StageController.h"
 #include "ui/ListViewIconButtons.h"
 #include "ui/ListViewIconButtonsItemDescription.h"
+#include "ui/NotationRedraw.h"
 #include "ui/TimeText.h"
 
 #include <string_view>
@@ -76,8 +77,13 @@ void ShopController::BindRows() {
     }
 }
 
+void ShopController::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
+}
+
 void ShopController::Start() {
     m_ShopData = &DatabaseManager::Instance().shopData();
+    RedrawOnNotationChange(this, [this] { RefreshList(); });
     ShopData& shop = *m_ShopData;
     const double now = TimeUtil::CurrentMilliseconds();
     // Before the rows show their waits: a clock set back since an offer was taken must not

@@ -47,6 +47,7 @@ class ShopController final : public Component {
     std::vector<std::shared_ptr<ListViewIconButtonsItemDescription>> m_Rows;
 
     void Start() override; // before its first frame: resume boosts, permanent skills
+    void OnDestroy() override;
 
     void ShowView(bool value);
     // The offers as the list shows them (for the headless spender).

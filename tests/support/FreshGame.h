@@ -9,6 +9,7 @@
 #include "battle/BattleSound.h"
 #include "battle/Sword.h"
 #include "core/EventManager.h"
+#include "core/NumberNotation.h"
 #include "core/RunStats.h"
 #include "core/StaticParams.h"
 #include "core/TimeUtil.h"
@@ -34,6 +35,7 @@ inline void ResetGameState() {
     StaticParams::DeleteValue(StaticParams::VIBRATION);
     StaticParams::DeleteValue(StaticParams::LOW_QUALITY);
     Haptics::ResetCount();
+    Notation::SetCurrent(NumberNotation::Letters); // a Korean game's test leaves Korean units in force
 }
 
 } // namespace edgefall::testing
