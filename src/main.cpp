@@ -24,6 +24,7 @@
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/Autoplayer.h"
 #include "scenes/DebugController.h"
+#include "scenes/RunCsv.h"
 #include "scenes/RunReport.h"
 #include "scenes/Scenes.h"
 #include "scenes/SignInWindow.h"
@@ -88,7 +89,8 @@ struct Options {
     std::string screenshot;
     std::optional<double> at;
     double autoplay = 0.0;
-    std::string buy;  // how the autoplay spends: "greedy", or nothing
+    std::string buy;  // how the autoplay spends: a rule's name (scenes::ParseBuyRule), or nothing
+    std::string csv;  // the per-minute record of the run
     std::string show; // a screen opened at start
     bool debug = false;
     int restoreBackup = 0;
@@ -291,11 +293,12 @@ int FramesFor(double seconds) {
 
 // Fixed steps, as fast as the machine allows.
 void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& autoplay,
-              scenes::RunTimeline& timeline) {
+              scenes::RunTimeline& timeline, scenes::RunCsv& csv) {
     for (int i = 0; !StopRequested() && (!frames || i < *frames); ++i) {
         autoplay.BeforeStep(FIXED_STEP);
         engine.Step(FIXED_STEP);
         timeline.Poll();
+        csv.Poll();
     }
 }
 
@@ -334,10 +337,12 @@ int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeli
 }
 
 // The window: real frame time, frames on the engine's fixed schedule.
-void RunWindow(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline) {
-    engine.Run([&autoplay, &timeline](float dt) {
+void RunWindow(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline,
+               scenes::RunCsv& csv) {
+    engine.Run([&autoplay, &timeline, &csv](float dt) {
         if (StopRequested()) return false;
         timeline.Poll();
+        csv.Poll();
         autoplay.BeforeStep(dt);
         return true;
     });
@@ -468,7 +473,12 @@ int Run(const Options& o) {
     }
     if (o.autoplay > 0.0) Log::Info(fmt::format("Autoplay: {} taps a second on the field", o.autoplay));
     scenes::Autoplayer autoplay(o.autoplay);
-    if (o.buy == "greedy") autoplay.SetBuyRule(scenes::BuyRule::Greedy);
+    if (const auto rule = scenes::ParseBuyRule(o.buy)) autoplay.SetBuyRule(*rule);
+    scenes::RunCsv csv;
+    if (std::string error; !o.csv.empty() && !csv.Open(o.csv, &error)) {
+        std::cerr << "edgefall: cannot write the run record " << o.csv << ": " << error << "\n";
+        return 1;
+    }
     if (!o.show.empty()) scenes::SetScreenAtStart(o.show);
     scenes::SetDebugPanelAtStart(o.debug);
     ConfigureCloudService(StoredCloudAccount());
@@ -528,9 +538,9 @@ int Run(const Options& o) {
             const int frames = std::max(1, FramesFor(*o.at));
             const int undrawn = std::max(0, frames - SCREENSHOT_DRAWN_FRAMES);
             renderer->SetSuspended(true);
-            RunFixed(engine, undrawn, autoplay, timeline);
+            RunFixed(engine, undrawn, autoplay, timeline, csv);
             renderer->SetSuspended(false);
-            RunFixed(engine, frames - undrawn, autoplay, timeline);
+            RunFixed(engine, frames - undrawn, autoplay, timeline, csv);
             if (!renderer->SavePng(o.screenshot)) {
                 std::cerr << "edgefall: could not write " << o.screenshot << "\n";
                 rc = 1;
@@ -542,10 +552,10 @@ int Run(const Options& o) {
             if (o.seconds) frames = FramesFor(*o.seconds);
             const int first = PlayTimeAway(engine, autoplay, timeline, false, frames);
             if (frames) *frames -= first;
-            RunFixed(engine, frames, autoplay, timeline);
+            RunFixed(engine, frames, autoplay, timeline, csv);
         } else {
             PlayTimeAway(engine, autoplay, timeline, true);
-            RunWindow(engine, autoplay, timeline);
+            RunWindow(engine, autoplay, timeline, csv);
         }
 
         // Every way out pauses first, as going to the background does: that is when the game saves.
@@ -594,8 +604,18 @@ int main(int argc, char** argv) {
     at->needs(shot);
     app.add_option("--autoplay", o.autoplay, "Taps on the field per second")->check(NumberIn(0.0, 1000.0));
     app.add_option("--buy", o.buy,
-                   "How the autoplay spends: greedy takes the free offers and buys the cheapest upgrade")
-        ->check(CLI::IsMember({"greedy"}));
+                   "How the autoplay spends, every game second: greedy takes the free offers and the gold "
+                   "pack, then buys the cheapest affordable upgrade; forge-first buys a forge upgrade "
+                   "whenever one is affordable and the armory only when none is; armory-first the reverse; "
+                   "these three play the dungeon and take level rewards doubled. none buys nothing, not "
+                   "even free offers, and never enters the dungeon (level-ups closed with their first "
+                   "button)")
+        ->check(CLI::IsMember({"none", "greedy", "forge-first", "armory-first"}));
+    app.add_option("--csv", o.csv,
+                   "Write a row every game minute to FILE: t,stage,level,gold,rubies,dps,bossesCleared,"
+                   "bossesFailed,failStreak (dps: hit damage over the last minute / 60; big numbers as "
+                   "decimal integers)")
+        ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     app.add_option("--show", o.show, "Open a screen at start")
         ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "levelup", "unlock",
                                "tutorial", "debug", "dungeon-result", "leaderboard", "cloud-choice", "away",
@@ -630,7 +650,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // A command line that cannot be run exits 2, as usage errors do; --help still exits 0.
+        return app.exit(e) == 0 ? 0 : 2;
     }
     if (!o.notation.empty()) {
         std::string name = o.notation;

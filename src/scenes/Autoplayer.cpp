@@ -13,8 +13,42 @@
 #include "scenes/Scenes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace edgefall::scenes {
+namespace {
+
+constexpr std::pair<BuyRule, std::string_view> BUY_RULE_NAMES[] = {
+    {BuyRule::None, "none"},
+    {BuyRule::Greedy, "greedy"},
+    {BuyRule::ForgeFirst, "forge-first"},
+    {BuyRule::ArmoryFirst, "armory-first"},
+};
+
+Spender::Priority PriorityOf(BuyRule rule) {
+    switch (rule) {
+    case BuyRule::ForgeFirst:
+        return Spender::Priority::ForgeFirst;
+    case BuyRule::ArmoryFirst:
+        return Spender::Priority::ArmoryFirst;
+    default:
+        return Spender::Priority::Cheapest;
+    }
+}
+
+} // namespace
+
+std::string_view BuyRuleName(BuyRule rule) {
+    for (const auto& [r, name] : BUY_RULE_NAMES)
+        if (r == rule) return name;
+    return {};
+}
+
+std::optional<BuyRule> ParseBuyRule(std::string_view name) {
+    for (const auto& [r, n] : BUY_RULE_NAMES)
+        if (n == name) return r;
+    return std::nullopt;
+}
 
 Vec2 Autoplayer::FieldCentre() {
     return {float(gfx::CANVAS_WIDTH) * 0.5f, (FIELD_TOP + FIELD_BOTTOM) * 0.5f};
@@ -29,11 +63,11 @@ void Autoplayer::BeforeStep(float dt) {
     // The splash frames are not part of play.
     const Scene* scene = SceneManager::activeScene();
     if (!scene || scene->name() != MAIN_SCENE) return;
-    if (m_BuyRule == BuyRule::Greedy) {
+    if (m_BuyRule != BuyRule::None) {
         m_ShopDue += double(dt);
         if (m_ShopDue >= 1.0) {
             m_ShopDue = std::min(m_ShopDue - 1.0, 1.0);
-            m_Purchases += m_Spender.Check();
+            m_Purchases += m_Spender.Check(PriorityOf(m_BuyRule));
         }
     }
     m_Due += m_Rate * double(dt);
@@ -57,7 +91,7 @@ Vec2 Autoplayer::TapTarget() const {
     Button* button = window->gameObject().GetComponentInChildren<Button>();
     // A spending player takes a level's rewards doubled: that button is free.
     if (const auto* levelUp = window->gameObject().GetComponent<LevelUpView>();
-        levelUp && m_BuyRule == BuyRule::Greedy && levelUp->m_ConfirmAdsButton)
+        levelUp && m_BuyRule != BuyRule::None && levelUp->m_ConfirmAdsButton)
         button = levelUp->m_ConfirmAdsButton;
     const UIRect* rect = button ? button->gameObject().GetComponent<UIRect>() : nullptr;
     if (!rect || !button->interactable) return centre;

@@ -3,16 +3,27 @@
 // pointer queue, as a mouse does (pressed on one frame, released on the next). A window that
 // covers the field (a level-up, an unlock notice) gets its first button tapped instead, as a
 // player would close it to get back to the fight. The schedule counts frame time, not the clock,
-// so a seeded run repeats exactly. With the greedy rule it also shops once a game second (see
-// Spender) and takes a level's rewards doubled, through the popup's second button.
+// so a seeded run repeats exactly. With a buying rule it also shops once a game second (see
+// Spender), plays the dungeon when a ticket is spare and takes a level's rewards doubled, through
+// the popup's second button.
 #include "engine/Math.h"
 #include "scenes/Spender.h"
 
+#include <optional>
+#include <string_view>
+
 namespace edgefall::scenes {
 
-// How the autoplay spends: not at all, or as a sensible player (free offers, then the cheapest
-// upgrade, every game second; level-up rewards claimed).
-enum class BuyRule { None, Greedy };
+// How the autoplay spends. None buys nothing at all (no free offer either) and never enters the
+// dungeon; a level-up is closed with its first button, as any tap on it would. The others, every
+// game second, take the free offers and the gold pack, then buy upgrades while the gold lasts:
+// greedy the cheapest, forge-first a forge upgrade whenever one is affordable (the armory only
+// when none is), armory-first the reverse. They play the dungeon and take level rewards doubled.
+enum class BuyRule { None, Greedy, ForgeFirst, ArmoryFirst };
+
+// The rule's command-line name ("none", "greedy", "forge-first", "armory-first") and back.
+std::string_view BuyRuleName(BuyRule rule);
+std::optional<BuyRule> ParseBuyRule(std::string_view name);
 
 class Autoplayer final {
   public:

@@ -52,17 +52,44 @@ bool Spender::Locate() {
     return true;
 }
 
-int Spender::Check() {
+int Spender::Check(Priority priority) {
     if (!Locate()) return 0;
     PlayDungeon();
     int bought = TakeShopOffers();
     const BigInteger& gold = DatabaseManager::Instance().userData().gold();
     for (int n = 0; n < MAX_UPGRADES_PER_CHECK; ++n) {
         const std::vector<Offer> offers = UpgradeOffers();
-        if (offers.empty() || offers.front().price > gold || !Buy(offers.front())) break;
+        const Offer* offer = Pick(offers, gold, priority);
+        if (!offer || !Buy(*offer)) break;
         ++bought;
     }
     return bought;
+}
+
+const Spender::Offer* Spender::Pick(const std::vector<Offer>& offers, const BigInteger& gold,
+                                    Priority priority) {
+    // The list is cheapest first: the first affordable offer of a side is that side's cheapest.
+    auto first = [&](auto&& wanted) -> const Offer* {
+        for (const Offer& o : offers) {
+            if (o.price > gold) break;
+            if (wanted(o)) return &o;
+        }
+        return nullptr;
+    };
+    auto any = [](const Offer&) { return true; };
+    auto forge = [](const Offer& o) { return o.kind == Kind::Forge; };
+    auto armory = [](const Offer& o) { return o.kind != Kind::Forge; };
+    switch (priority) {
+    case Priority::Cheapest:
+        return first(any);
+    case Priority::ForgeFirst:
+        if (const Offer* o = first(forge)) return o;
+        return first(armory);
+    case Priority::ArmoryFirst:
+        if (const Offer* o = first(armory)) return o;
+        return first(forge);
+    }
+    return nullptr;
 }
 
 int Spender::TakeShopOffers() {

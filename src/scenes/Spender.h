@@ -1,9 +1,10 @@
 #pragma once
 // The autoplay's shopping: what a sensible idle player does with a spare moment. It takes the
-// free shop offers whose wait is over, trades rubies for the small gold pack, and then buys the
-// cheapest affordable upgrade (forge gold rows, armory level-ups, promotions, the next slot),
-// again while money lasts. Every purchase goes through the action the row's buy button invokes,
-// with the price that button shows, so the game cannot tell the spender from a finger.
+// free shop offers whose wait is over, trades rubies for the small gold pack, and then buys an
+// affordable upgrade (forge gold rows, armory level-ups, promotions, the next slot), again while
+// money lasts: the cheapest one, or the cheapest of the forge or of the armory before the other. Every
+// purchase goes through the action the row's buy button invokes, with the price that button shows, so the
+// game cannot tell the spender from a finger.
 #include "core/BigInteger.h"
 #include "engine/Object.h"
 
@@ -33,10 +34,17 @@ class Spender final {
         int index = 0; // forge row or armory slot
         BigInteger price;
     };
+    // Which affordable upgrade goes first: the cheapest of all, or the cheapest of one side
+    // whenever that side has one the gold pays for (the other side only when it has none).
+    enum class Priority { Cheapest, ForgeFirst, ArmoryFirst };
 
     // One check: the dungeon, free offers, the gold pack, then upgrades while affordable. Does
     // nothing outside "1.Main". Returns the purchases made.
-    int Check();
+    int Check(Priority priority = Priority::Cheapest);
+
+    // The offer a check buys next out of `offers` (cheapest first, as UpgradeOffers gives them)
+    // with `gold`; null when the priority finds nothing affordable.
+    static const Offer* Pick(const std::vector<Offer>& offers, const BigInteger& gold, Priority priority);
 
     // The max-damage dungeon as a player with a spare ticket plays it: entered through the ticket
     // button when the field can be left (level high enough, no boss fight, no fade, nothing

@@ -284,14 +284,15 @@ TEST_F(SpenderTest, AHoardOfRubiesBuysAFewPacksAtATime) {
     EXPECT_LT(user().ruby(), hoard);
 }
 
-// A greedy autoplay closes the level-up popup with its second button: the rewards fly doubled.
-// A plain autoplay takes its first.
+// A spending autoplay (greedy, forge-first, armory-first) closes the level-up popup with its
+// second button: the rewards fly doubled. A plain autoplay, or "none", takes its first.
 TEST_F(SpenderTest, GreedyAutoplayTakesLevelRewardsDoubled) {
     BigInteger reward;
     for (const LevelUpReward& r : DatabaseManager::Instance().GetRewardAtLevel(2))
         if (r.type == RewardType::GOLD_BOX) reward += r.amount;
     ASSERT_FALSE(reward.IsZero());
-    for (const scenes::BuyRule rule : {scenes::BuyRule::None, scenes::BuyRule::Greedy}) {
+    for (const scenes::BuyRule rule : {scenes::BuyRule::None, scenes::BuyRule::Greedy,
+                                       scenes::BuyRule::ForgeFirst, scenes::BuyRule::ArmoryFirst}) {
         StartMain(0);
         std::vector<BigInteger> flown;
         EventManager::Instance().Listen(EventId::ADD_GOLD_WITH_SPREAD, &flown,
@@ -309,7 +310,7 @@ TEST_F(SpenderTest, GreedyAutoplayTakesLevelRewardsDoubled) {
             world().Step();
         }
         EXPECT_FALSE(popup.activeSelf());
-        const BigInteger expected = reward * BigInteger(rule == scenes::BuyRule::Greedy ? 2 : 1);
+        const BigInteger expected = reward * BigInteger(rule != scenes::BuyRule::None ? 2 : 1);
         EXPECT_EQ(flown, std::vector<BigInteger>{expected});
         EventManager::Instance().UnlistenAll(&flown);
     }
