@@ -1,5 +1,6 @@
 #include "battle/GoldBox.h"
 
+#include "battle/StatisticsCounter.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "core/IntegerUtil.h"
@@ -22,7 +23,8 @@ void GoldBox::Start() {
 
 void GoldBox::AssignReward(const BigInteger& reward) {
     m_GoldReward = reward;
-    if (DatabaseManager::Instance().shopData().isBuyGoldBoostActivated()) m_GoldReward *= GOLD_BOOST_FACTOR;
+    m_Boosted = DatabaseManager::Instance().shopData().isBuyGoldBoostActivated();
+    if (m_Boosted) m_GoldReward *= GOLD_BOOST_FACTOR;
 }
 
 void GoldBox::ReceiveItem() {
@@ -45,6 +47,7 @@ void GoldBox::ReceiveItem() {
             }
         }
     }
+    StatisticsCounter::CountBoxGold(m_GoldReward, m_Boosted);
     EventManager::Instance().Broadcast(EventId::ADD_GOLD_WITH_FEEDBACK, EventParam(m_GoldReward));
 }
 

@@ -23,6 +23,7 @@ class GoldBox final : public TouchableItem {
 
   private:
     BigInteger m_GoldReward;
+    bool m_Boosted = false; // the reward holds the gold boost's share
     Transform* m_Root = nullptr;
     Vec3 m_EndPosition;
 };

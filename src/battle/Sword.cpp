@@ -4,6 +4,7 @@
 #include "battle/Enemy.h"
 #include "battle/Gauge.h"
 #include "battle/HapticFeedback.h"
+#include "battle/StatisticsCounter.h"
 #include "battle/SwordFixFeedback.h"
 #include "battle/SwordPropCalculator.h"
 #include "battle/SwordSwing.h"
@@ -154,7 +155,8 @@ void Sword::AttackFinish() {
 void Sword::AttackTarget(const BigInteger& damage, const BigInteger& goldPerAttack, bool isTouchAttack) {
     const float p = m_HighCriticalMode ? HIGH_CRITICAL_PROB : m_Prop.criticalProb;
     // The draw happens even when every hit is critical, so fever does not shift later draws.
-    const bool critical = Utility::CheckProbability(p) || m_AllCriticalMode;
+    const bool drawn = Utility::CheckProbability(p);
+    const bool critical = drawn || m_AllCriticalMode;
 
     Enemy* enemy = m_Target.get();
     if (!enemy || enemy->isDestroying() || !enemy->IsDamagable()) {
@@ -189,6 +191,11 @@ void Sword::AttackTarget(const BigInteger& damage, const BigInteger& goldPerAtta
 
     int32_t exp = (db.userData().maxMajorStageIdx() + 1) * (shop.isBuyExpBoostActivated() ? 9 : 3);
     if (isTouchAttack) exp /= 2;
+
+    StatisticsCounter::CountHit({m_StatSource, &damage, critical && !drawn, &finalDamage,
+                                 double(m_Prop.additionalDamageRatio), &goldPerAttack,
+                                 double(m_Prop.additionalGoldRatio), shop.isBuyGoldBoostActivated(),
+                                 m_HighCriticalMode, &gold});
 
     EventManager& events = EventManager::Instance();
     events.Broadcast(EventId::ADD_GOLD, EventParam(gold));

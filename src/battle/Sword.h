@@ -53,6 +53,7 @@ class Sword final : public Component {
     Vec2 m_ModelSize{0.9f, 2.6f};                    // world size of the weapon's picture
     Vec2 m_ModelPivot{0.5f, 0.06f};                  // the grip, which the swing turns about
     int m_ModelSortingOrder = 20;
+    int m_StatSource = -1; // whose statistics its hits feed (StatSource); -1 none
 
     // Shared by all swords: the accumulated staggered start of the first swings.
     static inline float s_FirstAttackDelay = 0.f;

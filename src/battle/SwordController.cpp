@@ -77,6 +77,11 @@ void SwordController::CreateSword() {
     RebuildMainSwords();
     BuildSubAxes();
     InitFixGauges();
+    for (size_t i = 0; i < m_Swords.size(); ++i)
+        if (m_Swords[i] && i < size_t(StatSource::MAX_SLOTS)) m_Swords[i]->m_StatSource = int(i);
+    for (Sword* axe : m_SubSwords)
+        if (axe) axe->m_StatSource = StatSource::AXES;
+    if (m_TouchSword) m_TouchSword->m_StatSource = StatSource::TOUCH;
 }
 
 void SwordController::BuildSubAxes() {

@@ -1,6 +1,7 @@
 #include "battle/TouchController.h"
 
 #include "battle/BattleController.h"
+#include "battle/StatisticsCounter.h"
 #include "battle/SwordTrail.h"
 #include "battle/TouchableItem.h"
 #include "data/DatabaseManager.h"
@@ -50,6 +51,7 @@ void TouchController::Update() {
     if (now - m_PrevActionTime < m_AutoAttackInterval) return;
     if (!m_ShopData || !m_ShopData->isPressAttackActivated()) return;
     m_PrevActionTime = now;
+    const StatisticsCounter::PressRepeat repeat; // this hit is the press attack's
     if (m_BattleController) m_BattleController->Action();
     ShowSlash(m_TouchPosition);
     TouchTouchableItem(m_TouchPosition);
