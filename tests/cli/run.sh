@@ -192,6 +192,19 @@ done
 "$BIN" --headless --seconds 0.1 --lang korean --data-dir "$WORK/lc" >/dev/null 2>&1 || fail "--lang korean failed"
 grep -q '"KOREAN"' "$WORK/lc/settings.json" 2>/dev/null || fail "--lang korean was not stored as KOREAN"
 
+# --notation: stored in one spelling before start and in force at once; a bad name says so, exit 2.
+"$BIN" --headless --seconds 0.1 --notation Korean --report --data-dir "$WORK/nt" >"$WORK/nt.json" 2>/dev/null ||
+    fail "--notation Korean failed"
+grep -A2 '"NUMBER_NOTATION"' "$WORK/nt/settings.json" 2>/dev/null | grep -q '"korean"' ||
+    fail "--notation Korean was not stored as korean"
+grep -q '"notationInForce": *"korean"' "$WORK/nt.json" || fail "--notation korean is not in force: $(head -c 300 "$WORK/nt.json")"
+"$BIN" --headless --seconds 0.1 --notation roman --data-dir "$WORK/nt" >/dev/null 2>"$WORK/nt.err"
+rc=$?
+[ $rc = 2 ] || fail "a bad --notation exited $rc, not 2"
+grep -qF -- "--notation: roman is not one of letters, scientific, engineering, korean" "$WORK/nt.err" ||
+    fail "a bad --notation does not say so: $(head -c 300 "$WORK/nt.err")"
+grep -A2 '"NUMBER_NOTATION"' "$WORK/nt/settings.json" | grep -q '"korean"' || fail "a bad --notation changed the stored one"
+
 # A data folder that is a file: one line saying so, a non-zero exit.
 : >"$WORK/afile"
 if "$BIN" --headless --seconds 0.1 --data-dir "$WORK/afile" >/dev/null 2>"$WORK/afile.err"; then
