@@ -271,7 +271,9 @@ void WebDavCloudService::FinishSave() {
 
 void WebDavCloudService::TakeLoadedCopy() {
     if (m_LoadedETag.empty()) return;
-    Remember(m_LoadedETag);
+    // Not kept for later runs: the save file may still hold the game from before (a quit before
+    // the next save), and that game must meet the cloud copy as a stranger, not go over it.
+    m_LastETag = m_LoadedETag;
     m_LoadedETag.clear();
     ForgetOffer();
 }

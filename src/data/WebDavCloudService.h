@@ -19,8 +19,8 @@ class WebDavCloudService final : public ICloudService {
     static constexpr const char* TOAST_LEADERBOARD_LOGIN = "TOAST_LEADERBOARD_LOGIN";
     static constexpr const char* SAVE_FILE = "sdc.bin";
     static constexpr const char* LEADERBOARD_FILE = "leaderboard-max_damage.json";
-    // The ETag of the cloud copy this computer last wrote or read, kept across runs so a later
-    // run can tell its own copy from one another computer wrote since.
+    // The ETag of the cloud copy this computer last wrote, kept across runs so a later run can tell
+    // its own copy from one another computer wrote since.
     static constexpr const char* ETAG_PREF = "WEBDAV_LAST_ETAG";
     static constexpr int LEADERBOARD_TRIES = 4;
     static constexpr size_t LEADERBOARD_TOP = 10;

@@ -344,6 +344,14 @@ TEST_F(WebDavTest, TheGameDecidesWhetherALoadedCopyIsTaken) {
     db().LoadFromCloud(nullptr, nullptr);
     net.Answer(200, {{"etag", "\"nine\""}}, std::string(ahead.begin(), ahead.end()));
     EXPECT_EQ(E_User::GetEntity(0).f_level(), 9);
+    // A run that ends here has not saved the copy taken: the next one, starting from the save file,
+    // must not go over the cloud copy with it.
+    auto nextRun = [&] {
+        WebDavCloudService next{net};
+        next.Configure("http://dav.test", "player", "pw");
+        return next.lastETag();
+    };
+    EXPECT_EQ(nextRun(), "");
     db().Save();
     net.Answer(200, {{"etag", "\"nine\""}});
     ASSERT_EQ(net.next().method, "PUT");
@@ -351,6 +359,7 @@ TEST_F(WebDavTest, TheGameDecidesWhetherALoadedCopyIsTaken) {
     EXPECT_EQ(HeaderOf(net.next(), "If-Match"), "\"nine\"");
     net.Answer(204, {{"etag", "\"ten\""}});
     EXPECT_TRUE(net.pending.empty());
+    EXPECT_EQ(nextRun(), "\"ten\"") << "saved here and there alike: the next run builds on it";
 }
 
 TEST_F(WebDavTest, AFailedSaveIsLoggedWithItsStatusAndTheNextSaveStillGoes) {
