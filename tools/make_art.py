@@ -1084,6 +1084,16 @@ def icon_book():
     return s
 
 
+def icon_statistics():
+    # The statistics tab: three bars on a base line and the trend over them.
+    s = Svg(64, 64)
+    s.line([(8, 56), (56, 56)], "#b8bcc8", 3)
+    for x, top, c in ((12, 38, "#5ab86a"), (27, 26, "#4a9ae8"), (42, 14, "#ffb04a")):
+        s.rect(x, top, 11, 54 - top, s.linear([(0, lighten(c, 0.25)), (1, darken(c, 0.3))]), darken(c, 0.5), 1.5, rx=2)
+    s.line([(14, 30), (30, 20), (46, 8)], "#ffffff", 3)
+    return s
+
+
 def icon_gear():
     s = Svg(64, 64)
     pts_ = []
@@ -1623,6 +1633,24 @@ TRAIL_COLORS = {
 }
 
 
+# ---------------------------------------------------------------- focus ring
+# The corners of the keyboard and controller focus ring: a quarter circle of the ring's stroke, in
+# white for the game to tint. 32 units square for a 16-pixel corner, the stroke 8 units (4 pixels)
+# from the outer edge in, so the arcs meet the ring's straight sides flush.
+FOCUS_CORNERS = {
+    "tl": "M4,32 A28,28 0 0 1 32,4",
+    "tr": "M0,4 A28,28 0 0 1 28,32",
+    "br": "M28,0 A28,28 0 0 1 0,28",
+    "bl": "M32,28 A28,28 0 0 1 4,0",
+}
+
+
+def focus_corner(which):
+    s = Svg(32, 32)
+    s.body.append(f'<path d="{FOCUS_CORNERS[which]}" fill="none" stroke="#ffffff" stroke-width="8"/>')
+    return s
+
+
 def main():
     written = []
     for i, fn in enumerate(BACKGROUNDS):
@@ -1642,7 +1670,7 @@ def main():
     written.append(write("ui/logo", logo()))
     for name, fn in (("tab_forge", icon_hammer), ("tab_armory", icon_armory), ("tab_shop", icon_shop),
                      ("tab_dungeon", icon_dungeon), ("tab_book", icon_book), ("settings", icon_gear),
-                     ("fix", icon_fix)):
+                     ("tab_statistics", icon_statistics), ("fix", icon_fix)):
         written.append(write(f"ui/{name}", fn()))
     for name, fn in SCREEN_ICONS:
         written.append(write(f"ui/{name}", fn()))
@@ -1653,6 +1681,8 @@ def main():
     written.append(write("icon/edgefall", app_icon()))
     for i, fn in enumerate(TUTORIAL_PAGES):
         written.append(write(f"tutorial/page_{i + 1}", fn()))
+    for which in FOCUS_CORNERS:
+        written.append(write(f"ui/focus_corner_{which}", focus_corner(which)))
     # Every asset key named by the tables must have its picture.
     keys = set()
     for row in make_content.sword_rows():

@@ -289,20 +289,27 @@ bool FocusNavigator::Move(FocusMove move) {
             bestScore = score;
         }
     }
-    if (!best) {
-        // The end of what a list has made of its rows: it scrolls on by a row, and the move is
-        // tried again once the list has laid out the rows that came into view.
-        ScrollView* scroll = ScrollOf(from->transform());
+    // At the end of what a list has made of its rows, the list is walked to its end before the
+    // focus leaves it: it scrolls on by a row, and the move is tried again once the list has laid
+    // out the rows that came into view.
+    ScrollView* scroll = ScrollOf(from->transform());
+    if (scroll && (!best || !Inside(&best->gameObject(), scroll->transform()))) {
         const bool vertical = move == FocusMove::Up || move == FocusMove::Down;
-        if (!scroll || !vertical || m_Retrying) return false;
+        if (!vertical || m_Retrying) {
+            if (!best) return false;
+            SetFocus(best);
+            return true;
+        }
         const float by = (move == FocusMove::Down ? 1.f : -1.f) * a.h;
         const float to = std::clamp(scroll->scrollOffset() + by, 0.f, scroll->maxScrollOffset());
-        if (to == scroll->scrollOffset()) return false;
-        scroll->SetScrollOffset(to);
-        m_Retry = move;
-        m_HasRetry = true;
-        return true;
+        if (to != scroll->scrollOffset()) {
+            scroll->SetScrollOffset(to);
+            m_Retry = move;
+            m_HasRetry = true;
+            return true;
+        }
     }
+    if (!best) return false;
     SetFocus(best);
     return true;
 }
@@ -341,14 +348,44 @@ void FocusNavigator::Release(bool click) {
     if (click && b->isActiveAndEnabled()) b->OnPointerClick(up);
 }
 
+void FocusNavigator::FocusInside(Component* root) {
+    m_Inside = root;
+}
+
+// A field that took the keyboard by itself (tapped, Tab from the one before, a window opening on
+// it) has the focus.
+void FocusNavigator::FollowTextFocus() {
+    if (auto* field = dynamic_cast<Component*>(Input::textFocus()); field && field != m_Focus.get())
+        m_Focus = field;
+}
+
 void FocusNavigator::Update() {
     if (Input::pointerUses() != m_PointerUses) {
         m_PointerUses = Input::pointerUses();
         HideRing();
     }
-    // A field that took the keyboard by itself (tapped, or Tab from the one before) has the focus.
-    if (auto* field = dynamic_cast<Component*>(Input::textFocus()); field && field != m_Focus.get())
-        m_Focus = field;
+    FollowTextFocus();
+    if (Component* root = m_Inside.get()) {
+        m_Inside = {};
+        Collect();
+        const RectF r = BoundsOf(*root);
+        const Vec2 aim{r.x + r.w * 0.5f, r.y + r.h * 0.25f};
+        Component* best = nullptr;
+        float bestD = 0.f;
+        for (Component* c : m_Candidates) {
+            if (!Inside(&c->gameObject(), root->transform())) continue;
+            const Vec2 d = BoundsOf(*c).center() - aim;
+            const float dd = d.x * d.x + d.y * d.y;
+            if (!best || dd < bestD) {
+                best = c;
+                bestD = dd;
+            }
+        }
+        if (best) {
+            m_Before = {};
+            SetFocus(best);
+        }
+    }
     if (m_Shown) {
         Component* f = focused();
         if (!f || !Reachable(*f)) {
@@ -403,6 +440,7 @@ void FocusNavigator::Update() {
 }
 
 void FocusNavigator::LateUpdate() {
+    FollowTextFocus();
     PlaceRing();
 }
 

@@ -49,6 +49,9 @@ class FocusNavigator final : public Component {
     bool ringShown() const { return m_Shown; }
     // Focus moves there and the ring shows (a target a pointer cannot press now is refused).
     bool Focus(Component* target);
+    // From the next frame the focus is inside root (a screen just opened by a key), on what lies
+    // nearest its upper middle; it stays put when nothing inside can be pressed.
+    void FocusInside(Component* root);
     // One step as the key would do it; false when nothing lies that way.
     bool Move(FocusMove move);
     void HideRing();
@@ -72,9 +75,11 @@ class FocusNavigator final : public Component {
     void BuildRing();
     void PlaceRing();
     void Step(FocusMove move);
+    void FollowTextFocus();
 
     Handle<Component> m_Focus;
     Handle<Component> m_Before; // where the focus was when a window took it away
+    Handle<Component> m_Inside; // FocusInside's root, until the next frame
     Handle<Button> m_Pressed;   // held down by a key
     Key m_PressKey = Key::Count;
     bool m_Shown = false;

@@ -1,10 +1,14 @@
 #include "scenes/KeyboardShortcuts.h"
 
+#include "dungeon/MaxDamageDungeonController.h"
+#include "dungeon/MaxDamageDungeonResultView.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SceneInstance.h"
+#include "engine/TabBar.h"
 #include "progression/LevelUpController.h"
 #include "progression/LevelUpView.h"
 #include "progression/UnlockView.h"
@@ -18,6 +22,10 @@ namespace edgefall::scenes {
 namespace {
 
 SceneInstance<KeyboardShortcuts> s_Instance{"KeyboardShortcuts"};
+
+// The focus ring: the gold of the game's highlights, bright over the dark panels and the blue
+// buttons alike.
+constexpr Color FOCUS_RING{255, 206, 84, 255};
 
 // Where an object stands in the drawing order: its root canvas's sorting order, then its sibling
 // index at every level from the root down. A larger key is drawn later, on top.
@@ -49,7 +57,82 @@ void KeyboardShortcuts::RegisterWindow(View* view, std::function<void()> close) 
 }
 
 void KeyboardShortcuts::Update() {
-    if (Input::GetKeyDown(Key::Escape)) Escape();
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB) || Input::GetKeyDown(Key::PadBack))
+        Escape();
+    // Tab inside a text field moves between the fields; Shift+Tab is the other way round here.
+    if (Input::GetKeyDown(Key::Tab) && !Input::KeyWentToText(Key::Tab))
+        StepTab(Input::GetKey(Key::Shift) ? -1 : 1);
+    if (Input::GetKeyDown(Key::PadRightShoulder)) StepTab(1);
+    if (Input::GetKeyDown(Key::PadLeftShoulder)) StepTab(-1);
+    if (Input::GetKeyDown(Key::PadStart)) ToggleSettings();
+    // Space (or X) is a finger on the field for as long as it is held, so the held-finger boost
+    // repeats as it does for a finger.
+    if ((Input::GetKeyDown(Key::Space) && !Input::KeyWentToText(Key::Space)) || Input::GetKeyDown(Key::PadX))
+        TapField(true);
+    if (m_Tapping && !Input::GetKey(Key::Space) && !Input::GetKey(Key::PadX)) TapField(false);
+}
+
+void KeyboardShortcuts::OnDisable() {
+    if (m_Tapping) TapField(false);
+}
+
+bool KeyboardShortcuts::windowOpen() const {
+    for (const Window& w : m_Windows)
+        if (View* v = w.view.get(); v && v->isShown()) return true;
+    return false;
+}
+
+bool KeyboardShortcuts::StepTab(int by) {
+    TabBar* bar = m_Screens ? m_Screens->m_TabBar : nullptr;
+    if (!bar || bar->tabs.empty() || windowOpen()) return false;
+    const int n = int(bar->tabs.size());
+    const int from = bar->selected() >= 0 ? bar->selected() : (by > 0 ? -1 : n);
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((from + by * k) % n + n) % n;
+        const Button* tab = bar->tabs[size_t(i)];
+        if (tab && tab->isActiveAndEnabled() && tab->IsInteractable()) {
+            bar->Select(i);
+            FocusOpenScreen();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KeyboardShortcuts::ToggleSettings() {
+    const int settings = ScreenTabIndex("settings");
+    if (!m_Screens || settings < 0) return false;
+    if (m_Screens->open() == settings) {
+        if (windowOpen()) return false; // a window over the settings goes first, by B or Escape
+        m_Screens->Open(-1);
+        return true;
+    }
+    if (windowOpen()) return false;
+    m_Screens->Open(settings);
+    FocusOpenScreen();
+    return true;
+}
+
+// A screen opened by a key is used by keys next: the focus goes into it.
+void KeyboardShortcuts::FocusOpenScreen() {
+    const int open = m_Screens ? m_Screens->open() : -1;
+    FocusNavigator* focus = FocusNavigator::Instance();
+    if (open < 0 || size_t(open) >= m_Screens->m_Views.size() || !focus) return;
+    if (View* v = m_Screens->m_Views[size_t(open)]) focus->FocusInside(v);
+}
+
+// Through the pointer's ordinary path, so the field reacts as to a finger; only where a finger
+// would reach the field itself: no window, no screen over it.
+void KeyboardShortcuts::TapField(bool down) {
+    if (!down) {
+        m_Tapping = false;
+        Input::PointerUp(m_FieldPoint, Input::KEY_POINTER_ID);
+        return;
+    }
+    if (m_Tapping || windowOpen() || (m_Screens && m_Screens->open() >= 0)) return;
+    if (Input::RaycastUI(m_FieldPoint)) return;
+    m_Tapping = true;
+    Input::PointerDown(m_FieldPoint, Input::KEY_POINTER_ID);
 }
 
 bool KeyboardShortcuts::Escape() {
@@ -79,6 +162,18 @@ bool KeyboardShortcuts::Escape() {
 void BuildKeyboardShortcuts(MainSceneRefs& refs) {
     auto* keys = GameObject::Create("KeyboardShortcuts")->AddComponent<KeyboardShortcuts>();
     keys->m_Screens = refs.screens;
+    keys->m_FieldPoint = {float(gfx::CANVAS_WIDTH) * 0.5f, (FIELD_TOP + FIELD_BOTTOM) * 0.5f};
+    auto* focus = GameObject::Create("FocusNavigator")->AddComponent<FocusNavigator>();
+    focus->ringColor = FOCUS_RING;
+    focus->ringCorners = {"ui/focus_corner_tl", "ui/focus_corner_tr", "ui/focus_corner_bl",
+                          "ui/focus_corner_br"};
+    if (MaxDamageDungeonController* c = refs.maxDamageDungeonController; c && c->m_ResultView) {
+        // As its confirm button, once that is shown: the run's rewards are taken.
+        Handle<MaxDamageDungeonResultView> v = c->m_ResultView;
+        keys->RegisterWindow(c->m_ResultView, [v] {
+            if (v) ClickIfShown(v->m_ConfirmButton);
+        });
+    }
     if (LevelUpController* c = refs.levelUpController; c && c->m_LevelUpView) {
         // As its confirm button, once that is shown: the rewards are taken, never thrown away.
         Handle<LevelUpView> v = c->m_LevelUpView;
