@@ -54,6 +54,19 @@ void BM_AbbreviateSmall(benchmark::State& state) {
 }
 BENCHMARK(BM_AbbreviateSmall);
 
+// A gold total (big integer, digits cut) and a gauge value (double, rounded) in each notation:
+// 0 letters, 1 scientific, 2 engineering, 3 Korean.
+void BM_AbbreviateInNotation(benchmark::State& state) {
+    const NumberNotation n = Notation::ALL[size_t(state.range(0))];
+    const BigInteger gold = *BigInteger::TryParse("123456789012345678901234567890");
+    const double health = 9.87654321e44;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(gold, n));
+        benchmark::DoNotOptimize(IntegerUtil::ConvertToAbbreviation(health, n));
+    }
+}
+BENCHMARK(BM_AbbreviateInNotation)->DenseRange(0, 3);
+
 void BM_ParseThirtyDigits(benchmark::State& state) {
     const std::string text = "123456789012345678901234567890";
     for (auto _ : state)
