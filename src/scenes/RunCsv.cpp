@@ -10,7 +10,9 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace edgefall::scenes {
@@ -55,15 +57,19 @@ void RunCsv::Poll() {
     }
     const double t = Time::timeAsDouble();
     if (t + 1e-6 < m_NextRow) return;
-    WriteRow(m_NextRow);
-    m_NextRow += ROW_INTERVAL;
+    // Minutes gone by unpolled (a frame of a long step) are not rows of their own, which would all
+    // show the state at their end: one row at the minute reached, its damage over all of them.
+    const double row = m_NextRow + std::floor((t + 1e-6 - m_NextRow) / ROW_INTERVAL) * ROW_INTERVAL;
+    WriteRow(row, row - m_LastRow);
+    m_LastRow = row;
+    m_NextRow = row + ROW_INTERVAL;
 }
 
-void RunCsv::WriteRow(double t) {
+void RunCsv::WriteRow(double t, double span) {
     const UserData& user = DatabaseManager::Instance().userData();
     const RunStats& run = RunStats::Current();
     BigInteger dps = m_Damage;
-    dps /= BigInteger(int64_t(ROW_INTERVAL));
+    dps /= BigInteger(std::max<int64_t>(1, std::llround(span)));
     m_Damage = BigInteger();
     const std::string row =
         fmt::format("{:.0f},{}-{},{},{},{},{},{},{},{}\n", t, user.majorStageIdx() + 1,

@@ -122,6 +122,30 @@ TEST_F(RunCsvTest, TheFailStreakIsOneBossesFailsSinceItWasLastBeaten) {
     }
 }
 
+// A frame that passes several minutes at once writes one row, at the last minute reached, with
+// the damage spread over the whole span; the rows then go on a minute apart.
+TEST_F(RunCsvTest, ALongStepWritesOneRowForTheMinutesItPassed) {
+    ASSERT_TRUE(m_Csv.Open(m_Path, nullptr));
+    Play(60 * 60, [](int) {});
+    EventManager::Instance().Broadcast(EventId::ADD_DAMAGE, EventParam(BigInteger(300 * 1000)));
+    m_World->Step(1, 300.f);
+    m_Csv.Poll();
+    Play(60 * 60, [](int) {});
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    auto field = [](const std::string& line, int n) {
+        std::stringstream in(line);
+        std::string f;
+        for (int i = 0; i <= n; ++i)
+            std::getline(in, f, ',');
+        return f;
+    };
+    EXPECT_EQ(field(lines[1], 0), "60");
+    EXPECT_EQ(field(lines[2], 0), "360");
+    EXPECT_EQ(field(lines[2], 5), "1000");
+    EXPECT_EQ(field(lines[3], 0), "420");
+}
+
 TEST_F(RunCsvTest, AnUnwritableFileIsRefusedWithItsReason) {
     std::string error;
     EXPECT_FALSE(m_Csv.Open(m_World->dataDir() + "/no/such/folder/run.csv", &error));
