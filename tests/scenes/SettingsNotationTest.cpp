@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -174,6 +175,37 @@ TEST_F(SettingsNotationTest, AChoiceRewritesTheAmountsOnScreenAtOnceAndIsKept) {
     Launch(w);
     EXPECT_EQ(Notation::Current(), NumberNotation::Korean);
     EXPECT_EQ(GoldText(w)->text, "1조 2345억");
+}
+
+// Each screen and window, switched to another notation while it is open, reads exactly as it
+// would had the game started in that notation: no amount is left in the old one.
+TEST_F(SettingsNotationTest, EveryScreenSwitchedWhileOpenReadsAsOneStartedInTheNotation) {
+    auto textsOf = [this](const char* screen, bool storedFromStart, NumberNotation n) {
+        scenes::SetScreenAtStart(screen);
+        World w;
+        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
+        DatabaseManager::Instance().userData().gold(BigInteger(987654321987LL));
+        if (storedFromStart) PlayerPrefs::SetString(SettingController::NUMBER_NOTATION, Notation::Name(n));
+        Launch(w);
+        w.Step(30);
+        settings->ActiveNotation(n); // a change, or the one already in force
+        w.Step(150);                 // windows done popping
+        std::vector<std::string> texts;
+        for (Text* t : w.scene().FindObjectsOfType<Text>())
+            texts.push_back(t->text);
+        std::sort(texts.begin(), texts.end());
+        scenes::SetScreenAtStart("");
+        testing::ResetGameState();
+        return texts;
+    };
+    for (const char* screen :
+         {"forge", "armory", "shop", "book", "dungeon", "levelup", "unlock", "dungeon-result", "leaderboard"})
+        for (NumberNotation n : {NumberNotation::Korean, NumberNotation::Engineering}) {
+            SCOPED_TRACE(std::string(screen) + " " + std::string(Notation::Name(n)));
+            const std::vector<std::string> switched = textsOf(screen, false, n);
+            const std::vector<std::string> started = textsOf(screen, true, n);
+            EXPECT_EQ(switched, started);
+        }
 }
 
 // Progress while away: on when absent (stored as 1 through the switch, as the other switches
