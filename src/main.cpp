@@ -617,9 +617,9 @@ int main(int argc, char** argv) {
                    "decimal integers)")
         ->check(CLI::Validator(CheckNotEmpty, "FILE"));
     app.add_option("--show", o.show, "Open a screen at start")
-        ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "levelup", "unlock",
-                               "tutorial", "debug", "dungeon-result", "leaderboard", "cloud-choice", "away",
-                               "catching-up"}));
+        ->check(CLI::IsMember({"forge", "armory", "shop", "book", "dungeon", "settings", "statistics",
+                               "levelup", "unlock", "tutorial", "debug", "dungeon-result", "leaderboard",
+                               "cloud-choice", "away", "catching-up"}));
     app.add_flag("--debug", o.debug, "Debug lines in the log and on the console, and the debug panel (F12)");
     auto* restore =
         app.add_option("--restore-backup", o.restoreBackup,

@@ -327,26 +327,6 @@ TIME_AWAY_TEXTS = [
     ("TIME_AWAY_OK", "OK", "확인"),
 ]
 
-# The time the game was closed, played at start: the catching-up screen and the window of gains.
-TIME_AWAY_TEXTS = [
-    ("TIME_AWAY_CATCHING_UP_TITLE", "Welcome Back!", "다시 오신 것을 환영합니다!"),
-    ("TIME_AWAY_CATCHING_UP_NOTE", "Your swords kept fighting while you were away.", "자리를 비운 동안에도 검들은 계속 싸웠습니다."),
-    ("TIME_AWAY_PROGRESS", "Catching up… {0} of {1}", "따라잡는 중… {1} 중 {0}"),
-    ("TIME_AWAY_TITLE", "While You Were Away", "자리를 비운 동안"),
-    ("TIME_AWAY_PLAYED", "Your swords fought on for {0}", "검들이 {0} 동안 싸웠습니다"),
-    ("TIME_AWAY_MOST", "{0} (the most)", "{0} (최대)"),
-    ("TIME_AWAY_HOURS", "{0} h", "{0}시간"),
-    ("TIME_AWAY_MINUTES", "{0} min", "{0}분"),
-    ("TIME_AWAY_SECONDS", "{0} s", "{0}초"),
-    ("TIME_AWAY_GOLD", "Gold  +{0}", "골드  +{0}"),
-    ("TIME_AWAY_EXP", "Experience  +{0}", "경험치  +{0}"),
-    ("TIME_AWAY_LEVELS", "Levels  +{0}", "레벨  +{0}"),
-    ("TIME_AWAY_STAGES", "Stages cleared  {0}", "클리어한 스테이지  {0}"),
-    ("TIME_AWAY_BOSSES_CLEARED", "Bosses defeated  {0}", "처치한 보스  {0}"),
-    ("TIME_AWAY_BOSSES_FAILED", "Bosses failed  {0}", "실패한 보스  {0}"),
-    ("TIME_AWAY_OK", "OK", "확인"),
-]
-
 # The statistics tab: damage and gold by source, last minute and in total, and the player's
 # lifetime counts.
 STATISTICS_TEXTS = [
@@ -377,8 +357,8 @@ STATISTICS_TEXTS = [
 def all_texts():
     texts = list(TEXTS) + SIGNIN_TEXTS + LEADERBOARD_TEXTS + CLOUD_CHOICE_TEXTS + SAVE_TEXT_TEXTS
     texts += TIME_AWAY_TEXTS
-    texts += TIME_AWAY_TEXTS
     texts += NOTATION_TEXTS
+    texts += STATISTICS_TEXTS
     for g, (en, kr, den, dkr) in enumerate(make_content.SWORD_NAMES):
         texts.append((f"SWORD_NAME_{g}", en, kr))
         texts.append((f"SWORD_DESC_{g}", den, dkr))

@@ -8,6 +8,7 @@
 #include "data/DungeonData.h"
 #include "data/EnemyData.h"
 #include "data/ForgeData.h"
+#include "data/StatisticsData.h"
 #include "data/SwordData.h"
 #include "data/UserData.h"
 #include "data/WebDavCloudService.h"
@@ -19,6 +20,7 @@
 #include "scenes/TimeAway.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace edgefall::scenes {
@@ -44,6 +46,32 @@ nlohmann::json ForgeLevelsReport(const ForgeData& f) {
         {"MONSTER_INC", f.monsterIncLevel()},
         {"FAST_FIX", f.fastFixLevel()},
         {"SPAWN_AXE", f.spawnAxeDurationLevel()},
+    };
+}
+
+// The lifetime statistics: each source's damage and gold totals as decimal text ("slot0" for the
+// sword of armory slot 0, ..., "axes", "touch", "boxes", "fever", "boosts"), then the counts.
+nlohmann::json StatisticsReport() {
+    auto& db = DatabaseManager::Instance();
+    StatisticsData& stats = db.statisticsData();
+    stats.Sync(db.userData().majorStageIdx(), db.userData().minorStageIdx());
+    nlohmann::json sources = nlohmann::json::object();
+    const int slots = std::min<int>(int(db.armoryData().size()), StatSource::MAX_SLOTS);
+    for (int s = 0; s < StatSource::COUNT; ++s) {
+        if (s >= slots && s < StatSource::AXES) continue;
+        std::string key = StatSource::RowName(s);
+        std::erase(key, ' ');
+        key[0] = char(std::tolower(static_cast<unsigned char>(key[0])));
+        sources[key] = {{"damage", stats.damage(s).ToString()}, {"gold", stats.gold(s).ToString()}};
+    }
+    return {
+        {"sources", std::move(sources)},
+        {"kills", stats.kills().ToString()},
+        {"bossesCleared", stats.bossesCleared()},
+        {"bossesFailed", stats.bossesFailed()},
+        {"bestStage", stats.bestStage()},
+        {"dungeonRuns", stats.dungeonRuns()},
+        {"timePlayed", db.userData().playTime()},
     };
 }
 
@@ -185,6 +213,7 @@ nlohmann::json RunReport(const RunTimeline& timeline) {
     report["goldSpent"] = run.goldSpent.ToString();
     report["rubiesSpent"] = run.rubiesSpent.ToString();
     report["timeline"] = timeline.ToJson();
+    report["statistics"] = StatisticsReport();
     report["settings"] = SettingController::Report();
     // The offline service has no account and sends nothing: signed out, nothing counted.
     const auto* server = dynamic_cast<const WebDavCloudService*>(&CloudServiceManager::Instance().service());

@@ -198,7 +198,8 @@ Image* MakeNotiDot(Transform* parent, std::string name, Vec2 position, float siz
 }
 
 int ScreenTabIndex(std::string_view name) {
-    static constexpr std::string_view NAMES[] = {"forge", "armory", "shop", "book", "dungeon", "settings"};
+    static constexpr std::string_view NAMES[] = {"forge",   "armory",   "shop",      "book",
+                                                 "dungeon", "settings", "statistics"};
     for (int i = 0; i < int(std::size(NAMES)); ++i)
         if (NAMES[i] == name) return i;
     return -1;
@@ -212,6 +213,7 @@ ScreensRefs BuildScreens(const ScreensSetup& setup) {
     BuildBookScreen(setup, out);
     BuildDungeonScreen(setup, out);
     BuildSettingsScreen(setup, out);
+    BuildStatisticsScreen(setup, out);
     BuildTabBar(setup, out);
     return out;
 }

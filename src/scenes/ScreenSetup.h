@@ -43,8 +43,8 @@ namespace scenes {
 // Canvas pixels (720 x 1280, y down).
 inline constexpr float TAB_BAR_HEIGHT = 110.f;
 inline constexpr float TAB_BAR_TOP = 1280.f - TAB_BAR_HEIGHT;
-// Six slots: forge, armory, shop, book, dungeon, settings.
-inline constexpr int TAB_SLOTS = 6;
+// Seven slots: forge, armory, shop, book, dungeon, settings, statistics.
+inline constexpr int TAB_SLOTS = 7;
 inline constexpr float SCREEN_TOP = 560.f;
 inline constexpr float SCREEN_HEIGHT = TAB_BAR_TOP - SCREEN_TOP;
 inline constexpr float SCREEN_HEADER = 76.f;
@@ -151,6 +151,9 @@ struct ScreensRefs {
     std::function<void(bool)> settingsShow;
     Button* settingsClose = nullptr;
     SettingController* settingController = nullptr;
+    View* statisticsView = nullptr;
+    std::function<void(bool)> statisticsShow;
+    Button* statisticsClose = nullptr;
     TabBar* tabBar = nullptr;
     MainScreens* screens = nullptr;
 };
@@ -162,14 +165,15 @@ void BuildShopScreen(const ScreensSetup& setup, ScreensRefs& out);
 void BuildBookScreen(const ScreensSetup& setup, ScreensRefs& out);
 void BuildDungeonScreen(const ScreensSetup& setup, ScreensRefs& out);
 void BuildSettingsScreen(const ScreensSetup& setup, ScreensRefs& out);
-// The bottom tab bar over the four screens, one open at a time, with the forge and armory dots.
+void BuildStatisticsScreen(const ScreensSetup& setup, ScreensRefs& out);
+// The bottom tab bar over the screens, one open at a time, with the forge and armory dots.
 void BuildTabBar(const ScreensSetup& setup, ScreensRefs& out);
 
 // All of the above, in order.
 ScreensRefs BuildScreens(const ScreensSetup& setup);
 
 // The screen names of the tabs, in tab order ("forge", "armory", "shop", "book", "dungeon",
-// "settings"); -1 for another.
+// "settings", "statistics"); -1 for another.
 int ScreenTabIndex(std::string_view name);
 
 } // namespace scenes

@@ -1,5 +1,5 @@
-// The main screen's bottom tab bar: Forge, Armory, Shop, Book, Dungeon and Settings. Tapping a tab opens its
-// screen over the bottom of the field and closes the one open; tapping the open tab closes it.
+// The main screen's bottom tab bar: Forge, Armory, Shop, Book, Dungeon, Settings and Statistics. Tapping a
+// tab opens its screen over the bottom of the field and closes the one open; tapping the open tab closes it.
 #include "battle/SwordController.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -25,10 +25,13 @@ struct TabInfo {
     const char* icon;
     const char* label;
 };
-constexpr TabInfo TABS[] = {
-    {"ForgeTab", "ui/tab_forge", "UI_TAB_FORGE"},       {"ArmoryTab", "ui/tab_armory", "UI_TAB_ARMORY"},
-    {"ShopTab", "ui/tab_shop", "UI_TAB_SHOP"},          {"BookTab", "ui/tab_book", "UI_TAB_BOOK"},
-    {"DungeonTab", "ui/tab_dungeon", "UI_TAB_DUNGEON"}, {"SettingsTab", "ui/settings", "UI_TAB_SETTINGS"}};
+constexpr TabInfo TABS[] = {{"ForgeTab", "ui/tab_forge", "UI_TAB_FORGE"},
+                            {"ArmoryTab", "ui/tab_armory", "UI_TAB_ARMORY"},
+                            {"ShopTab", "ui/tab_shop", "UI_TAB_SHOP"},
+                            {"BookTab", "ui/tab_book", "UI_TAB_BOOK"},
+                            {"DungeonTab", "ui/tab_dungeon", "UI_TAB_DUNGEON"},
+                            {"SettingsTab", "ui/settings", "UI_TAB_SETTINGS"},
+                            {"StatisticsTab", "ui/tab_statistics", "UI_TAB_STATISTICS"}};
 
 template <class C> std::function<void(bool)> Shower(C* controller, void (C::*show)(bool)) {
     Handle<C> weak = controller;
@@ -60,7 +63,7 @@ void BuildTabBar(const ScreensSetup& setup, ScreensRefs& out) {
         button->targetGraphic = back;
         MakeImage("Icon", &tab->transform(), {0.f, -14.f}, {54.f, 54.f}, TABS[i].icon);
         Text* label =
-            MakeText("Label", &tab->transform(), {0.f, 30.f}, {slot - 12.f, 30.f}, "", 21.f, TEXT_COLOR);
+            MakeText("Label", &tab->transform(), {0.f, 30.f}, {slot - 12.f, 30.f}, "", 19.f, TEXT_COLOR);
         Localize(label, TABS[i].label);
         tabs->tabs.push_back(button);
         tabs->labels.push_back(label);
@@ -80,17 +83,18 @@ void BuildTabBar(const ScreensSetup& setup, ScreensRefs& out) {
     auto* screens = bar->AddComponent<MainScreens>();
     screens->m_TabBar = tabs;
     out.screens = screens;
-    screens->m_Views = {out.forgeView, out.armoryView,  out.shopView,
-                        out.bookView,  out.dungeonView, out.settingsView};
+    screens->m_Views = {out.forgeView,   out.armoryView,   out.shopView,      out.bookView,
+                        out.dungeonView, out.settingsView, out.statisticsView};
     screens->m_Show = {Shower(out.forgeController, &ForgeController::ShowView),
                        Shower(setup.armoryController, &ArmoryController::ShowArmoryView),
                        Shower(setup.shopController, &ShopController::ShowView),
                        Shower(setup.bookController, &BookController::ShowBookView),
                        out.dungeonShow,
-                       out.settingsShow};
+                       out.settingsShow,
+                       out.statisticsShow};
     Handle<MainScreens> weak = screens;
-    for (Button* close :
-         {out.forgeClose, out.armoryClose, out.shopClose, out.bookClose, out.dungeonClose, out.settingsClose})
+    for (Button* close : {out.forgeClose, out.armoryClose, out.shopClose, out.bookClose, out.dungeonClose,
+                          out.settingsClose, out.statisticsClose})
         if (close)
             close->onClick.AddListener([weak] {
                 if (weak) weak->Open(-1);

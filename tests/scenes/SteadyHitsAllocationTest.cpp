@@ -2,7 +2,8 @@
 // nine enemies kept alive, hits landing every frame. After warm-up a hit, and everything it sets
 // off (numbers, sparks, flinches, dropped boxes and their collection), must not allocate. A
 // level-up saves the game, which may allocate, so frames with one are left out of the count; so
-// is the frame of the minute's autosave.
+// is the frame of the minute's autosave. The lifetime statistics every hit feeds are counted in,
+// and so is the statistics screen, open and refreshing once a second.
 #include "app/LocalizationManager.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyController.h"
@@ -15,8 +16,11 @@
 #include "core/RunStats.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
+#include "data/StatisticsData.h"
+#include "progression/StatisticsView.h"
 #include "scenes/MainSceneController.h"
 #include "scenes/Scenes.h"
+#include "scenes/ScreenSetup.h"
 #include "support/CountingNew.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
@@ -92,11 +96,20 @@ class SteadyHitsAllocationTest : public ::testing::Test {
         long allocations = 0;
         long frames = 0;
         int64_t hits = 0;
+        BigInteger statisticsDamage; // what the hits added to the lifetime statistics
     };
+    static BigInteger StatisticsDamage() {
+        const StatisticsData& stats = DatabaseManager::Instance().statisticsData();
+        BigInteger sum;
+        for (int s = 0; s < StatSource::COUNT; ++s)
+            sum += stats.damage(s);
+        return sum;
+    }
     // Counts allocations over frames clear of a level-up and of its two-second show.
     Counted Count(int frames) {
         Counted out;
         const int64_t hitsBefore = RunStats::Current().hits;
+        const BigInteger damageBefore = StatisticsDamage();
         for (int i = 0; i < frames; ++i) {
             const auto levelUps = RunStats::Current().levelUps;
             const int autosaves = m_SceneController ? m_SceneController->autosaves() : 0;
@@ -111,6 +124,7 @@ class SteadyHitsAllocationTest : public ::testing::Test {
             ++out.frames;
         }
         out.hits = RunStats::Current().hits - hitsBefore;
+        out.statisticsDamage = StatisticsDamage() - damageBefore;
         return out;
     }
     // Warm-up: pools and lists grow to the battle's busiest moment so far, which random drops
@@ -148,6 +162,24 @@ TEST_F(SteadyHitsAllocationTest, FeverHitsOnNineEnemiesDoNotAllocate) {
     const Counted c = Run(1800);
     EXPECT_GT(c.hits, 300);
     EXPECT_GT(c.frames, 1200);
+    EXPECT_EQ(c.allocations, 0) << "over " << c.frames << " frames and " << c.hits << " hits";
+    EXPECT_GT(c.statisticsDamage, BigInteger(0));
+}
+
+TEST_F(SteadyHitsAllocationTest, WithTheStatisticsScreenOpenHitsAndItsRefreshesDoNotAllocate) {
+    ASSERT_EQ(EnemyCount(), 9);
+    auto* screens = world.scene().FindObjectOfType<scenes::MainScreens>();
+    auto* view = world.scene().FindObjectOfType<StatisticsView>(true);
+    ASSERT_TRUE(screens && view);
+    screens->Open(scenes::ScreenTabIndex("statistics"));
+    ASSERT_TRUE(view->isShown());
+    const int refreshes = view->refreshCount();
+    const Counted c = Run(1800);
+    EXPECT_GT(c.hits, 300);
+    EXPECT_GT(c.frames, 1200);
+    EXPECT_GT(c.statisticsDamage, BigInteger(0));
+    EXPECT_GE(view->refreshCount() - refreshes, 30); // warm-up and the counted half minute
+    EXPECT_TRUE(view->isShown());
     EXPECT_EQ(c.allocations, 0) << "over " << c.frames << " frames and " << c.hits << " hits";
 }
 
