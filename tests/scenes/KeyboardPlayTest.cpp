@@ -13,8 +13,10 @@
 #include "engine/Button.h"
 #include "engine/FocusNavigator.h"
 #include "engine/ListView.h"
+#include "engine/Resources.h"
 #include "engine/TabBar.h"
 #include "engine/UIRect.h"
+#include "engine/gfx/SdlRenderer.h"
 #include "progression/LevelUpController.h"
 #include "progression/LevelUpView.h"
 #include "progression/ListViewIconForgeItemComponent.h"
@@ -31,6 +33,7 @@
 #include "ui/TextField.h"
 #include "ui/View.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,8 +59,8 @@ class KeyboardPlayTest : public ::testing::Test {
         testing::ResetGameState();
     }
     // A returning player of this level and gold on the main screen.
-    void Start(int level = 12, int64_t gold = 1'000'000'000LL) {
-        m_World = std::make_unique<World>();
+    void Start(int level = 12, int64_t gold = 1'000'000'000LL, gfx::Renderer* renderer = nullptr) {
+        m_World = std::make_unique<World>(renderer);
         PlayerPrefs::SetInt(TutorialController::PREF_KEY, 1);
         auto& db = DatabaseManager::Instance();
         db.userData().level(level);
@@ -379,6 +382,53 @@ TEST_F(KeyboardPlayTest, SpaceTapsTheFieldOnlyWhenNothingCoversIt) {
     EXPECT_FALSE(touch->m_IsPressing) << "a window is open";
     Input::KeyUp(Key::Space);
     Play(0.1f);
+}
+
+// A controller plugged into the game's own window: Start opens the settings with the focus in
+// them, the d-pad moves it there, B closes them.
+TEST_F(KeyboardPlayTest, AControllerPluggedIntoTheWindowOpensAndClosesTheSettings) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); // the offscreen window has no focus
+    gfx::SdlRendererOptions o;
+    o.assetsRoot = Resources::AssetsRoot();
+    auto window = gfx::CreateSdlRenderer(o);
+    if (!window) GTEST_SKIP() << "no window here";
+    Start(12, 1'000'000'000LL, window.get());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window->PollEvents(m_World->engine());
+            Play(World::STEP);
+        }
+    };
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    frames(2);
+    auto button = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, 1);
+        frames(1);
+        SDL_JoystickSetVirtualButton(pad, b, 0);
+        frames(2);
+    };
+    button(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(screens->open(), scenes::ScreenTabIndex("settings"));
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(nav->ringShown());
+    EXPECT_TRUE(Inside(nav->focused(), OpenView()));
+    button(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(screens->open(), -1);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    frames(2);
+    m_World.reset(); // before its window
 }
 
 } // namespace
