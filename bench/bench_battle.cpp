@@ -19,6 +19,7 @@
 #include "core/RunStats.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
+#include "data/StatisticsData.h"
 #include "engine/Application.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -223,9 +224,19 @@ BENCHMARK(BM_BusiestBattleFrameDrawn)
 // Steady hits only: allocations over the timed frames, per frame and per hit. A level-up saves
 // the game, which allocates; the last counter leaves out the frames of a level-up and of its
 // two-second show.
+// The lifetime statistics every hit feeds: their damage over all sources.
+double StatisticsDamage() {
+    const StatisticsData& stats = DatabaseManager::Instance().statisticsData();
+    BigInteger sum;
+    for (int s = 0; s < StatSource::COUNT; ++s)
+        sum += stats.damage(s);
+    return sum.ToDouble();
+}
+
 void BM_FeverHitsAllocations(benchmark::State& state) {
     constexpr int LEVEL_UP_FRAMES = 120;
     BusyBattle battle(nullptr, false);
+    const double statisticsBefore = StatisticsDamage();
     const int64_t hitsBefore = RunStats::Current().hits;
     const int64_t levelUpsBefore = RunStats::Current().levelUps;
     uint64_t allocs = 0, quietAllocs = 0;
@@ -251,6 +262,9 @@ void BM_FeverHitsAllocations(benchmark::State& state) {
     state.counters["levelUps"] = double(RunStats::Current().levelUps - levelUpsBefore);
     state.counters["allocsPerHitAwayFromLevelUps"] =
         quietHits > 0 ? double(quietAllocs) / double(quietHits) : 0.0;
+    // Nonzero: the hits measured went through the statistics too.
+    state.counters["statisticsDamagePerHit"] =
+        hits > 0 ? (StatisticsDamage() - statisticsBefore) / hits : 0.0;
     battle.Report(state);
 }
 BENCHMARK(BM_FeverHitsAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
