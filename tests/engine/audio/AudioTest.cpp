@@ -160,6 +160,7 @@ class ScopedEnv {
 TEST_F(AudioTest, SdlDeviceOutputStaysUnderTheCeilingOnTheDiskDriver) {
     const std::filesystem::path raw = m_Dir / "out.raw";
     std::vector<float> samples;
+    std::uintmax_t skipped = 0;
     {
         ScopedEnv env;
         env.Set("SDL_AUDIODRIVER", "disk");
@@ -170,19 +171,24 @@ TEST_F(AudioTest, SdlDeviceOutputStaysUnderTheCeilingOnTheDiskDriver) {
         ASSERT_TRUE(audio->LoadClip("tone", m_Wav));
         for (int group = 0; group < 8; ++group)
             audio->PlayLoop(group, "tone", 1.f); // 8 × 0.24 at half gain: about 0.98 before the limiter
-        // The device thread writes on its own; a second of mixed sound is a fraction of one here.
+        // The device thread writes on its own, and on a busy machine it may write a second of
+        // silence before the loops are in: only what it writes after them is looked at.
         constexpr std::uintmax_t WANTED = 44100u * 2u * sizeof(float);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         std::error_code ec;
-        while (std::filesystem::file_size(raw, ec) < WANTED && std::chrono::steady_clock::now() < giveUp)
+        skipped = std::filesystem::file_size(raw, ec);
+        if (ec) skipped = 0;
+        skipped -= skipped % sizeof(float);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::filesystem::file_size(raw, ec) < skipped + WANTED &&
+               std::chrono::steady_clock::now() < giveUp)
             std::this_thread::yield();
         audio.reset(); // closes the file
     }
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GE(bytes.size(), 44100u * 2u * sizeof(float));
-    samples.resize(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    ASSERT_GE(bytes.size(), skipped + 44100u * 2u * sizeof(float));
+    samples.resize((bytes.size() - skipped) / sizeof(float));
+    std::memcpy(samples.data(), bytes.data() + skipped, samples.size() * sizeof(float));
     float peak = 0.f;
     for (float v : samples)
         peak = std::max(peak, std::fabs(v));
