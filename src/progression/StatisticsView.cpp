@@ -1,5 +1,7 @@
 #include "progression/StatisticsView.h"
 
+#include "core/EventIds.h"
+#include "core/EventManager.h"
 #include "core/IntegerUtil.h"
 #include "data/ArmoryData.h"
 #include "data/DatabaseManager.h"
@@ -68,7 +70,21 @@ std::string StatisticsView::TimePlayedText(double seconds) {
 
 void StatisticsView::Show(bool value) {
     View::Show(value);
-    if (value) Refresh();
+    EventManager& events = EventManager::Instance();
+    if (value) {
+        // A new notation shows at once, not at the next second.
+        events.Listen(EventId::NOTATION_CHANGED, this,
+                      [this](std::string_view, const void*, const EventParam&) {
+                          if (isShown()) Refresh();
+                      });
+        Refresh();
+    } else {
+        events.UnlistenAll(this);
+    }
+}
+
+void StatisticsView::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
 }
 
 void StatisticsView::Update() {

@@ -1,8 +1,8 @@
 #pragma once
 // The statistics screen: damage and gold by source, over the last minute and in total, then the
-// player's lifetime counts and time played. Its texts are rebuilt once a second while it is open
-// (which also follows a change of number notation) and kept between refreshes; the list binds
-// its rows from them, so a frame in between builds no text.
+// player's lifetime counts and time played. Its texts are rebuilt once a second while it is open,
+// and at once for a new number notation, and kept between refreshes: the list binds its rows
+// from them, so a frame in between builds no text.
 #include "engine/Component.h"
 #include "engine/ListSource.h"
 #include "ui/View.h"
@@ -41,8 +41,9 @@ class StatisticsView final : public View {
         std::array<std::string, 4> values; // a source's four numbers; or the two counts' values
     };
 
-    void Show(bool value) override; // opening refreshes at once
+    void Show(bool value) override; // opening refreshes at once, as does a new notation while open
     void Update() override;         // while open: once a second
+    void OnDestroy() override;
     void Refresh();
     const std::vector<RowTexts>& rows() const { return m_Rows; }
     int refreshCount() const { return m_RefreshCount; }

@@ -3,7 +3,10 @@
 #include "scenes/Scenes.h"
 
 #include "app/LocalizationManager.h"
+#include "core/EventIds.h"
+#include "core/EventManager.h"
 #include "core/IntegerUtil.h"
+#include "core/NumberNotation.h"
 #include "core/RunStats.h"
 #include "data/DatabaseManager.h"
 #include "data/StatisticsData.h"
@@ -123,6 +126,25 @@ TEST_F(StatisticsScreenTest, TheSeventhTabOpensTheScreenWhichFollowsTheBattleOnc
     const int closed = view->refreshCount();
     world.StepSeconds(2.f);
     EXPECT_EQ(view->refreshCount(), closed);
+}
+
+TEST_F(StatisticsScreenTest, ANewNotationShowsAtOnceWhileOpen) {
+    scenes::SetScreenAtStart("statistics");
+    StartMain();
+    StatisticsView* view = View();
+    ASSERT_TRUE(view && view->isShown());
+    DatabaseManager::Instance().statisticsData().AddGold(StatSource::FEVER, BigInteger::Pow(10, 12));
+    view->Refresh();
+    const size_t fever = view->rows().size() - 3 - 2; // the fever's row, before the boosts'
+    ASSERT_EQ(view->rows()[fever].labels[0], "Fever");
+    const std::string letters = view->rows()[fever].values[3];
+    const int refreshes = view->refreshCount();
+    Notation::SetCurrent(NumberNotation::Scientific);
+    EventManager::Instance().Broadcast(EventId::NOTATION_CHANGED);
+    EXPECT_EQ(view->refreshCount(), refreshes + 1);
+    EXPECT_NE(view->rows()[fever].values[3], letters);
+    EXPECT_EQ(view->rows()[fever].values[3], IntegerUtil::ConvertToAbbreviation(BigInteger::Pow(10, 12)));
+    Notation::SetCurrent(NumberNotation::Letters);
 }
 
 TEST_F(StatisticsScreenTest, AskedForAtStartTheScreenIsOpen) {
