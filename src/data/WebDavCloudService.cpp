@@ -25,7 +25,8 @@ bool IsWeak(std::string_view etag) {
 }
 } // namespace
 
-WebDavCloudService::WebDavCloudService(http::ITransport& transport) : m_Transport(transport) {}
+WebDavCloudService::WebDavCloudService(http::ITransport& transport)
+    : m_Transport(transport), m_ConnectTimeoutMs(CONNECT_TIMEOUT_MS), m_TotalTimeoutMs(TOTAL_TIMEOUT_MS) {}
 
 void WebDavCloudService::Configure(std::string address, std::string user, std::string password) {
     while (!address.empty() && address.back() == '/')
@@ -37,6 +38,7 @@ void WebDavCloudService::Configure(std::string address, std::string user, std::s
         m_SavePending = false;
         m_LastETag.clear();
         m_LoadedETag.clear();
+        m_Unanswered.clear();
         ForgetOffer();
         // The ETag kept from an earlier run counts only for the same server.
         const std::string kept = PlayerPrefs::GetString(ETAG_PREF);
@@ -84,8 +86,8 @@ http::Request WebDavCloudService::MakeRequest(std::string method, std::string ur
     r.url = std::move(url);
     r.user = m_User;
     r.password = m_Password;
-    r.connectTimeoutMs = CONNECT_TIMEOUT_MS;
-    r.totalTimeoutMs = TOTAL_TIMEOUT_MS;
+    r.connectTimeoutMs = m_ConnectTimeoutMs;
+    r.totalTimeoutMs = m_TotalTimeoutMs;
     return r;
 }
 
@@ -192,6 +194,30 @@ void WebDavCloudService::OnSaveHead(const http::Response& head) {
         m_Overwrite = false;
         if (head.ok()) m_LastETag = NormalizeETag(current);
     }
+    if (head.ok() && NormalizeETag(current) != m_LastETag && !m_Unanswered.empty()) {
+        // Our last write went unanswered and may have landed: a copy byte for byte that block is
+        // this computer's own, not another's.
+        const uint64_t session = m_Session;
+        m_Transport.Send(MakeRequest("GET", FileUrl(SAVE_FILE)), [this, session](const http::Response& r) {
+            if (session != m_Session) return;
+            const bool ours =
+                r.ok() && !r.Header("etag").empty() &&
+                std::equal(r.body.begin(), r.body.end(), m_Unanswered.begin(), m_Unanswered.end(),
+                           [](char a, uint8_t b) { return uint8_t(a) == b; });
+            m_Unanswered.clear();
+            if (ours) {
+                Log::Info(fmt::format("{}::SaveToCloud - the unanswered write had landed", NAME));
+                Remember(r.Header("etag"));
+            }
+            if (!r.ok() && r.status != 404) {
+                ++m_Counters.failures;
+                Log::Error("게임 세이브 공간 열기 실패... : " + StatusName(r));
+                return FinishSave();
+            }
+            OnSaveHead(r);
+        });
+        return;
+    }
     if (head.ok() && NormalizeETag(current) != m_LastETag) {
         // The copy the player is being asked about (or nobody could answer for): nothing goes over
         // it, and this computer's newest game waits beside it.
@@ -227,8 +253,11 @@ void WebDavCloudService::OnSavePut(const http::Response& put) {
     if (!put.ok()) {
         ++m_Counters.failures;
         Log::Error("게임 저장 실패. : " + StatusName(put));
+        // No answer at all: the server may still have written it.
+        if (put.status == 0) m_Unanswered = m_Sending;
         return FinishSave();
     }
+    m_Unanswered.clear();
     ++m_Counters.saves;
     Log::Info("게임 저장 성공!");
     ForgetOffer(); // this computer's game is the cloud copy now

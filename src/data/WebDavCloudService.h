@@ -55,6 +55,13 @@ class WebDavCloudService final : public ICloudService {
     // empty when it did not say): dates a copy saved before saves kept their own time.
     const std::string& loadedCopyTime() const { return m_LoadedCopyTime; }
 
+    // How long a request may take before it is a failure; a slow server must fail in seconds, and
+    // tests make it fail sooner still.
+    void SetTimeouts(int connectMs, int totalMs) {
+        m_ConnectTimeoutMs = connectMs;
+        m_TotalTimeoutMs = totalMs;
+    }
+
     // The analytics crash lines live above this folder: the app hands in how to write one.
     // Without it the line goes to the error log only.
     void SetCrashReport(CrashReport report) { m_CrashReport = std::move(report); }
@@ -120,11 +127,14 @@ class WebDavCloudService final : public ICloudService {
     std::string m_Password;
     std::string m_PlayerName;
     bool m_SignedIn = false;
+    int m_ConnectTimeoutMs;
+    int m_TotalTimeoutMs;
     // Bumped by Configure and SignOut: answers to requests of an earlier session are dropped.
     uint64_t m_Session = 0;
 
-    std::vector<uint8_t> m_SavedData; // the latest block asked for
-    std::vector<uint8_t> m_Sending;   // the block of the save in flight
+    std::vector<uint8_t> m_SavedData;  // the latest block asked for
+    std::vector<uint8_t> m_Sending;    // the block of the save in flight
+    std::vector<uint8_t> m_Unanswered; // a block whose write got no answer: it may be the cloud copy
     bool m_SavePending = false;
     bool m_SaveInFlight = false;
     bool m_Overwrite = false; // the next save writes over the copy found, chosen by the player

@@ -102,6 +102,11 @@ TEST_F(WebDavTest, SignInIsAPropfindOfTheGameFolderMadeWhenMissing) {
     EXPECT_EQ(HeaderOf(net.next(), "Depth"), "0");
     EXPECT_EQ(net.next().user, "player");
     EXPECT_EQ(net.next().password, "pw");
+    // A server that never answers fails in seconds, not the minutes of the library's defaults.
+    EXPECT_GT(net.next().connectTimeoutMs, 0);
+    EXPECT_LE(net.next().connectTimeoutMs, 10000);
+    EXPECT_GT(net.next().totalTimeoutMs, 0);
+    EXPECT_LE(net.next().totalTimeoutMs, 30000);
     EXPECT_FALSE(cloud.isSignedIn()) << "signed in only once the server answers";
     net.Answer(404);
     ASSERT_EQ(net.next().method, "MKCOL");
@@ -360,6 +365,38 @@ TEST_F(WebDavTest, TheGameDecidesWhetherALoadedCopyIsTaken) {
     net.Answer(204, {{"etag", "\"ten\""}});
     EXPECT_TRUE(net.pending.empty());
     EXPECT_EQ(nextRun(), "\"ten\"") << "saved here and there alike: the next run builds on it";
+}
+
+// A write that got no answer may have landed: the next save finds out by the bytes whether the
+// changed copy is that write or another computer's.
+TEST_F(WebDavTest, AnUnansweredWriteIsTakenForOursOnlyByItsBytes) {
+    SignIn();
+    int conflicts = 0;
+    cloud.SetOnConflict([&] { ++conflicts; });
+    cloud.SaveToCloud(Bytes("mine-1"));
+    net.Answer(404); // the first copy
+    ASSERT_EQ(net.next().method, "PUT");
+    net.Error("timed out");
+    SaveOnto("mine-2", "\"landed\"");
+    ASSERT_EQ(net.next().method, "GET");
+    net.Answer(200, {{"etag", "\"landed\""}}, "mine-1");
+    ASSERT_EQ(net.next().method, "PUT");
+    EXPECT_EQ(net.next().url, "http://dav.test/u/edgefall/sdc.bin");
+    EXPECT_EQ(HeaderOf(net.next(), "If-Match"), "\"landed\"");
+    net.Answer(204, {{"etag", "\"v2\""}});
+    EXPECT_EQ(conflicts, 0);
+
+    SaveOnto("mine-3", "\"v2\"");
+    net.Error("connection cut");
+    SaveOnto("mine-4", "\"other\"");
+    ASSERT_EQ(net.next().method, "GET");
+    net.Answer(200, {{"etag", "\"other\""}}, "their game");
+    ASSERT_EQ(net.next().method, "PUT");
+    EXPECT_TRUE(net.next().url.starts_with("http://dav.test/u/edgefall/sdc.bin.conflict-")) << net.next().url;
+    net.Answer(201);
+    EXPECT_EQ(conflicts, 1);
+    EXPECT_EQ(cloud.counters().saves, 1);
+    EXPECT_TRUE(net.pending.empty());
 }
 
 TEST_F(WebDavTest, AFailedSaveIsLoggedWithItsStatusAndTheNextSaveStillGoes) {
