@@ -63,7 +63,6 @@ constexpr double CATCH_UP_BUDGET = 0.012;
 // The splash loads the save within its first frames; a start that never gets there plays on.
 constexpr int START_FRAMES = 10;
 
-
 // Set by SIGINT / SIGTERM / SIGHUP (a closed terminal); the loops read it and leave as a closed
 // window does, so each of them saves.
 volatile std::sig_atomic_t g_StopSignal = 0;
@@ -304,7 +303,7 @@ void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& aut
 
 // The time the game was closed, played first. The splash's first frame loads the save, which
 // decides; then fixed steps, untouched (no autoplay, the window's taps and keys held back), which
-// a window leaves undrawn but for the bar, drawn once every CATCH_UP_BUDGET of them. A close or a
+// a window leaves undrawn but for the bar, drawn after each CATCH_UP_BUDGET spent on them. A close or a
 // signal stops it where it is: the save on the way out keeps the rest for the next start.
 // Returns the ordinary frames stepped (those up to the load, at most `frames`).
 int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline, bool window,
@@ -318,20 +317,25 @@ int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeli
         timeline.Poll();
     }
     if (!away.catchingUp()) return ordinary;
+    // The last frame is seen: it puts back what the unseen ones left for later.
+    const auto unseen = [&engine, &away] { engine.SetUnseen(away.framesPlayed() + 1 < away.framesToPlay()); };
     if (window) {
         engine.SetInputHeld(true);
-        engine.RunUndrawn(FIXED_STEP, CATCH_UP_BUDGET, [&away, &timeline] {
+        engine.RunUndrawn(FIXED_STEP, CATCH_UP_BUDGET, [&away, &timeline, &unseen] {
             if (StopRequested() || !away.catchingUp()) return false;
             timeline.Poll();
+            unseen();
             return true;
         });
         engine.SetInputHeld(false);
     } else {
         while (away.catchingUp() && !StopRequested()) {
+            unseen();
             engine.Step(FIXED_STEP);
             timeline.Poll();
         }
     }
+    engine.SetUnseen(false);
     if (away.catchingUp()) away.Stop();
     return ordinary;
 }

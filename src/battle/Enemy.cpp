@@ -10,6 +10,7 @@
 #include "core/Utility.h"
 #include "data/DatabaseManager.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
@@ -88,7 +89,7 @@ void Enemy::Start() {
 }
 
 void Enemy::LateUpdate() {
-    FollowOnScreen();
+    if (!Engine::unseen()) FollowOnScreen();
 }
 
 void Enemy::FollowOnScreen() {

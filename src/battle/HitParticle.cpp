@@ -1,6 +1,7 @@
 #include "battle/HitParticle.h"
 
 #include "engine/Ease.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
@@ -58,7 +59,7 @@ void HitParticle::Update() {
         m_Elapsed = -1.f;
         return;
     }
-    Apply(m_Duration > 0.f ? m_Elapsed / m_Duration : 1.f);
+    if (!Engine::unseen()) Apply(m_Duration > 0.f ? m_Elapsed / m_Duration : 1.f);
 }
 
 void HitParticle::Apply(float t) {

@@ -1,6 +1,7 @@
 #include "engine/Button.h"
 
 #include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Transform.h"
@@ -27,7 +28,7 @@ void Button::OnDisable() {
 }
 
 void Button::LateUpdate() {
-    ApplyTint();
+    if (!Engine::unseen()) ApplyTint();
 }
 
 void Button::ApplyTint() {

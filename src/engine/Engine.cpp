@@ -47,6 +47,7 @@ void GuardExitOnce() {
 Engine::Engine(gfx::Renderer* renderer) : m_Renderer(renderer) {
     if (s_Instance) Log::Error("Engine: a second engine was made while one exists");
     s_Instance = this;
+    s_Unseen = false;
     Time::Reset();
     Input::Reset();
     detail::Scheduler::Reset();
@@ -65,6 +66,7 @@ Engine::~Engine() {
     TweenManager::Instance().KillAll();
     Input::Reset();
     if (Application::isPaused()) Application::Pause(false);
+    s_Unseen = false;
     if (s_Instance == this) s_Instance = nullptr;
 }
 

@@ -44,6 +44,10 @@ class Engine final : public gfx::EventSink {
     // and the window's close still arrive.
     void SetInputHeld(bool held) { m_InputHeld = held; }
     bool inputHeld() const { return m_InputHeld; }
+    // While set, no frame stepped is ever looked at (time played at full speed): what a component
+    // redoes every frame only to be seen (a follower's place, a tint) may wait for a seen frame.
+    void SetUnseen(bool unseen) { s_Unseen = unseen; }
+    static bool unseen() { return s_Unseen; }
 
     gfx::Renderer* renderer() const { return m_Renderer; }
     Color clearColor{0, 0, 0, 255};
@@ -67,6 +71,7 @@ class Engine final : public gfx::EventSink {
     void Draw();
     gfx::Renderer* m_Renderer;
     bool m_InputHeld = false;
+    static inline bool s_Unseen = false;
     std::unique_ptr<SceneRenderer> m_SceneRenderer;
     bool m_Focused = true;
     bool m_Minimized = false;

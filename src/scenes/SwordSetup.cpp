@@ -14,6 +14,7 @@
 #include "data/DatabaseManager.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
 #include "engine/FillBar.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -46,6 +47,7 @@ class SwordGaugeHolder final : public Component {
             Destroy(&gameObject()); // the sword is gone; its bar goes too
             return;
         }
+        if (Engine::unseen()) return;
         const bool shown = s && s->gameObject().activeInHierarchy();
         if (group) group->alpha = shown ? 1.f : 0.f;
         if (!shown) return;

@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Ease.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -26,6 +27,7 @@ void DamageText::Awake() {
 }
 
 void DamageText::LateUpdate() {
+    if (Engine::unseen()) return;
     // Numbers always face the viewer: the holder takes the camera's rotation.
     Transform* holder = transform().parent();
     Camera* cam = MainCameraThisFrame();

@@ -128,8 +128,12 @@ TEST_F(TimeAwayTest, CatchingUpEndsAsLeavingTheGameRunningUntouchedAndTheWindowT
         const int exp = user.exp(), level = user.level();
         const double savedAt = user.savedAt();
         frames = timeAway.framesToPlay();
-        while (timeAway.catchingUp())
+        // Stepped as the game steps it: unseen but for the last frame.
+        while (timeAway.catchingUp()) {
+            world.engine().SetUnseen(timeAway.framesPlayed() + 1 < timeAway.framesToPlay());
             world.Step();
+        }
+        EXPECT_FALSE(Engine::unseen());
         ASSERT_TRUE(timeAway.result());
         caughtUp = Records();
         kills = RunStats::Current().kills;
