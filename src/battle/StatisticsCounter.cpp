@@ -29,7 +29,7 @@ void StatisticsCounter::Update() {
     if (m_SinceSync < SYNC_INTERVAL) return;
     m_SinceSync = 0.0;
     const UserData& user = DatabaseManager::Instance().userData();
-    stats.Sync(user.majorStageIdx(), user.minorStageIdx());
+    stats.Sync(user.majorStageIdx(), user.minorStageIdx(), user.maxMajorStageIdx());
 }
 
 void StatisticsCounter::CountHit(const Hit& hit) {

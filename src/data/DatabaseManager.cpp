@@ -138,7 +138,8 @@ StatisticsData& DatabaseManager::statisticsData() {
 }
 
 void DatabaseManager::FoldStatistics() {
-    if (m_Statistics) m_Statistics->Fold(userData().majorStageIdx(), userData().minorStageIdx());
+    const UserData& user = userData();
+    if (m_Statistics) m_Statistics->Fold(user.majorStageIdx(), user.minorStageIdx(), user.maxMajorStageIdx());
 }
 
 void DatabaseManager::DropRecords() {

@@ -121,13 +121,14 @@ void StatisticsData::ClearRecent() {
     m_Recent.fill(Pair{});
 }
 
-void StatisticsData::Sync(int majorStageIdx, int minorStageIdx) {
+void StatisticsData::Sync(int majorStageIdx, int minorStageIdx, int maxMajorStageIdx) {
     const RunStats& run = RunStats::Current();
     m_Kills += BigInteger(Grown(run.kills, m_SeenKills));
     const int cleared = AddCount(m_BossesCleared, Grown(run.bossesCleared, m_SeenCleared));
     const int failed = AddCount(m_BossesFailed, Grown(run.bossesFailed, m_SeenFailed));
     const int runs = AddCount(m_DungeonRuns, Grown(run.dungeonRuns, m_SeenRuns));
-    const int64_t stage = int64_t(std::max(majorStageIdx, 0)) * 10 + std::clamp(minorStageIdx, 0, 9);
+    const int64_t stage = std::max(int64_t(std::max(majorStageIdx, 0)) * 10 + std::clamp(minorStageIdx, 0, 9),
+                                   int64_t(std::max(maxMajorStageIdx, 0)) * 10);
     const int best = int(std::min<int64_t>(std::max<int64_t>(m_BestStage, stage), INT32_MAX));
     // Ints go straight into the row: nothing to fold later, nothing allocated.
     if (cleared != m_BossesCleared && !m_User.IsNull()) m_User.f_bossesCleared(cleared);
@@ -148,8 +149,8 @@ void StatisticsData::ForgetRunSoFar() {
     m_SeenRuns = run.dungeonRuns;
 }
 
-void StatisticsData::Fold(int majorStageIdx, int minorStageIdx) {
-    Sync(majorStageIdx, minorStageIdx);
+void StatisticsData::Fold(int majorStageIdx, int minorStageIdx, int maxMajorStageIdx) {
+    Sync(majorStageIdx, minorStageIdx, maxMajorStageIdx);
     std::string text;
     for (size_t s = 0; s < m_Rows.size(); ++s) {
         if (m_Rows[s].IsNull()) continue;

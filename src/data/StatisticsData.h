@@ -61,12 +61,13 @@ class StatisticsData final {
     int dungeonRuns() const { return m_DungeonRuns; }
 
     // Takes over what the run's counts (RunStats) grew by since the last look, and the stage the
-    // player stands on. Allocates nothing.
-    void Sync(int majorStageIdx, int minorStageIdx);
+    // player stands on or the furthest major stage reached (a save from before kept no best).
+    // Allocates nothing.
+    void Sync(int majorStageIdx, int minorStageIdx, int maxMajorStageIdx = 0);
     // Only what the run counts from now on: for a game put into the store in the middle of a run.
     void ForgetRunSoFar();
     // Sync, then the totals as text into the rows: the save calls it (writing text may allocate).
-    void Fold(int majorStageIdx, int minorStageIdx);
+    void Fold(int majorStageIdx, int minorStageIdx, int maxMajorStageIdx = 0);
 
   private:
     struct Pair {

@@ -99,7 +99,7 @@ void StatisticsView::Refresh() {
     DatabaseManager& db = DatabaseManager::Instance();
     StatisticsData& stats = db.statisticsData();
     const UserData& user = db.userData();
-    stats.Sync(user.majorStageIdx(), user.minorStageIdx());
+    stats.Sync(user.majorStageIdx(), user.minorStageIdx(), user.maxMajorStageIdx());
 
     // A slot still locked has nothing to show, unless it once had a sword (a rebirth keeps the
     // armory, but a save from elsewhere may not).

@@ -54,7 +54,8 @@ nlohmann::json ForgeLevelsReport(const ForgeData& f) {
 nlohmann::json StatisticsReport() {
     auto& db = DatabaseManager::Instance();
     StatisticsData& stats = db.statisticsData();
-    stats.Sync(db.userData().majorStageIdx(), db.userData().minorStageIdx());
+    const UserData& user = db.userData();
+    stats.Sync(user.majorStageIdx(), user.minorStageIdx(), user.maxMajorStageIdx());
     nlohmann::json sources = nlohmann::json::object();
     const int slots = std::min<int>(int(db.armoryData().size()), StatSource::MAX_SLOTS);
     for (int s = 0; s < StatSource::COUNT; ++s) {

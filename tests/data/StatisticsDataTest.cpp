@@ -134,6 +134,8 @@ TEST_F(StatisticsDataTest, RunCountsAreTakenOverOnceAndTheBestStageNeverFalls) {
     s.Sync(0, 0); // a rebirth: back to the first stage
     EXPECT_EQ(s.kills(), BigInteger(8));
     EXPECT_EQ(s.bestStage(), 23);
+    s.Sync(0, 0, 5); // a save from before the best stage was kept: the furthest major reached
+    EXPECT_EQ(s.bestStage(), 50);
     // The run's counts started again (a new run in the same process): all of them are new.
     RunStats::Current().Reset();
     RunStats::Current().kills = 2;
