@@ -85,7 +85,17 @@ a, b = (json.load(open(p)) for p in sys.argv[1:3])
 key = lambda r: (int(r["level"]), int(r["maxMajorStageIdx"]), int(r["exp"]))
 sys.exit(0 if key(b) >= key(a) else 1)
 PY
+    # The lifetime statistics are kept with the save: the second run goes on from the first's.
+    python3 - "$WORK/r1.json" "$WORK/r2.json" <<'PY' || fail "the statistics did not carry over to the second run"
+import json, sys
+a, b = (json.load(open(p))["statistics"] for p in sys.argv[1:3])
+total = lambda s, k: sum(int(v[k]) for v in s["sources"].values())
+ok = total(a, "damage") > 0 and all(total(b, k) >= total(a, k) for k in ("damage", "gold"))
+ok = ok and int(b["kills"]) >= int(a["kills"]) and b["timePlayed"] > a["timePlayed"]
+sys.exit(0 if ok else 1)
+PY
 fi
+grep -q '"Statistics"' "$WORK/dump.json" || fail "dump has no Statistics table"
 cp "$D/data.bin" "$WORK/good.bin"
 # The window (the offscreen driver stands in for a display) continues the same save, from its
 # first frame: a window that played a new game would save it over the player's.
