@@ -66,12 +66,9 @@ nlohmann::json StatisticsReport() {
         sources[key] = {{"damage", stats.damage(s).ToString()}, {"gold", stats.gold(s).ToString()}};
     }
     return {
-        {"sources", std::move(sources)},
-        {"kills", stats.kills().ToString()},
-        {"bossesCleared", stats.bossesCleared()},
-        {"bossesFailed", stats.bossesFailed()},
-        {"bestStage", stats.bestStage()},
-        {"dungeonRuns", stats.dungeonRuns()},
+        {"sources", std::move(sources)},          {"kills", stats.kills().ToString()},
+        {"bossesCleared", stats.bossesCleared()}, {"bossesFailed", stats.bossesFailed()},
+        {"bestStage", stats.bestStage()},         {"dungeonRuns", stats.dungeonRuns()},
         {"timePlayed", db.userData().playTime()},
     };
 }
