@@ -195,5 +195,105 @@ TEST_F(TimeAwayTest, CatchingUpEndsAsLeavingTheGameRunningUntouchedAndTheWindowT
     EXPECT_EQ(caughtUp, untouched);
 }
 
+// When nothing is played, and how much: the clock set back, a save without its moment, the cap,
+// the setting off, --no-time-away, a short absence.
+TEST_F(TimeAwayTest, WhatIsPlayedAtStartByTheSavesMomentTheSettingAndTheCommandLine) {
+    const SysClock::time_point saved = MakeSave(90);
+    const double MAX = scenes::TimeAway::MAX_SECONDS;
+    struct Case {
+        const char* name;
+        double away; // seconds from the save's moment to the start
+        int setting; // TIME_AWAY stored; -1: absent
+        bool allowed;
+        bool oldSave; // the fixture made before saves had a moment (savedAt 0)
+        double played;
+        bool capped;
+    } cases[] = {
+        {"two hours", 7200, -1, true, false, 7200, false},
+        {"setting on", 7200, 1, true, false, 7200, false},
+        {"clock set back", -3600, -1, true, false, 0, false},
+        {"a save from before", 7200, -1, true, true, 0, false},
+        {"over twelve hours", 20 * 3600, -1, true, false, MAX, true},
+        {"setting off", 7200, 0, true, false, 0, false},
+        {"--no-time-away", 7200, -1, false, false, 0, false},
+        {"under a minute", 59, -1, true, false, 0, false},
+        {"just over a minute", 61, -1, true, false, 61, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        auto& timeAway = scenes::TimeAway::Instance();
+        timeAway.SetAllowed(c.allowed);
+        testing::World world(nullptr, 7);
+        const SysClock::time_point launch = saved + Seconds(c.away);
+        UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
+        if (c.oldSave) {
+            fs::create_directories(world.dataDir());
+            fs::copy_file(std::string(EDGEFALL_SOURCE_DIR) +
+                              "/tests/cli/fixtures/save-from-before-statistics.bin",
+                          fs::path(world.dataDir()) / "data.bin");
+        } else {
+            CopyFolder(m_SaveDir, world.dataDir());
+        }
+        PlayerPrefs::Unload();
+        if (c.setting >= 0) PlayerPrefs::SetInt(scenes::TimeAway::PREF_KEY, c.setting);
+        world.Load(scenes::SPLASH_SCENE);
+        for (int i = 0; i < 5 && !timeAway.decided(); ++i)
+            world.Step();
+        ASSERT_TRUE(timeAway.decided());
+        if (c.oldSave) EXPECT_EQ(DatabaseManager::Instance().userData().level(), 3); // it loaded
+        EXPECT_EQ(timeAway.catchingUp(), c.played > 0);
+        EXPECT_NEAR(timeAway.secondsToPlay(), c.played, 0.1);
+        EXPECT_EQ(timeAway.GainsSoFar().capped, c.capped);
+        if (c.played > 0) {
+            timeAway.Stop();
+            continue;
+        }
+        // Nothing played is the plain start: the main scene runs on the real clock, no window,
+        // and a save is dated now, even when that is before the last one.
+        world.StepSeconds(5.f);
+        auto* window = world.scene().FindObjectOfType<TimeAwayWindowController>(true);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->isOpen());
+        EXPECT_FALSE(window->overlayShown());
+        EXPECT_EQ(timeAway.ReportJson(), nlohmann::json());
+        const double now = TimeUtil::CurrentMilliseconds();
+        ASSERT_TRUE(DatabaseManager::Instance().Save());
+        EXPECT_NEAR(DatabaseManager::Instance().userData().savedAt(), now, 1.0);
+    }
+}
+
+// A window closed half way keeps what was played, and the save made on the way out is dated at
+// the moment played to: the next start plays the rest, neither more nor less.
+TEST_F(TimeAwayTest, StoppedHalfWayTheSaveKeepsTheRestForTheNextStart) {
+    const SysClock::time_point saved = MakeSave(90);
+    const double away = 20 * 60.0;
+    auto& timeAway = scenes::TimeAway::Instance();
+    testing::World world(nullptr, 7);
+    const SysClock::time_point launch = saved + Seconds(away);
+    UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
+    StartOnSave(world);
+    ASSERT_TRUE(timeAway.catchingUp());
+    const double savedAt = DatabaseManager::Instance().userData().savedAt();
+    world.StepSeconds(8 * 60.f);
+    const BigInteger goldSoFar = DatabaseManager::Instance().userData().gold();
+    timeAway.Stop();
+    EXPECT_FALSE(timeAway.catchingUp());
+    ASSERT_TRUE(timeAway.result());
+    EXPECT_FALSE(timeAway.result()->complete);
+    EXPECT_NEAR(timeAway.result()->seconds, 8 * 60.0, 0.1);
+    ASSERT_TRUE(DatabaseManager::Instance().Save());
+    const double resaved = DatabaseManager::Instance().userData().savedAt();
+    EXPECT_NEAR(resaved - savedAt, 8 * 60 * 1000.0, 20.0);
+    EXPECT_EQ(DatabaseManager::Instance().userData().gold(), goldSoFar);
+    // The same moment of the next start: the rest.
+    const double nextStart = savedAt + away * 1000.0;
+    EXPECT_NEAR(scenes::TimeAway::SecondsToPlay(resaved, nextStart), away - 8 * 60.0, 0.1);
+    auto* window = world.scene().FindObjectOfType<TimeAwayWindowController>(true);
+    ASSERT_NE(window, nullptr);
+    world.Step();
+    EXPECT_FALSE(window->isOpen()); // a stopped catch-up shows no window
+}
+
 } // namespace
 } // namespace edgefall
