@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace edgefall::testing {
 namespace {
@@ -65,8 +66,10 @@ TEST(EnemyFieldPicture, GaugesNumbersAndBoxesAreDrawn) {
     EXPECT_GT(renderer->stats().drawCalls, 30);
     EXPECT_GT(renderer->stats().textRenders + renderer->stats().textCacheHits, 9);
     const char* keep = std::getenv("EDGEFALL_SHOT");
-    const std::string shot =
-        keep ? keep : (std::filesystem::path(::testing::TempDir()) / "edgefall_enemy_field.png").string();
+    const std::string shot = keep ? keep
+                                  : (std::filesystem::path(::testing::TempDir()) /
+                                     ("edgefall_enemy_field-" + std::to_string(::getpid()) + ".png"))
+                                        .string();
     ASSERT_TRUE(renderer->SavePng(shot));
     const gfx::testing::Frame frame(shot);
     ASSERT_TRUE(frame.ok());

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace edgefall::testing {
 namespace {
@@ -42,8 +43,9 @@ TEST(StatusBarPicture, ExperienceBarIsFilledAsFarAsTheLevelHasGone) {
     world.Load(scenes::MAIN_SCENE);
     world.Step(3);
 
-    const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / "edgefall_status_bar.png").string();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                              ("edgefall_status_bar-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(renderer->SavePng(path));
     if (const char* shot = std::getenv("EDGEFALL_SHOT")) renderer->SavePng(shot);
     gfx::testing::Frame frame(path);

@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace edgefall {
@@ -283,8 +284,10 @@ TEST(DebugPanelPicture, ShownOnTheSavedFrame) {
         Time::SetTimeScale(0.f); // the battle holds still between the two pictures
         world.Step(2);
         const auto dir = std::filesystem::path(::testing::TempDir());
-        const std::string with = (dir / "edgefall_debug_with.png").string();
-        const std::string without = (dir / "edgefall_debug_without.png").string();
+        const std::string with =
+            (dir / ("edgefall_debug_with-" + std::to_string(::getpid()) + ".png")).string();
+        const std::string without =
+            (dir / ("edgefall_debug_without-" + std::to_string(::getpid()) + ".png")).string();
         ASSERT_TRUE(renderer->SavePng(with));
         panel->m_ShowDebugUI = false;
         world.Step(1);

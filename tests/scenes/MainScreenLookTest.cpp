@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace edgefall {
@@ -196,8 +197,9 @@ TEST_F(MainScreenLookTest, LevelUpButtonsAtScaleZeroShowNoCaption) {
     world.Step(6);
     ASSERT_FLOAT_EQ(confirm.localScale().x, 0.f);
 
-    const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / "edgefall_levelup_pop.png").string();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                              ("edgefall_levelup_pop-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(renderer->SavePng(path));
     if (const char* shot = std::getenv("EDGEFALL_SHOT")) renderer->SavePng(shot);
     gfx::testing::Frame frame(path);

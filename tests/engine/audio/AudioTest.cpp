@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace edgefall::audio {
@@ -50,7 +51,8 @@ class AudioTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = std::filesystem::path(::testing::TempDir()) / (std::string("edgefall_audio_") + info->name());
+        m_Dir = std::filesystem::path(::testing::TempDir()) /
+                (std::string("edgefall_audio_") + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Dir);
         m_Wav = (m_Dir / "tone.wav").string();
         WriteWav(m_Wav);

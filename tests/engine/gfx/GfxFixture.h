@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace edgefall::gfx::testing {
 
@@ -62,7 +63,8 @@ class GfxTest : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Dir = std::filesystem::path(::testing::TempDir()) /
-                (std::string("edgefall_gfx_") + info->test_suite_name() + "_" + info->name());
+                (std::string("edgefall_gfx_") + info->test_suite_name() + "_" + info->name() + "-" +
+                 std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir / "shapes");
         Write("shapes/red.svg", SolidSvg("#ff0000"));
