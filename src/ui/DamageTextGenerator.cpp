@@ -1,5 +1,6 @@
 #include "ui/DamageTextGenerator.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -10,6 +11,8 @@ namespace edgefall {
 DamageText* DamageTextGenerator::FetchDamagedText(float startY) {
     // Drawn whether or not a text comes, so a missing pool does not shift later draws.
     const float x = Random::Range(-50.f, 50.f);
+    // A number nobody sees is not made: as with no pool, only the draw happens.
+    if (Engine::unseen()) return nullptr;
     DamageTextPool* pool = DamageTextPool::Instance();
     if (!pool) return nullptr;
     GameObject* obj = pool->Fetch();
