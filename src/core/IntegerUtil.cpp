@@ -216,6 +216,51 @@ std::string ConvertToAbbreviation(double value, NumberNotation notation) {
     return out;
 }
 
+std::string ConvertExact(const BigInteger& value) {
+    return ConvertExact(value, Notation::Current());
+}
+
+std::string ConvertExact(const BigInteger& value, NumberNotation notation) {
+    std::string out;
+    ConvertExact(value, notation, out);
+    return out;
+}
+
+void ConvertExact(const BigInteger& value, NumberNotation notation, std::string& out) {
+    char stack[256];
+    std::string heap;
+    std::string_view digits;
+    if (size_t n = value.ToChars(stack, sizeof stack)) {
+        digits = std::string_view(stack, n);
+    } else {
+        heap = value.ToString();
+        digits = heap;
+    }
+    out.clear();
+    const size_t d = digits.size();
+    if (notation != NumberNotation::Korean || value.Sign() < 0 || d < 5 || (d - 1) / 4 > KOREAN_TOP) {
+        if (!digits.empty() && digits[0] == '-') {
+            out.push_back('-');
+            digits.remove_prefix(1);
+        }
+        AppendGrouped(out, digits);
+        return;
+    }
+    for (size_t unit = (d - 1) / 4 + 1; unit-- > 0;) {
+        // The group of this unit: digits [d - 4 (unit + 1), d - 4 unit), the first one shorter.
+        const size_t end = d - 4 * unit;
+        const size_t begin = end >= 4 ? end - 4 : 0;
+        unsigned group = 0;
+        for (size_t i = begin; i < end; ++i)
+            group = group * 10 + unsigned(digits[i] - '0');
+        if (group == 0) continue;
+        if (!out.empty()) out.push_back(' ');
+        char text[8];
+        out.append(text, size_t(std::to_chars(text, text + sizeof text, group).ptr - text));
+        out.append(KOREAN_UNITS[unit]);
+    }
+}
+
 BigInteger Parse(std::string_view value) {
     if (auto v = BigInteger::TryParse(value)) return std::move(*v);
     Log::Error(fmt::format("Unable to convert the string '{}' to a BigInteger value.", value));

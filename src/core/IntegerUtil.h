@@ -33,6 +33,13 @@ std::string ConvertToAbbreviation(double value);
 // the scientific form, since the few who know the names beyond 극 read them slower than "e52".
 std::string ConvertToAbbreviation(const BigInteger& value, NumberNotation notation);
 std::string ConvertToAbbreviation(double value, NumberNotation notation);
+// An exact amount (a record, a board's entry) in the notation in force: every digit kept. The
+// Korean units give each group of four its unit, "9876만 5432", "1억 1" (groups of 0 left out);
+// every other notation, a negative value, a value below 10^4 or from 10^52 on, the grouped number.
+std::string ConvertExact(const BigInteger& value);
+std::string ConvertExact(const BigInteger& value, NumberNotation notation);
+// The same into out, whose capacity is reused (a total written again on every hit).
+void ConvertExact(const BigInteger& value, NumberNotation notation, std::string& out);
 // Decimal text to a big integer; unreadable text logs
 // "Unable to convert the string '<text>' to a BigInteger value." and gives 0.
 BigInteger Parse(std::string_view value);

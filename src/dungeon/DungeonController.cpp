@@ -50,8 +50,9 @@ void DungeonController::ShowView(bool value) {
     if (value) UpdateCellBlocking();
     if (m_MaxDamageDescription) {
         std::string text = Localize("DUHGEON_MAX_DAMAGE_DESC");
+        // Shown again with the tab: a notation chosen meanwhile is in it.
         FillFormat(text,
-                   IntegerUtil::Convert(DatabaseManager::Instance().maxDamageDungeonData().record(), "N0"));
+                   IntegerUtil::ConvertExact(DatabaseManager::Instance().maxDamageDungeonData().record()));
         m_MaxDamageDescription->text = std::move(text);
     }
 }

@@ -42,14 +42,16 @@ void MaxDamageDungeonResultView::ShowWithResult(const MaxDamageDungeonResult& re
 }
 
 void MaxDamageDungeonResultView::AssignRewardTexts(const MaxDamageDungeonResult& result) {
-    if (m_MaxDamageText) m_MaxDamageText->text = IntegerUtil::Convert(result.currMaxDamage, "N0");
-    if (m_PrevMaxDamageText) m_PrevMaxDamageText->text = IntegerUtil::Convert(result.prevMaxDamage, "N0");
+    m_CurrRecord = result.currMaxDamage;
+    m_PrevRecord = result.prevMaxDamage;
     m_GoldAmount = result.rewardGold;
     m_RubyAmount = result.rewardRuby;
     ShowRewards();
 }
 
 void MaxDamageDungeonResultView::ShowRewards() {
+    if (m_MaxDamageText) m_MaxDamageText->text = IntegerUtil::ConvertExact(m_CurrRecord);
+    if (m_PrevMaxDamageText) m_PrevMaxDamageText->text = IntegerUtil::ConvertExact(m_PrevRecord);
     auto reward = [](std::string_view key, const BigInteger& amount) {
         std::string text = Localize(key);
         FillFormat(text, IntegerUtil::ConvertToAbbreviation(amount));

@@ -45,7 +45,7 @@ class MaxDamageDungeonResultView final : public View {
   private:
     void ShowRewards();
     std::array<Transform*, 9> Parts() const;
-    BigInteger m_GoldAmount, m_RubyAmount;
+    BigInteger m_GoldAmount, m_RubyAmount, m_CurrRecord, m_PrevRecord;
     Sequence m_Seq;
 };
 

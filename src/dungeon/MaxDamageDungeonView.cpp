@@ -4,11 +4,30 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
+#include "ui/NotationRedraw.h"
 
 namespace edgefall {
 
+void MaxDamageDungeonView::Awake() {
+    RedrawOnNotationChange(this, [this] { ShowNumbers(); });
+}
+
+void MaxDamageDungeonView::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
+}
+
+void MaxDamageDungeonView::ShowNumbers() {
+    if (m_PrevRecordText) m_PrevRecordText->text = IntegerUtil::ConvertExact(m_PrevRecord);
+    if (m_AccumText) {
+        IntegerUtil::ConvertExact(m_Accum, Notation::Current(), m_Buffer);
+        m_AccumText->text = m_Buffer;
+    }
+}
+
 void MaxDamageDungeonView::Initialize(const BigInteger& prevRecord) {
-    if (m_PrevRecordText) m_PrevRecordText->text = IntegerUtil::Convert(prevRecord, "N0");
+    m_PrevRecord = prevRecord;
+    m_Accum = BigInteger(0);
+    if (m_PrevRecordText) m_PrevRecordText->text = IntegerUtil::ConvertExact(prevRecord);
     if (m_AccumText) {
         if (m_AccumSeq.IsActive()) m_AccumSeq.Kill();
         m_AccumSeq = {};
@@ -35,7 +54,8 @@ void MaxDamageDungeonView::SetAccumText(const BigInteger& value) {
         m_AccumSeq.Kill();
         m_AccumSeq = {};
     }
-    IntegerUtil::Convert(value, "N0", m_Buffer);
+    m_Accum = value;
+    IntegerUtil::ConvertExact(value, Notation::Current(), m_Buffer);
     m_AccumText->text = m_Buffer;
     Transform& t = m_AccumText->transform();
     m_AccumSeq = Sequence(this);

@@ -27,9 +27,15 @@ class MaxDamageDungeonView final : public Component {
     void SetAccumText(const BigInteger& value);
     bool isShown() const;
 
+    void Awake() override; // creation: the numbers are written again on a notation change
+    void OnDestroy() override;
+
   private:
     Sequence m_AccumSeq;
-    std::string m_Buffer; // the grouped digits, its capacity kept from hit to hit
+    void ShowNumbers();
+
+    std::string m_Buffer; // the total's text, its capacity kept from hit to hit
+    BigInteger m_PrevRecord, m_Accum;
 };
 
 } // namespace edgefall

@@ -13,6 +13,7 @@
 #include "scenes/MainSceneRefs.h"
 #include "scenes/SceneBuild.h"
 #include "ui/Localize.h"
+#include "ui/NotationRedraw.h"
 #include "ui/View.h"
 
 #include <ctime>
@@ -62,6 +63,7 @@ void LeaderboardWindowController::Show(const std::vector<Entry>& top, std::strin
     m_Window->SetActive(true);
     m_Loading = false;
     m_PlayerRow = -1;
+    m_Shown = top;
     SetStatus(top.empty() ? "LEADERBOARD_EMPTY" : "");
     for (size_t i = 0; i < m_Rows.size(); ++i) {
         Row& row = m_Rows[i];
@@ -78,7 +80,7 @@ void LeaderboardWindowController::Show(const std::vector<Entry>& top, std::strin
             row.name->text = own ? fmt::format("{} ({})", e.name, Localize("LEADERBOARD_YOU")) : e.name;
             row.name->bold = own;
         }
-        if (row.record) row.record->text = IntegerUtil::Convert(BigInteger(e.record), "N0");
+        if (row.record) row.record->text = IntegerUtil::ConvertExact(BigInteger(e.record));
         if (row.when) row.when->text = WhenText(e.time);
     }
 }
@@ -98,6 +100,18 @@ void LeaderboardWindowController::Hook(WebDavCloudService& service) {
     service.SetOnLeaderboard([weak](const std::vector<Entry>& top) {
         if (weak) weak->Show(top, PlayerName());
     });
+}
+
+void LeaderboardWindowController::Awake() {
+    RedrawOnNotationChange(this, [this] {
+        for (size_t i = 0; i < m_Rows.size() && i < m_Shown.size(); ++i)
+            if (m_Rows[i].record)
+                m_Rows[i].record->text = IntegerUtil::ConvertExact(BigInteger(m_Shown[i].record));
+    });
+}
+
+void LeaderboardWindowController::OnDestroy() {
+    EventManager::Instance().UnlistenAll(this);
 }
 
 void LeaderboardWindowController::Start() {

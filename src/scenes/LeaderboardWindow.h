@@ -55,8 +55,10 @@ class LeaderboardWindowController final : public Component {
     // "2026-12-24 15:57" (UTC) from wall-clock milliseconds; empty for no time.
     static std::string WhenText(int64_t milliseconds);
 
+    void Awake() override; // creation: the records are written again on a notation change
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
     void Hook(WebDavCloudService& service);
@@ -65,6 +67,7 @@ class LeaderboardWindowController final : public Component {
     bool m_Loading = false;
     int m_FailuresAtOpen = 0;
     int m_PlayerRow = -1;
+    std::vector<Entry> m_Shown; // the rows' records, for a notation change
 };
 
 } // namespace edgefall

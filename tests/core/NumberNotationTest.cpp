@@ -158,6 +158,38 @@ TEST(NumberNotation, KoreanShowsTheTwoLargestUnits) {
                                          });
 }
 
+// Records keep every digit: the Korean units name each group of four, the others group by three.
+TEST(NumberNotation, ExactAmountsKeepEveryDigit) {
+    const std::pair<BigInteger, const char*> korean[] = {
+        {0, "0"},
+        {9999, "9,999"},
+        {-50000, "-50,000"},
+        {10000, "1만"},
+        {98765432, "9876만 5432"},
+        {100000001, "1억 1"},
+        {Big("1234000000005678"), "1234조 5678"},
+        {Ten(48), "1극"},
+        {Ten(52) - 1,
+         "9999극 9999재 9999정 9999간 9999구 9999양 9999자 9999해 9999경 9999조 9999억 9999만 9999"},
+    };
+    for (const auto& [in, out] : korean)
+        EXPECT_EQ(IntegerUtil::ConvertExact(in, NumberNotation::Korean), out) << in.ToString();
+    for (NumberNotation n :
+         {NumberNotation::Letters, NumberNotation::Scientific, NumberNotation::Engineering})
+        EXPECT_EQ(IntegerUtil::ConvertExact(BigInteger(98765432), n), "98,765,432");
+
+    // A total written again on every hit reuses its room.
+    std::string out;
+    IntegerUtil::ConvertExact(Ten(40, 9) + 987654321, NumberNotation::Korean, out);
+    const BigInteger next = Ten(40, 9) + 123456789;
+    const uint64_t before = edgefall::testing::AllocationCount();
+    g_Counting = true;
+    IntegerUtil::ConvertExact(next, NumberNotation::Korean, out);
+    g_Counting = false;
+    EXPECT_EQ(edgefall::testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(out, "9정 1억 2345만 6789");
+}
+
 TEST(NumberNotation, NonFiniteDoublesShowZeroInEveryNotation) {
     Log::Capture cap;
     for (NumberNotation n : Notation::ALL)
