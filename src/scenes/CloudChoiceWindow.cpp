@@ -84,9 +84,9 @@ void CloudChoiceWindowController::Ask(SaveSummary local, SaveSummary cloud,
 
 void CloudChoiceWindowController::Show(const SaveSummary& local, const SaveSummary& cloud,
                                        std::function<void(bool)> answer) {
-    // A question still open is answered for the player the safe way before the new one.
-    if (m_Answer) Choose(false);
-    m_Answer = std::move(answer);
+    // A question still open (the cloud copy changed again meanwhile) waits for the same answer as
+    // the new one: answering it for the player would write over a copy nobody chose to lose.
+    m_Answers.push_back(std::move(answer));
     if (m_Local) m_Local->text = Describe(local);
     if (m_Cloud) m_Cloud->text = Describe(cloud);
     if (m_Window) m_Window->SetActive(true);
@@ -94,9 +94,12 @@ void CloudChoiceWindowController::Show(const SaveSummary& local, const SaveSumma
 
 void CloudChoiceWindowController::Choose(bool keepCloud) {
     if (m_Window) m_Window->SetActive(false);
-    auto answer = std::move(m_Answer);
-    m_Answer = nullptr;
-    if (answer) answer(keepCloud);
+    // Oldest first, so the newest cloud copy is the one that stays when the cloud's is kept; each
+    // copy given up is kept aside on the way.
+    std::vector<std::function<void(bool)>> answers;
+    answers.swap(m_Answers);
+    for (auto& answer : answers)
+        if (answer) answer(keepCloud);
 }
 
 bool CloudChoiceWindowController::isOpen() const {

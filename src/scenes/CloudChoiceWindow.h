@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 
 #include <functional>
+#include <vector>
 
 namespace edgefall {
 
@@ -24,7 +25,8 @@ class CloudChoiceWindowController final : public Component {
     Button* m_KeepLocal = nullptr;
     Button* m_KeepCloud = nullptr;
 
-    // Shows both games; the player's answer goes to `answer` once (true: keep the cloud copy).
+    // Shows both games; the player's answer goes to `answer` once (true: keep the cloud copy), and
+    // to every question still open from before.
     void Show(const SaveSummary& local, const SaveSummary& cloud, std::function<void(bool)> answer);
     // Show, with a save that does not say when it was made dated by its file or the server.
     void Ask(SaveSummary local, SaveSummary cloud, std::function<void(bool)> answer);
@@ -40,7 +42,7 @@ class CloudChoiceWindowController final : public Component {
 
   private:
     void Hook(WebDavCloudService& service);
-    std::function<void(bool)> m_Answer;
+    std::vector<std::function<void(bool)>> m_Answers; // the questions open, oldest first
     WebDavCloudService* m_Hooked = nullptr;
 };
 

@@ -106,6 +106,27 @@ TEST_F(CloudChoiceWindowTest, KeepingThisComputersGameLeavesItAndSavesItToTheClo
     EXPECT_EQ(m_Cloud->saves, 1);
 }
 
+// The cloud copy changed again while the window was open: nothing is answered for the player, and
+// the answer given covers both questions, the newest copy winning when the cloud's is kept.
+TEST_F(CloudChoiceWindowTest, AQuestionStillOpenWaitsForThePlayersAnswer) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    DatabaseManager& db = DatabaseManager::Instance();
+    db.userData().level(3);
+    m_Cloud->copy = GameDatabase::Instance().SaveState();
+    db.userData().level(9);
+    db.LoadFromCloud([this] { ++loaded; }, [this] { ++failed; });
+    world->Step();
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(loaded + failed, 0) << "the first question was answered for the player";
+    EXPECT_EQ(m_Cloud->saves, 0) << "this computer's game went over a cloud copy nobody chose to lose";
+    Press(window->m_KeepCloud);
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(db.userData().level(), 3);
+    const auto first = FileSystem::ReadFile(KeptAside());
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(SummarizeSave(GameDatabase::Instance(), first.bytes)->level, 9);
+}
+
 TEST_F(CloudChoiceWindowTest, EachGameShowsItsGameTimeAndWhenItWasSaved) {
     DatabaseManager& db = DatabaseManager::Instance();
     auto summary = [&] {
