@@ -1,5 +1,6 @@
 #include "app/SoundManager.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -169,6 +170,8 @@ void SoundManager::LoadClips(const std::string& soundDir) {
 
 void SoundManager::PlayEffectSound(SoundSource& channel, const StringMap<SoundClip>& table,
                                    std::string_view key, int32_t maxPlayCount, bool alwaysPlayable) {
+    // Hours played in seconds would pour every one of their hits into the speakers at once.
+    if (Engine::unseen()) return;
     key = ToLower(key, m_KeyBuffer);
     // The per-id check runs whenever the budget allows, bypassing sounds included: it registers the id.
     const bool playable =

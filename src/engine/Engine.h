@@ -44,8 +44,9 @@ class Engine final : public gfx::EventSink {
     // and the window's close still arrive.
     void SetInputHeld(bool held) { m_InputHeld = held; }
     bool inputHeld() const { return m_InputHeld; }
-    // While set, no frame stepped is ever looked at (time played at full speed): what a component
-    // redoes every frame only to be seen (a follower's place, a tint) may wait for a seen frame.
+    // While set, no frame stepped is ever looked at or heard (time played at full speed): what a
+    // component redoes every frame only to be seen (a follower's place, a tint) may wait for a seen
+    // frame, and what is only seen or heard once (a floating number, a sound) need not be made.
     void SetUnseen(bool unseen) { s_Unseen = unseen; }
     static bool unseen() { return s_Unseen; }
 
