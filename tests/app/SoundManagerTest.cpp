@@ -104,6 +104,20 @@ TEST_F(SoundManagerTest, SharedBudgetDropsTheSixthAndComesBackAfterTheClips) {
     EXPECT_EQ(OneShots(), 6);
 }
 
+// Time played unseen at full speed (the time away at start) is not heard either: its hits would
+// all sound at once. The budget is left as it was.
+TEST_F(SoundManagerTest, UnseenFramesMakeNoSoundAndTheFirstSeenOneDoes) {
+    world.engine().SetUnseen(true);
+    for (int i = 0; i < 3; ++i)
+        sound->PlayImpact("hit_1", 5, false);
+    sound->PlayPlayerEffect("sword_swing_1", 5, true);
+    EXPECT_EQ(OneShots(), 0);
+    EXPECT_EQ(sound->throttle().playableSoundCount(), 5);
+    world.engine().SetUnseen(false);
+    sound->PlayImpact("hit_1", 5, false);
+    EXPECT_EQ(OneShots("hit_1"), 1);
+}
+
 TEST_F(SoundManagerTest, PerIdLimitsCapCopies) {
     struct Case {
         const char* id;
