@@ -3,12 +3,15 @@
 #include "scenes/Scenes.h"
 
 #include "app/LocalizationManager.h"
+#include "battle/Enemy.h"
+#include "battle/EnemyController.h"
 #include "core/EventIds.h"
 #include "core/EventManager.h"
 #include "core/IntegerUtil.h"
 #include "core/NumberNotation.h"
 #include "core/RunStats.h"
 #include "data/DatabaseManager.h"
+#include "data/ShopData.h"
 #include "data/StatisticsData.h"
 #include "engine/Input.h"
 #include "engine/ListView.h"
@@ -17,6 +20,7 @@
 #include "engine/Text.h"
 #include "engine/UIRect.h"
 #include "progression/StatisticsView.h"
+#include "scenes/MainSceneRefs.h"
 #include "scenes/RunReport.h"
 #include "scenes/ScreenSetup.h"
 #include "support/FreshGame.h"
@@ -145,6 +149,46 @@ TEST_F(StatisticsScreenTest, ANewNotationShowsAtOnceWhileOpen) {
     EXPECT_NE(view->rows()[fever].values[3], letters);
     EXPECT_EQ(view->rows()[fever].values[3], IntegerUtil::ConvertToAbbreviation(BigInteger::Pow(10, 12)));
     Notation::SetCurrent(NumberNotation::Letters);
+}
+
+// A finger held on the field with the press attack repeats touch hits: the tap is the touch
+// sword's, every repeat the boosts'.
+TEST_F(StatisticsScreenTest, PressAttackRepeatsCountForTheBoostsAndTheTapForTheTouchSword) {
+    // Far from the next level: a level-up window would take the finger off the field.
+    DatabaseManager::Instance().userData().level(50);
+    StartMain();
+    // Enemies on the field that outlast the second, so no stage change pauses the battle.
+    auto* enemies = world.scene().FindObjectOfType<EnemyController>();
+    ASSERT_NE(enemies, nullptr);
+    int alive = 0;
+    for (int i = 0; i < 600 && alive == 0; ++i) {
+        world.Step();
+        for (Enemy* e : enemies->enemies())
+            if (e && e->IsDamagable()) ++alive;
+    }
+    ASSERT_GT(alive, 0);
+    for (Enemy* e : enemies->enemies())
+        if (e) e->SetHealth(BigInteger::Pow(10, 15), BigInteger::Pow(10, 15));
+    // A first tap hands the touch sword its target.
+    const Vec2 field{360.f, (scenes::FIELD_TOP + scenes::FIELD_BOTTOM) * 0.5f};
+    Input::PointerDown(field);
+    world.Step();
+    Input::PointerUp(field);
+    world.StepSeconds(0.3f);
+    DatabaseManager::Instance().shopData().ActivePressAttack();
+    const StatisticsData& stats = DatabaseManager::Instance().statisticsData();
+    const BigInteger touchBefore = stats.damage(StatSource::TOUCH);
+    const BigInteger boostsBefore = stats.damage(StatSource::BOOSTS);
+    Input::PointerDown(field);
+    world.StepSeconds(1.f);
+    Input::PointerUp(field);
+    world.Step();
+    const BigInteger touch = stats.damage(StatSource::TOUCH) - touchBefore;
+    const BigInteger boosts = stats.damage(StatSource::BOOSTS) - boostsBefore;
+    // One tap against some nine repeats of the same strength (a critical doubles one now and then).
+    EXPECT_GT(touch, BigInteger(0));
+    EXPECT_GE(boosts, touch * BigInteger(4)) << touch.ToString() << " " << boosts.ToString();
+    EXPECT_LE(boosts, touch * BigInteger(22)) << touch.ToString() << " " << boosts.ToString();
 }
 
 TEST_F(StatisticsScreenTest, AskedForAtStartTheScreenIsOpen) {
