@@ -154,7 +154,7 @@ play "$A" 400 5
 start_server
 #    Back online A is ahead: nobody headless can choose, so neither game goes over the other; A's
 #    newest game waits beside B's on the server, under one name.
-play "$A" 60 6
+play "$A" 300 6
 grep -q "\[CloudChoiceWindow\] headless" "$A/edgefall.log" || fail "A's log does not say how headless chooses"
 cmp -s "$WORK/b2.bin" "$DAV/edgefall/sdc.bin" || fail "B's game was written over by A's, which nobody chose"
 on_server "$A/data.bin" || fail "A's furthest game is not on the server"
