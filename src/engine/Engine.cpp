@@ -160,6 +160,7 @@ void Engine::RunUndrawn(float dt, double budgetSeconds, const std::function<bool
         } while (!Application::quitRequested() && Clock::now() < frameEnd);
         if (m_Renderer) m_Renderer->SetSuspended(wasSuspended);
         Redraw();
+        if (!more) break;
         const auto next = pacer.Next(Clock::now(), Application::targetFrameRate());
         if (next > Clock::now()) std::this_thread::sleep_until(next);
     }
