@@ -245,6 +245,9 @@ TEST_F(TimeAwayTest, WhatIsPlayedAtStartByTheSavesMomentTheSettingAndTheCommandL
         EXPECT_EQ(timeAway.catchingUp(), c.played > 0);
         EXPECT_NEAR(timeAway.secondsToPlay(), c.played, 0.1);
         EXPECT_EQ(timeAway.GainsSoFar().capped, c.capped);
+        if (c.capped)
+            EXPECT_EQ(TimeAwayWindowController::SpanLine(timeAway.GainsSoFar()),
+                      "Your swords fought on for 12 h (the most)");
         if (c.played > 0) {
             timeAway.Stop();
             continue;
