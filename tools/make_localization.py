@@ -283,6 +283,7 @@ CLOUD_CHOICE_TEXTS = [
     ("CLOUD_CHOICE_PLAYED", "Played {0}", "플레이 {0}"),
     ("CLOUD_CHOICE_HOURS", "{0} h {1} min", "{0}시간 {1}분"),
     ("CLOUD_CHOICE_MINUTES", "{0} min", "{0}분"),
+    ("CLOUD_CHOICE_SECONDS", "{0} s", "{0}초"),
     ("CLOUD_CHOICE_KEEP_LOCAL", "Keep this computer's", "이 컴퓨터 것 유지"),
     ("CLOUD_CHOICE_KEEP_CLOUD", "Keep the cloud copy", "클라우드 사본 유지"),
 ]

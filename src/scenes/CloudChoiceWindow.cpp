@@ -51,13 +51,17 @@ void FillSecond(std::string& format, std::string_view arg) {
 } // namespace
 
 std::string CloudChoiceWindowController::PlayTimeText(double seconds) {
-    const int64_t minutes = seconds > 0 ? int64_t(seconds / 60.0) : 0;
-    std::string out = Localize(minutes >= 60 ? "CLOUD_CHOICE_HOURS" : "CLOUD_CHOICE_MINUTES");
+    const int64_t whole = seconds > 0 ? int64_t(seconds) : 0;
+    const int64_t minutes = whole / 60;
+    std::string out = Localize(minutes >= 60 ? "CLOUD_CHOICE_HOURS"
+                               : minutes > 0 ? "CLOUD_CHOICE_MINUTES"
+                                             : "CLOUD_CHOICE_SECONDS");
     if (minutes >= 60) {
         FillFormat(out, std::to_string(minutes / 60));
         FillSecond(out, std::to_string(minutes % 60));
     } else {
-        FillFormat(out, std::to_string(minutes));
+        // Under a minute the seconds tell two fresh games apart.
+        FillFormat(out, std::to_string(minutes > 0 ? minutes : whole));
     }
     return out;
 }

@@ -33,7 +33,7 @@ class CloudChoiceWindowController final : public Component {
     void Choose(bool keepCloud);
     bool isOpen() const;
     static std::string Describe(const SaveSummary& s);
-    // "3 h 12 min", "45 min" (localized); whole minutes, rounded down.
+    // "3 h 12 min", "45 min", "40 s" (localized); rounded down.
     static std::string PlayTimeText(double seconds);
 
     void Start() override;

@@ -145,6 +145,8 @@ TEST_F(CloudChoiceWindowTest, EachGameShowsItsGameTimeAndWhenItWasSaved) {
         << window->m_Local->text;
     EXPECT_NE(window->m_Cloud->text.find("Played 45 min"), std::string::npos) << window->m_Cloud->text;
     EXPECT_NE(window->m_Cloud->text.find("Saved -"), std::string::npos) << window->m_Cloud->text;
+    EXPECT_EQ(CloudChoiceWindowController::PlayTimeText(59.9), "59 s");
+    EXPECT_EQ(CloudChoiceWindowController::PlayTimeText(3600), "1 h 0 min");
 }
 
 // Nothing drawn, nobody to ask: the game that is ahead stays and nothing waits on an answer.
