@@ -2,6 +2,7 @@
 
 #include "core/TimeUtil.h"
 #include "data/CloudServiceManager.h"
+#include "engine/Crc32.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 
@@ -40,10 +41,13 @@ void WebDavCloudService::Configure(std::string address, std::string user, std::s
         m_LoadedETag.clear();
         m_Unanswered.clear();
         ForgetOffer();
-        // The ETag kept from an earlier run counts only for the same server.
+        // What an earlier run kept counts only for the same server.
         const std::string kept = PlayerPrefs::GetString(ETAG_PREF);
         const std::string prefix = address + "\n";
         if (!address.empty() && kept.starts_with(prefix)) m_LastETag = kept.substr(prefix.size());
+        const std::string unanswered = PlayerPrefs::GetString(UNANSWERED_PREF);
+        if (!address.empty() && unanswered.starts_with(prefix))
+            m_Unanswered = unanswered.substr(prefix.size());
     }
     m_Address = std::move(address);
     m_User = std::move(user);
@@ -107,6 +111,19 @@ void WebDavCloudService::Fail(std::string_view what, const http::Response& respo
 void WebDavCloudService::Remember(std::string etag) {
     m_LastETag = NormalizeETag(etag);
     PlayerPrefs::SetString(ETAG_PREF, m_Address + "\n" + m_LastETag);
+}
+
+std::string WebDavCloudService::Mark(std::span<const uint8_t> block) {
+    return fmt::format("{}:{:08x}", block.size(), Crc32(block));
+}
+
+void WebDavCloudService::MarkUnanswered(std::string mark) {
+    if (mark == m_Unanswered) return;
+    m_Unanswered = std::move(mark);
+    if (m_Unanswered.empty())
+        PlayerPrefs::DeleteKey(UNANSWERED_PREF);
+    else
+        PlayerPrefs::SetString(UNANSWERED_PREF, m_Address + "\n" + m_Unanswered);
 }
 
 void WebDavCloudService::Initialize() {
@@ -200,11 +217,10 @@ void WebDavCloudService::OnSaveHead(const http::Response& head) {
         const uint64_t session = m_Session;
         m_Transport.Send(MakeRequest("GET", FileUrl(SAVE_FILE)), [this, session](const http::Response& r) {
             if (session != m_Session) return;
-            const bool ours =
-                r.ok() && !r.Header("etag").empty() &&
-                std::equal(r.body.begin(), r.body.end(), m_Unanswered.begin(), m_Unanswered.end(),
-                           [](char a, uint8_t b) { return uint8_t(a) == b; });
-            m_Unanswered.clear();
+            const bool ours = r.ok() && !r.Header("etag").empty() &&
+                              Mark(std::span(reinterpret_cast<const uint8_t*>(r.body.data()),
+                                             r.body.size())) == m_Unanswered;
+            MarkUnanswered({});
             if (ours) {
                 Log::Info(fmt::format("{}::SaveToCloud - the unanswered write had landed", NAME));
                 Remember(r.Header("etag"));
@@ -254,10 +270,10 @@ void WebDavCloudService::OnSavePut(const http::Response& put) {
         ++m_Counters.failures;
         Log::Error("게임 저장 실패. : " + StatusName(put));
         // No answer at all: the server may still have written it.
-        if (put.status == 0) m_Unanswered = m_Sending;
+        if (put.status == 0) MarkUnanswered(Mark(m_Sending));
         return FinishSave();
     }
-    m_Unanswered.clear();
+    MarkUnanswered({});
     ++m_Counters.saves;
     Log::Info("게임 저장 성공!");
     ForgetOffer(); // this computer's game is the cloud copy now

@@ -22,6 +22,7 @@ class WebDavCloudService final : public ICloudService {
     // The ETag of the cloud copy this computer last wrote, kept across runs so a later run can tell
     // its own copy from one another computer wrote since.
     static constexpr const char* ETAG_PREF = "WEBDAV_LAST_ETAG";
+    static constexpr const char* UNANSWERED_PREF = "WEBDAV_UNANSWERED_WRITE";
     static constexpr int LEADERBOARD_TRIES = 4;
     static constexpr size_t LEADERBOARD_TOP = 10;
 
@@ -109,6 +110,8 @@ class WebDavCloudService final : public ICloudService {
     void Crash(std::string_view message, std::string_view value);
     void Fail(std::string_view what, const http::Response& response);
     void Remember(std::string etag);
+    void MarkUnanswered(std::string mark);
+    static std::string Mark(std::span<const uint8_t> block);
 
     void StartSave();
     void OnSaveHead(const http::Response& head);
@@ -132,9 +135,11 @@ class WebDavCloudService final : public ICloudService {
     // Bumped by Configure and SignOut: answers to requests of an earlier session are dropped.
     uint64_t m_Session = 0;
 
-    std::vector<uint8_t> m_SavedData;  // the latest block asked for
-    std::vector<uint8_t> m_Sending;    // the block of the save in flight
-    std::vector<uint8_t> m_Unanswered; // a block whose write got no answer: it may be the cloud copy
+    std::vector<uint8_t> m_SavedData; // the latest block asked for
+    std::vector<uint8_t> m_Sending;   // the block of the save in flight
+    // "<size>:<crc32>" of a block whose write got no answer: it may be the cloud copy now. Kept
+    // across runs too (a quit that gave up waiting), for the same server only.
+    std::string m_Unanswered;
     bool m_SavePending = false;
     bool m_SaveInFlight = false;
     bool m_Overwrite = false; // the next save writes over the copy found, chosen by the player

@@ -397,6 +397,30 @@ TEST_F(WebDavTest, AnUnansweredWriteIsTakenForOursOnlyByItsBytes) {
     EXPECT_EQ(conflicts, 1);
     EXPECT_EQ(cloud.counters().saves, 1);
     EXPECT_TRUE(net.pending.empty());
+
+    // A quit that gave up waiting on the write: the next run knows it too.
+    WebDavCloudService before{net};
+    before.Configure("http://dav.test/u", "player", "pw");
+    before.SignIn(nullptr, nullptr);
+    net.Answer(207);
+    before.KeepThisComputersCopy();
+    before.SaveToCloud(Bytes("last-of-run"));
+    net.Answer(200, {{"etag", "\"other\""}});
+    ASSERT_EQ(net.next().method, "PUT");
+    net.Error("gave up");
+    WebDavCloudService next{net};
+    next.Configure("http://dav.test/u", "player", "pw");
+    next.SignIn(nullptr, nullptr);
+    net.Answer(207);
+    next.SaveToCloud(Bytes("next-run"));
+    net.Answer(200, {{"etag", "\"landed-late\""}});
+    ASSERT_EQ(net.next().method, "GET");
+    net.Answer(200, {{"etag", "\"landed-late\""}}, "last-of-run");
+    ASSERT_EQ(net.next().method, "PUT");
+    EXPECT_EQ(net.next().url, "http://dav.test/u/edgefall/sdc.bin");
+    EXPECT_EQ(HeaderOf(net.next(), "If-Match"), "\"landed-late\"");
+    net.Answer(204, {{"etag", "\"n\""}});
+    EXPECT_TRUE(net.pending.empty());
 }
 
 TEST_F(WebDavTest, AFailedSaveIsLoggedWithItsStatusAndTheNextSaveStillGoes) {
