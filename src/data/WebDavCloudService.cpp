@@ -257,6 +257,8 @@ void WebDavCloudService::OnSaveHead(const http::Response& head) {
     // A weak ETag (a file changed within the last second) never matches an If-Match, so the
     // compare above is then the only guard.
     put.body.assign(m_Sending.begin(), m_Sending.end());
+    // Until the server answers, the block may land: a quit that gives up waiting still knows.
+    MarkUnanswered(Mark(m_Sending));
     const uint64_t session = m_Session;
     m_Transport.Send(std::move(put), [this, session](const http::Response& r) {
         if (session == m_Session) OnSavePut(r);
@@ -264,16 +266,15 @@ void WebDavCloudService::OnSaveHead(const http::Response& head) {
 }
 
 void WebDavCloudService::OnSavePut(const http::Response& put) {
+    // Any answer of the server settles whether it wrote the block; none at all does not.
+    if (put.status != 0) MarkUnanswered({});
     if (put.status == 412)
         return Conflict("the server refused to write over a copy changed elsewhere (412)", {});
     if (!put.ok()) {
         ++m_Counters.failures;
         Log::Error("게임 저장 실패. : " + StatusName(put));
-        // No answer at all: the server may still have written it.
-        if (put.status == 0) MarkUnanswered(Mark(m_Sending));
         return FinishSave();
     }
-    MarkUnanswered({});
     ++m_Counters.saves;
     Log::Info("게임 저장 성공!");
     ForgetOffer(); // this computer's game is the cloud copy now

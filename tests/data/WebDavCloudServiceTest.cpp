@@ -398,7 +398,7 @@ TEST_F(WebDavTest, AnUnansweredWriteIsTakenForOursOnlyByItsBytes) {
     EXPECT_EQ(cloud.counters().saves, 1);
     EXPECT_TRUE(net.pending.empty());
 
-    // A quit that gave up waiting on the write: the next run knows it too.
+    // A quit that gave up waiting on the write (its answer never delivered): the next run knows.
     WebDavCloudService before{net};
     before.Configure("http://dav.test/u", "player", "pw");
     before.SignIn(nullptr, nullptr);
@@ -407,7 +407,7 @@ TEST_F(WebDavTest, AnUnansweredWriteIsTakenForOursOnlyByItsBytes) {
     before.SaveToCloud(Bytes("last-of-run"));
     net.Answer(200, {{"etag", "\"other\""}});
     ASSERT_EQ(net.next().method, "PUT");
-    net.Error("gave up");
+    net.pending.clear(); // the quit gave up waiting: never answered
     WebDavCloudService next{net};
     next.Configure("http://dav.test/u", "player", "pw");
     next.SignIn(nullptr, nullptr);
