@@ -306,8 +306,8 @@ void RunFixed(Engine& engine, std::optional<int> frames, scenes::Autoplayer& aut
 // a window leaves undrawn but for the bar, drawn after each CATCH_UP_BUDGET spent on them. A close or a
 // signal stops it where it is: the save on the way out keeps the rest for the next start.
 // Returns the ordinary frames stepped (those up to the load, at most `frames`).
-int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline, bool window,
-                 std::optional<int> frames = std::nullopt) {
+int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeline& timeline,
+                 scenes::RunCsv& csv, bool window, std::optional<int> frames = std::nullopt) {
     auto& away = scenes::TimeAway::Instance();
     int ordinary = 0;
     for (; !away.decided() && ordinary < START_FRAMES && (!frames || ordinary < *frames) && !StopRequested();
@@ -315,15 +315,17 @@ int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeli
         autoplay.BeforeStep(FIXED_STEP);
         engine.Step(FIXED_STEP);
         timeline.Poll();
+        csv.Poll();
     }
     if (!away.catchingUp()) return ordinary;
     // The last frame is seen: it puts back what the unseen ones left for later.
     const auto unseen = [&engine, &away] { engine.SetUnseen(away.framesPlayed() + 1 < away.framesToPlay()); };
     if (window) {
         engine.SetInputHeld(true);
-        engine.RunUndrawn(FIXED_STEP, CATCH_UP_BUDGET, [&away, &timeline, &unseen] {
+        engine.RunUndrawn(FIXED_STEP, CATCH_UP_BUDGET, [&away, &timeline, &csv, &unseen] {
             if (StopRequested() || !away.catchingUp()) return false;
             timeline.Poll();
+            csv.Poll();
             unseen();
             return true;
         });
@@ -333,6 +335,7 @@ int PlayTimeAway(Engine& engine, scenes::Autoplayer& autoplay, scenes::RunTimeli
             unseen();
             engine.Step(FIXED_STEP);
             timeline.Poll();
+            csv.Poll();
         }
     }
     engine.SetUnseen(false);
@@ -554,11 +557,11 @@ int Run(const Options& o) {
                 Log::Info("Headless with no --seconds: running until stopped (Ctrl+C or SIGTERM)");
             std::optional<int> frames;
             if (o.seconds) frames = FramesFor(*o.seconds);
-            const int first = PlayTimeAway(engine, autoplay, timeline, false, frames);
+            const int first = PlayTimeAway(engine, autoplay, timeline, csv, false, frames);
             if (frames) *frames -= first;
             RunFixed(engine, frames, autoplay, timeline, csv);
         } else {
-            PlayTimeAway(engine, autoplay, timeline, true);
+            PlayTimeAway(engine, autoplay, timeline, csv, true);
             RunWindow(engine, autoplay, timeline, csv);
         }
 
