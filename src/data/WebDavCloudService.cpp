@@ -37,6 +37,8 @@ void WebDavCloudService::Configure(std::string address, std::string user, std::s
         ++m_Session;
         m_SaveInFlight = false;
         m_SavePending = false;
+        m_PostsInFlight = 0;
+        m_ShowAfterPosts = false;
         m_LastETag.clear();
         m_LoadedETag.clear();
         m_Unanswered.clear();
@@ -171,6 +173,8 @@ void WebDavCloudService::SignOut() {
     ++m_Session;
     m_SaveInFlight = false;
     m_SavePending = false;
+    m_PostsInFlight = 0;
+    m_ShowAfterPosts = false;
     ForgetOffer();
 }
 
@@ -447,13 +451,23 @@ void WebDavCloudService::PostToLeaderBoard(std::string_view key, int32_t value) 
         Crash("Invalid key is passed : " + std::string(key), {});
         return;
     }
+    ++m_PostsInFlight;
     PostMaxDamage(value, LEADERBOARD_TRIES);
+}
+
+void WebDavCloudService::PostFinished() {
+    if (m_PostsInFlight > 0) --m_PostsInFlight;
+    if (m_PostsInFlight == 0 && m_ShowAfterPosts) {
+        m_ShowAfterPosts = false;
+        ShowLeaderboard();
+    }
 }
 
 void WebDavCloudService::PostMaxDamage(int32_t value, int triesLeft) {
     const uint64_t session = m_Session;
-    auto done = [](bool success) {
+    auto done = [this](bool success) {
         Log::Info(fmt::format("PostMaxDamageToLeaderBoard - success ({})", success ? "True" : "False"));
+        PostFinished();
     };
     m_Transport.Send(MakeRequest("GET", FileUrl(LEADERBOARD_FILE)), [=, this](const http::Response& r) {
         if (session != m_Session) return;
@@ -513,6 +527,12 @@ void WebDavCloudService::PostMaxDamage(int32_t value, int triesLeft) {
 void WebDavCloudService::ShowLeaderboard() {
     if (!m_SignedIn) {
         CloudServiceManager::Instance().ShowNotice(TOAST_LEADERBOARD_LOGIN);
+        return;
+    }
+    // The Ranking button posts the record and shows the board at once: a board read beside the
+    // post would miss the record it is writing.
+    if (m_PostsInFlight > 0) {
+        m_ShowAfterPosts = true;
         return;
     }
     const uint64_t session = m_Session;

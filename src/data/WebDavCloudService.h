@@ -123,6 +123,7 @@ class WebDavCloudService final : public ICloudService {
     void ForgetOffer();
 
     void PostMaxDamage(int32_t value, int triesLeft);
+    void PostFinished();
 
     http::ITransport& m_Transport;
     std::string m_Address; // without a trailing slash
@@ -134,6 +135,8 @@ class WebDavCloudService final : public ICloudService {
     int m_TotalTimeoutMs;
     // Bumped by Configure and SignOut: answers to requests of an earlier session are dropped.
     uint64_t m_Session = 0;
+    int m_PostsInFlight = 0;       // leaderboard posts not yet ended
+    bool m_ShowAfterPosts = false; // the board was asked for while one was
 
     std::vector<uint8_t> m_SavedData; // the latest block asked for
     std::vector<uint8_t> m_Sending;   // the block of the save in flight

@@ -661,6 +661,47 @@ TEST_F(WebDavTest, TheBoardShowsTheTopEntriesOrAsksToSignIn) {
     EXPECT_EQ(notices.size(), 1u);
 }
 
+// The Ranking button posts and shows at once: the board read beside the post used to miss the
+// record being written and show an empty board.
+TEST_F(WebDavTest, TheBoardAskedForDuringAPostIsReadAfterIt) {
+    std::vector<WebDavCloudService::LeaderboardEntry> shown;
+    int shows = 0;
+    cloud.SetOnLeaderboard([&](const auto& top) {
+        shown = top;
+        ++shows;
+    });
+    SignIn();
+    cloud.SetPlayerName("Ann");
+    cloud.PostToLeaderBoard("max_damage", 1000);
+    cloud.ShowLeaderboard();
+    ASSERT_EQ(net.pending.size(), 1u) << "only the post's read goes out";
+    net.Answer(404);
+    ASSERT_EQ(net.next().method, "PUT");
+    net.Answer(201);
+    ASSERT_EQ(net.next().method, "GET"); // the post reads its record back
+    net.Answer(200, {{"etag", "\"b0\""}}, WebDavCloudService::LeaderboardJson({{"Ann", 1000, 1}}));
+    EXPECT_EQ(shows, 0);
+    ASSERT_EQ(net.pending.size(), 1u) << "now the board is read";
+    net.Answer(200, {{"etag", "\"b0\""}}, WebDavCloudService::LeaderboardJson({{"Ann", 1000, 1}}));
+    ASSERT_EQ(shows, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].name, "Ann");
+
+    // A post that fails still lets the board open; a sign-out forgets a board asked for.
+    cloud.PostToLeaderBoard("max_damage", 2000);
+    cloud.ShowLeaderboard();
+    net.Error("timed out");
+    ASSERT_EQ(net.pending.size(), 1u);
+    net.Answer(200, {}, WebDavCloudService::LeaderboardJson({{"Ann", 1000, 1}}));
+    EXPECT_EQ(shows, 2);
+    cloud.PostToLeaderBoard("max_damage", 3000);
+    cloud.ShowLeaderboard();
+    cloud.SignOut();
+    net.Answer(404);
+    EXPECT_TRUE(net.pending.empty());
+    EXPECT_EQ(shows, 2);
+}
+
 // --- against real servers ------------------------------------------------------------------------
 
 std::string Base64(std::string_view in) {
