@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "scenes/RunReport.h"
 #include "scenes/Scenes.h"
+#include "scenes/TutorialController.h"
 #include "support/FreshGame.h"
 #include "support/World.h"
 
@@ -76,13 +77,12 @@ class TimeAwayTest : public ::testing::Test {
         fs::remove_all(m_SaveDir, ec);
     }
 
-    // A game played for `seconds` from a new one (tutorial seen), saved at the end: the moment of
-    // its save.
-    SysClock::time_point MakeSave(double seconds) {
+    // A game played for `seconds` from a new one, saved at the end: the moment of its save.
+    SysClock::time_point MakeSave(double seconds, bool tutorialSeen = true) {
         SysClock::time_point saved;
         {
             testing::World world(nullptr, 3);
-            PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
+            if (tutorialSeen) PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
             UseClock([] { return BASE + Seconds(Time::timeAsDouble()); });
             world.Load(scenes::SPLASH_SCENE);
             world.StepSeconds(float(seconds));
@@ -108,91 +108,101 @@ class TimeAwayTest : public ::testing::Test {
 };
 
 TEST_F(TimeAwayTest, CatchingUpEndsAsLeavingTheGameRunningUntouchedAndTheWindowTellsTheGains) {
-    const SysClock::time_point saved = MakeSave(90);
-    const double away = 25 * 60.0;
-    auto& timeAway = scenes::TimeAway::Instance();
+    // A player who never closed the tutorial finds it open after the catch-up as after the
+    // untouched hours: it holds nothing back in either.
+    for (const bool tutorialSeen : {true, false}) {
+        SCOPED_TRACE(tutorialSeen ? "tutorial seen" : "tutorial open");
+        ResetAll();
+        const SysClock::time_point saved = MakeSave(90, tutorialSeen);
+        const double away = 25 * 60.0;
+        auto& timeAway = scenes::TimeAway::Instance();
 
-    // (a) Started away seconds after the save: caught up.
-    nlohmann::json caughtUp;
-    int frames = 0;
-    int64_t kills = 0;
-    {
-        testing::World world(nullptr, 7);
-        const SysClock::time_point launch = saved + Seconds(away);
-        UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
-        StartOnSave(world);
-        ASSERT_TRUE(timeAway.catchingUp());
-        EXPECT_NEAR(timeAway.secondsToPlay(), away, 0.1);
-        UserData& user = DatabaseManager::Instance().userData();
-        const BigInteger gold = user.gold();
-        const int exp = user.exp(), level = user.level();
-        const double savedAt = user.savedAt();
-        frames = timeAway.framesToPlay();
-        // Stepped as the game steps it: unseen but for the last frame.
-        while (timeAway.catchingUp()) {
-            world.engine().SetUnseen(timeAway.framesPlayed() + 1 < timeAway.framesToPlay());
-            world.Step();
+        // (a) Started away seconds after the save: caught up.
+        nlohmann::json caughtUp;
+        int frames = 0;
+        int64_t kills = 0;
+        {
+            testing::World world(nullptr, 7);
+            const SysClock::time_point launch = saved + Seconds(away);
+            UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
+            StartOnSave(world);
+            ASSERT_TRUE(timeAway.catchingUp());
+            EXPECT_NEAR(timeAway.secondsToPlay(), away, 0.1);
+            UserData& user = DatabaseManager::Instance().userData();
+            const BigInteger gold = user.gold();
+            const int exp = user.exp(), level = user.level();
+            const double savedAt = user.savedAt();
+            frames = timeAway.framesToPlay();
+            // Stepped as the game steps it: unseen but for the last frame.
+            while (timeAway.catchingUp()) {
+                world.engine().SetUnseen(timeAway.framesPlayed() + 1 < timeAway.framesToPlay());
+                world.Step();
+            }
+            EXPECT_FALSE(Engine::unseen());
+            ASSERT_TRUE(timeAway.result());
+            caughtUp = Records();
+            kills = RunStats::Current().kills;
+
+            // The gains are what the records moved by, and the window says them.
+            const scenes::TimeAwayGains& g = *timeAway.result();
+            EXPECT_EQ(g.gold, user.gold() - gold);
+            EXPECT_EQ(g.exp, user.exp() - exp);
+            EXPECT_EQ(g.levels, user.level() - level);
+            EXPECT_GT(g.stages, 0);
+            EXPECT_EQ(g.stages, RunStats::Current().stagesCleared);
+            EXPECT_EQ(g.bossesCleared, RunStats::Current().bossesCleared);
+            EXPECT_EQ(g.bossesFailed, RunStats::Current().bossesFailed);
+            auto* window = world.scene().FindObjectOfType<TimeAwayWindowController>(true);
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isOpen());
+            EXPECT_FALSE(window->overlayShown());
+            const std::string& shown = window->m_Gains->text;
+            EXPECT_NE(shown.find(IntegerUtil::ConvertToAbbreviation(g.gold)), std::string::npos) << shown;
+            EXPECT_NE(shown.find("Levels  +" + std::to_string(g.levels)), std::string::npos) << shown;
+            EXPECT_NE(shown.find("Stages cleared  " + std::to_string(g.stages)), std::string::npos) << shown;
+            EXPECT_EQ(window->m_Span->text, "Your swords fought on for 25 min");
+            auto* tutorial = world.scene().FindObjectOfType<TutorialController>(true);
+            ASSERT_NE(tutorial, nullptr);
+            EXPECT_EQ(tutorial->isShown(), !tutorialSeen);
+
+            // --report's key holds the same.
+            const nlohmann::json report = scenes::RunReport(scenes::RunTimeline{})["timeAway"];
+            EXPECT_EQ(report["gold"], g.gold.ToString());
+            EXPECT_EQ(report["levels"], g.levels);
+            EXPECT_EQ(report["stages"], g.stages);
+            EXPECT_EQ(report["bossesFailed"], g.bossesFailed);
+            EXPECT_NEAR(report["seconds"].get<double>(), away, 0.1);
+
+            // Afterwards the clock is the real one again: launch plus the game time.
+            EXPECT_NEAR(TimeUtil::CurrentMilliseconds() - savedAt, (away + Time::timeAsDouble()) * 1000.0,
+                        1.0);
         }
-        EXPECT_FALSE(Engine::unseen());
-        ASSERT_TRUE(timeAway.result());
-        caughtUp = Records();
-        kills = RunStats::Current().kills;
+        ResetAll();
 
-        // The gains are what the records moved by, and the window says them.
-        const scenes::TimeAwayGains& g = *timeAway.result();
-        EXPECT_EQ(g.gold, user.gold() - gold);
-        EXPECT_EQ(g.exp, user.exp() - exp);
-        EXPECT_EQ(g.levels, user.level() - level);
-        EXPECT_GT(g.stages, 0);
-        EXPECT_EQ(g.stages, RunStats::Current().stagesCleared);
-        EXPECT_EQ(g.bossesCleared, RunStats::Current().bossesCleared);
-        EXPECT_EQ(g.bossesFailed, RunStats::Current().bossesFailed);
-        auto* window = world.scene().FindObjectOfType<TimeAwayWindowController>(true);
-        ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isOpen());
-        EXPECT_FALSE(window->overlayShown());
-        const std::string& shown = window->m_Gains->text;
-        EXPECT_NE(shown.find(IntegerUtil::ConvertToAbbreviation(g.gold)), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Levels  +" + std::to_string(g.levels)), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Stages cleared  " + std::to_string(g.stages)), std::string::npos) << shown;
-        EXPECT_EQ(window->m_Span->text, "Your swords fought on for 25 min");
-
-        // --report's key holds the same.
-        const nlohmann::json report = scenes::RunReport(scenes::RunTimeline{})["timeAway"];
-        EXPECT_EQ(report["gold"], g.gold.ToString());
-        EXPECT_EQ(report["levels"], g.levels);
-        EXPECT_EQ(report["stages"], g.stages);
-        EXPECT_EQ(report["bossesFailed"], g.bossesFailed);
-        EXPECT_NEAR(report["seconds"].get<double>(), away, 0.1);
-
-        // Afterwards the clock is the real one again: launch plus the game time.
-        EXPECT_NEAR(TimeUtil::CurrentMilliseconds() - savedAt, (away + Time::timeAsDouble()) * 1000.0, 1.0);
+        // (b) The same save and seed, the time away off, as many frames left running untouched, the
+        // clock running on from the save's moment as it did in (a).
+        nlohmann::json untouched;
+        {
+            testing::World world(nullptr, 7);
+            timeAway.SetAllowed(false);
+            auto start = std::make_shared<double>(0.0);
+            UseClock([saved, start] { return saved + Seconds(Time::timeAsDouble() - *start); });
+            StartOnSave(world);
+            *start = Time::timeAsDouble();
+            ASSERT_FALSE(timeAway.catchingUp());
+            world.Step(frames);
+            untouched = Records();
+            EXPECT_EQ(RunStats::Current().kills, kills);
+        }
+        // The autosaves' moments agree to the rounding of the save's own moment, everything else
+        // to the bit.
+        auto& a = caughtUp["tables"]["User"]["Player"];
+        auto& b = untouched["tables"]["User"]["Player"];
+        EXPECT_NEAR(a["savedAt"].get<double>(), b["savedAt"].get<double>(), 0.01);
+        a.erase("savedAt");
+        b.erase("savedAt");
+        EXPECT_EQ(caughtUp, untouched);
     }
-    ResetAll();
-
-    // (b) The same save and seed, the time away off, as many frames left running untouched, the
-    // clock running on from the save's moment as it did in (a).
-    nlohmann::json untouched;
-    {
-        testing::World world(nullptr, 7);
-        timeAway.SetAllowed(false);
-        auto start = std::make_shared<double>(0.0);
-        UseClock([saved, start] { return saved + Seconds(Time::timeAsDouble() - *start); });
-        StartOnSave(world);
-        *start = Time::timeAsDouble();
-        ASSERT_FALSE(timeAway.catchingUp());
-        world.Step(frames);
-        untouched = Records();
-        EXPECT_EQ(RunStats::Current().kills, kills);
-    }
-    // The autosaves' moments agree to the rounding of the save's own moment, everything else
-    // to the bit.
-    auto& a = caughtUp["tables"]["User"]["Player"];
-    auto& b = untouched["tables"]["User"]["Player"];
-    EXPECT_NEAR(a["savedAt"].get<double>(), b["savedAt"].get<double>(), 0.01);
-    a.erase("savedAt");
-    b.erase("savedAt");
-    EXPECT_EQ(caughtUp, untouched);
 }
 
 // When nothing is played, and how much: the clock set back, a save without its moment, the cap,
