@@ -42,6 +42,11 @@ double TimeUtil::CurrentMilliseconds() {
     return nowLocalMs - epochLocalMs;
 }
 
+int64_t TimeUtil::UnixMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(Now().time_since_epoch()).count();
+}
+
 int32_t TimeUtil::CurrentSeconds() {
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     return int32_t(std::nearbyint(CurrentMilliseconds() / 1000.0));

@@ -17,6 +17,8 @@ class TimeUtil final {
     // Milliseconds from 1 January 2015 00:00 UTC to now, both read as local clock times, so a
     // change of the local offset in between (daylight saving, a move) shifts the value by it.
     static double CurrentMilliseconds();
+    // Milliseconds since 1970-01-01 00:00 UTC on the same clock: for times other programs read.
+    static int64_t UnixMilliseconds();
     // The same span in whole seconds, halves to the even neighbour.
     static int32_t CurrentSeconds();
     // Today's local date as the number yyyyMMdd.

@@ -486,7 +486,8 @@ void WebDavCloudService::PostMaxDamage(int32_t value, int triesLeft) {
         const std::string name = m_PlayerName.empty() ? m_User : m_PlayerName;
         auto mine = std::find_if(entries.begin(), entries.end(),
                                  [&](const LeaderboardEntry& e) { return e.name == name; });
-        const int64_t now = static_cast<int64_t>(TimeUtil::CurrentMilliseconds());
+        // Unix time: the board is read by every computer on the account, whatever its zone.
+        const int64_t now = TimeUtil::UnixMilliseconds();
         if (mine == entries.end()) {
             entries.push_back({name, value, now});
         } else if (value > mine->record) {

@@ -1,4 +1,5 @@
 #include "data/WebDavCloudService.h"
+#include "core/TimeUtil.h"
 #include "data/CloudServiceManager.h"
 #include "data/Fixture.h"
 #include "engine/Application.h"
@@ -672,11 +673,19 @@ TEST_F(WebDavTest, TheBoardAskedForDuringAPostIsReadAfterIt) {
     });
     SignIn();
     cloud.SetPlayerName("Ann");
+    // 2026-12-24 12:00 UTC: the board holds Unix time, which it shows as such.
+    TimeUtil::SetClock(
+        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1798113600)); });
     cloud.PostToLeaderBoard("max_damage", 1000);
     cloud.ShowLeaderboard();
     ASSERT_EQ(net.pending.size(), 1u) << "only the post's read goes out";
     net.Answer(404);
     ASSERT_EQ(net.next().method, "PUT");
+    std::vector<WebDavCloudService::LeaderboardEntry> posted;
+    ASSERT_TRUE(WebDavCloudService::ParseLeaderboard(net.next().body, posted));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].time, 1798113600000);
+    TimeUtil::SetClock({});
     net.Answer(201);
     ASSERT_EQ(net.next().method, "GET"); // the post reads its record back
     net.Answer(200, {{"etag", "\"b0\""}}, WebDavCloudService::LeaderboardJson({{"Ann", 1000, 1}}));
