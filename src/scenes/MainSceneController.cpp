@@ -93,7 +93,8 @@ void MainSceneController::OpenScreenAtStart() {
                           .minorStageIdx = 3,
                           .gold = "1234567",
                           .playTime = 3 * 3600 + 12 * 60 + 30,
-                          .savedAtMs = 378056400000.0}, // 2026-12-24 15:40
+                          .savedAtMs = 378056400000.0, // 2026-12-24 15:40
+                          .savedAt = {}},
                          {.level = 37,
                           .maxMajorStageIdx = 6,
                           .majorStageIdx = 6,

@@ -153,7 +153,9 @@ TEST(StatisticsCounterShare, EachHitIsSharedBetweenTheSwordFeverAndTheBoost) {
                       (c.owner == StatSource::BOOSTS ? s.gold(c.owner) : BigInteger()),
                   BigInteger(c.boostGold));
         EXPECT_EQ(s.gold(StatSource::FEVER), BigInteger(c.feverGold));
-        if (c.pressRepeat) EXPECT_TRUE(s.damage(StatSource::TOUCH).IsZero());
+        if (c.pressRepeat) {
+            EXPECT_TRUE(s.damage(StatSource::TOUCH).IsZero());
+        }
     }
 
     // A gold box: its base is the boxes', the boost's two thirds the boosts'.

@@ -164,7 +164,9 @@ TEST_P(WebDavFaultTest, ASaveThatNeverAnswersWellChangesNothingHereAndTheNextSav
         EXPECT_EQ(LocalFile(), file);
         EXPECT_EQ(store().SaveState(), state);
         EXPECT_EQ(cloud->lastETag(), seen);
-        if (f == Fault::Slow) EXPECT_GT(frames, 10);
+        if (f == Fault::Slow) {
+            EXPECT_GT(frames, 10);
+        }
         proxy.Pass();
     }
     // The write itself unanswered: it may have landed or not. Either way this computer's own copy
@@ -237,7 +239,9 @@ TEST_P(WebDavFaultTest, ALoadThatNeverAnswersWellLeavesTheGameAsItWas) {
         EXPECT_EQ(store().SaveState(), state);
         EXPECT_EQ(LocalFile(), file);
         EXPECT_FALSE(AnyKeptAside()) << "nothing taken, nothing kept aside";
-        if (f == Fault::Slow) EXPECT_GT(frames, 10);
+        if (f == Fault::Slow) {
+            EXPECT_GT(frames, 10);
+        }
     }
     // Well again: the copy behind loads as it should.
     proxy.Pass();

@@ -251,13 +251,16 @@ TEST_F(TimeAwayTest, WhatIsPlayedAtStartByTheSavesMomentTheSettingAndTheCommandL
         for (int i = 0; i < 5 && !timeAway.decided(); ++i)
             world.Step();
         ASSERT_TRUE(timeAway.decided());
-        if (c.oldSave) EXPECT_EQ(DatabaseManager::Instance().userData().level(), 3); // it loaded
+        if (c.oldSave) {
+            EXPECT_EQ(DatabaseManager::Instance().userData().level(), 3); // it loaded
+        }
         EXPECT_EQ(timeAway.catchingUp(), c.played > 0);
         EXPECT_NEAR(timeAway.secondsToPlay(), c.played, 0.1);
         EXPECT_EQ(timeAway.GainsSoFar().capped, c.capped);
-        if (c.capped)
+        if (c.capped) {
             EXPECT_EQ(TimeAwayWindowController::SpanLine(timeAway.GainsSoFar()),
                       "Your swords fought on for 12 h (the most)");
+        }
         if (c.played > 0) {
             timeAway.Stop();
             continue;
