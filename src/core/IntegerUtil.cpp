@@ -132,6 +132,14 @@ size_t FirstUnitDigits(NumberNotation notation) {
     return notation == NumberNotation::Korean ? 5 : 7; // 10^4, 10^6
 }
 
+// The limbs form's largest values (some 190 digits) fit on the stack; larger ones go to heap.
+constexpr size_t DIGITS_ON_STACK = 256;
+std::string_view DecimalDigits(const BigInteger& value, char (&stack)[DIGITS_ON_STACK], std::string& heap) {
+    if (size_t n = value.ToChars(stack, sizeof stack)) return std::string_view(stack, n);
+    heap = value.ToString();
+    return heap;
+}
+
 } // namespace
 
 std::string ConvertToAbbreviation(const BigInteger& value) {
@@ -139,15 +147,9 @@ std::string ConvertToAbbreviation(const BigInteger& value) {
 }
 
 std::string ConvertToAbbreviation(const BigInteger& value, NumberNotation notation) {
-    char stack[256]; // the limbs form's largest values (some 190 digits) fit
+    char stack[DIGITS_ON_STACK];
     std::string heap;
-    std::string_view text;
-    if (size_t n = value.ToChars(stack, sizeof stack)) {
-        text = std::string_view(stack, n);
-    } else {
-        heap = value.ToString();
-        text = heap;
-    }
+    const std::string_view text = DecimalDigits(value, stack, heap);
     if (value.Sign() < 0 || text.size() < FirstUnitDigits(notation)) return GroupedInteger(text);
     if (notation == NumberNotation::Letters) return AbbreviateDigits(text);
     char out[48];
@@ -227,15 +229,9 @@ std::string ConvertExact(const BigInteger& value, NumberNotation notation) {
 }
 
 void ConvertExact(const BigInteger& value, NumberNotation notation, std::string& out) {
-    char stack[256];
+    char stack[DIGITS_ON_STACK];
     std::string heap;
-    std::string_view digits;
-    if (size_t n = value.ToChars(stack, sizeof stack)) {
-        digits = std::string_view(stack, n);
-    } else {
-        heap = value.ToString();
-        digits = heap;
-    }
+    std::string_view digits = DecimalDigits(value, stack, heap);
     out.clear();
     const size_t d = digits.size();
     if (notation != NumberNotation::Korean || value.Sign() < 0 || d < 5 || (d - 1) / 4 > KOREAN_TOP) {
