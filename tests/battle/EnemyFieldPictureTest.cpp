@@ -18,6 +18,7 @@
 #include "engine/gfx/GfxFixture.h"
 #include "engine/gfx/SdlRenderer.h"
 #include "scenes/EnemySetup.h"
+#include "support/GameRenderer.h"
 #include "support/World.h"
 
 #include <cstdlib>
@@ -28,10 +29,7 @@ namespace edgefall::testing {
 namespace {
 
 TEST(EnemyFieldPicture, GaugesNumbersAndBoxesAreDrawn) {
-    gfx::SdlRendererOptions options;
-    options.assetsRoot = Resources::AssetsRoot();
-    options.offscreen = true;
-    auto renderer = gfx::CreateSdlRenderer(options);
+    auto renderer = testing::OffscreenGameRenderer();
     if (!renderer) GTEST_SKIP() << "no SDL renderer here";
     EventManager::Instance().ResetForTests();
     GameDatabase::Instance().LoadContent();

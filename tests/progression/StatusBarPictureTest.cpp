@@ -7,6 +7,7 @@
 #include "scenes/MainSceneRefs.h"
 #include "scenes/Scenes.h"
 #include "support/FreshGame.h"
+#include "support/GameRenderer.h"
 #include "support/World.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ namespace {
 constexpr Color EXP_FILL{120, 210, 110, 255};
 
 TEST(StatusBarPicture, ExperienceBarIsFilledAsFarAsTheLevelHasGone) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    gfx::SdlRendererOptions options;
-    options.assetsRoot = Resources::AssetsRoot();
-    options.offscreen = true;
-    auto renderer = gfx::CreateSdlRenderer(options);
+    auto renderer = testing::OffscreenGameRenderer();
     if (!renderer) GTEST_SKIP() << "no SDL renderer here";
     ResetGameState();
     scenes::RegisterGameScenes();

@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "stage/StageController.h"
 #include "support/FreshGame.h"
+#include "support/GameRenderer.h"
 #include "support/World.h"
 #include "ui/Toast.h"
 
@@ -265,11 +266,7 @@ TEST_F(DebugPanelTest, PanelScaleIsWholeStepsAndNeverZero) {
 // The real panel over the real scene, on the offscreen canvas a screenshot saves: the frame
 // with it differs from the one without it where it lies, and hardly anywhere else.
 TEST(DebugPanelPicture, ShownOnTheSavedFrame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    gfx::SdlRendererOptions options;
-    options.assetsRoot = Resources::AssetsRoot();
-    options.offscreen = true;
-    auto renderer = gfx::CreateSdlRenderer(options);
+    auto renderer = testing::OffscreenGameRenderer();
     if (!renderer) GTEST_SKIP() << "no SDL renderer here";
     testing::ResetGameState();
     scenes::RegisterGameScenes();

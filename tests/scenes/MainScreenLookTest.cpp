@@ -34,6 +34,7 @@
 #include "ui/DamageText.h"
 #include "ui/DamageTextPool.h"
 
+#include "support/GameRenderer.h"
 #include "support/QuietRenderer.h"
 
 #include <gtest/gtest.h>
@@ -183,11 +184,7 @@ TEST_F(MainScreenLookTest, BoostBadgesKeepOffTheFieldAndTheButtons) {
 // The level-up window pops its buttons last: while they are still at scale 0 their captions
 // must not show, at no size.
 TEST_F(MainScreenLookTest, LevelUpButtonsAtScaleZeroShowNoCaption) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    gfx::SdlRendererOptions options;
-    options.assetsRoot = Resources::AssetsRoot();
-    options.offscreen = true;
-    auto renderer = gfx::CreateSdlRenderer(options);
+    auto renderer = testing::OffscreenGameRenderer();
     if (!renderer) GTEST_SKIP() << "no SDL renderer here";
     World world(renderer.get());
     Start(world, "levelup");

@@ -23,6 +23,7 @@
 #include "scenes/ScreenSetup.h"
 #include "scenes/SettingController.h"
 #include "support/FreshGame.h"
+#include "support/GameRenderer.h"
 #include "support/World.h"
 #include "ui/BuyButton.h"
 #include "ui/ListViewIconButtonsItemDescription.h"
@@ -269,11 +270,7 @@ TEST_F(SettingsNotationTest, EveryRowOfTheScreenFitsAboveTheTabBarWithoutOverlap
 // A notation broadcast re-sets every number text; drawn again, a text whose string did not change
 // comes from the renderer's cache, and only the amounts that read differently are rasterised.
 TEST_F(SettingsNotationTest, OnlyTextsThatReadDifferentlyAreRasterisedAgain) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    gfx::SdlRendererOptions options;
-    options.assetsRoot = Resources::AssetsRoot();
-    options.offscreen = true;
-    auto renderer = gfx::CreateSdlRenderer(options);
+    auto renderer = testing::OffscreenGameRenderer();
     if (!renderer) GTEST_SKIP() << "no SDL renderer here";
     World w(renderer.get());
     PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
