@@ -28,6 +28,7 @@
 #include "scenes/SignInWindow.h"
 #include "scenes/TutorialController.h"
 #include "support/FreshGame.h"
+#include "support/VirtualPad.h"
 #include "support/World.h"
 #include "ui/BuyButton.h"
 #include "ui/TextField.h"
@@ -400,12 +401,7 @@ TEST_F(KeyboardPlayTest, AControllerPluggedIntoTheWindowOpensAndClosesTheSetting
             Play(World::STEP);
         }
     };
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "test pad";
+    SDL_VirtualJoystickDesc desc = edgefall::testing::VirtualPadDesc();
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/UIRect.h"
 #include "engine/gfx/SdlGamepads.h"
+#include "support/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -60,12 +61,7 @@ class GamepadFocusTest : public testing::GfxTest {
         }
     }
     bool Plug() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "test pad";
+        SDL_VirtualJoystickDesc desc = edgefall::testing::VirtualPadDesc();
         m_Index = SDL_JoystickAttachVirtualEx(&desc);
         if (m_Index < 0) return false;
         m_Joystick = SDL_JoystickOpen(m_Index); // to move its sticks and buttons

@@ -2,6 +2,7 @@
 // go while the game runs. SDL's virtual joystick stands in for a real controller.
 #include "engine/Haptics.h"
 #include "engine/gfx/SdlGamepads.h"
+#include "support/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -83,12 +84,7 @@ TEST_F(HapticsTest, VirtualControllerPluggedInRumblesAndUnpluggedStops) {
     Deliver(pads);
     const int before = pads.count(); // whatever real ones this machine has
     VirtualRumble rumble;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "test pad";
+    SDL_VirtualJoystickDesc desc = edgefall::testing::VirtualPadDesc();
     desc.userdata = &rumble;
     desc.Rumble = OnVirtualRumble;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
