@@ -32,16 +32,7 @@ BigInteger Sum(const std::vector<BigInteger>& v) {
     return std::accumulate(v.begin(), v.end(), BigInteger());
 }
 
-class StatisticsCounterTest : public SwordWorldTest {
-  protected:
-    void SetUp() override {
-        SwordWorldTest::SetUp();
-        refs = BuildSwordField(
-            {.field = nullptr, .canvas = &canvas->transform(), .camera = nullptr, .mainSwordCount = 3});
-        world.Step();
-    }
-    SwordFieldRefs refs;
-};
+using StatisticsCounterTest = testing::SwordFieldTest;
 
 TEST_F(StatisticsCounterTest, OnlyTouchesHittingCountOnlyForTheTouchSword) {
     SwordController& c = *refs.swordController;

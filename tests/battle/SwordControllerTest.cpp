@@ -11,16 +11,7 @@ namespace {
 
 using testing::SwordWorldTest;
 
-class SwordControllerTest : public SwordWorldTest {
-  protected:
-    void SetUp() override {
-        SwordWorldTest::SetUp();
-        refs = BuildSwordField(
-            {.field = nullptr, .canvas = &canvas->transform(), .camera = nullptr, .mainSwordCount = 3});
-        world.Step();
-    }
-    SwordFieldRefs refs;
-};
+using SwordControllerTest = testing::SwordFieldTest;
 
 TEST_F(SwordControllerTest, TouchUsesTheStrongestActiveSwordFirstInSlotOrder) {
     SwordController& c = *refs.swordController;

@@ -89,4 +89,16 @@ class SwordWorldTest : public ::testing::Test {
     GameObject* canvas = nullptr;
 };
 
+// The main scene's sword field with three main swords, built and started.
+class SwordFieldTest : public SwordWorldTest {
+  protected:
+    void SetUp() override {
+        SwordWorldTest::SetUp();
+        refs = BuildSwordField(
+            {.field = nullptr, .canvas = &canvas->transform(), .camera = nullptr, .mainSwordCount = 3});
+        world.Step();
+    }
+    SwordFieldRefs refs;
+};
+
 } // namespace edgefall::testing
