@@ -111,11 +111,8 @@ TEST_P(SignInOnABadNetwork, TheButtonComesBackAndTheGameGoesOnMeanwhile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, SignInOnABadNetwork,
-                         ::testing::Values(DavServerKind::Apache, DavServerKind::Rclone),
-                         [](const auto& info) {
-                             return info.param == DavServerKind::Apache ? "Apache" : "Rclone";
-                         });
+INSTANTIATE_TEST_SUITE_P(Servers, SignInOnABadNetwork, edgefall::testing::BothDavServers(),
+                         edgefall::testing::DavServerName);
 
 } // namespace
 } // namespace edgefall

@@ -77,6 +77,16 @@ class WebDavTest : public DataTest {
         net.Answer(207);
         ASSERT_TRUE(cloud.isSignedIn());
     }
+    // A service of the game's own, as the manager holds it, signed in: for the game's load path.
+    WebDavCloudService& SignedInManagedService() {
+        auto owned = std::make_unique<WebDavCloudService>(net);
+        WebDavCloudService& service = *owned;
+        service.Configure("http://dav.test", "player", "pw");
+        CloudServiceManager::Instance().SetService(std::move(owned));
+        service.SignIn(nullptr, nullptr);
+        net.Answer(207);
+        return service;
+    }
     // A save onto a cloud copy this computer saw as etag.
     void SaveOnto(std::string_view block, std::string etag) {
         cloud.SaveToCloud(Bytes(block));
@@ -324,12 +334,7 @@ TEST_F(WebDavTest, ACopyHandedOverButNotTakenIsNeverWrittenOver) {
 // Through the game's own load: a game ahead of the cloud copy, with nobody to choose, stays, and
 // its saves never go over the copy it turned down; a game behind takes the copy and saves over it.
 TEST_F(WebDavTest, TheGameDecidesWhetherALoadedCopyIsTaken) {
-    auto owned = std::make_unique<WebDavCloudService>(net);
-    WebDavCloudService& service = *owned;
-    service.Configure("http://dav.test", "player", "pw");
-    CloudServiceManager::Instance().SetService(std::move(owned));
-    service.SignIn(nullptr, nullptr);
-    net.Answer(207);
+    SignedInManagedService();
     db().SetCloudChooser(nullptr);
     E_User::GetEntity(0).f_level(2);
     const std::vector<uint8_t> behind = store().SaveState();
@@ -530,12 +535,7 @@ TEST_F(WebDavTest, LoadsHandTheBlockOnAndEveryOtherAnswerIsAFailedLoad) {
 }
 
 TEST_F(WebDavTest, ACloudBodyThatIsNotASaveBlockLeavesTheGameAsItWas) {
-    auto owned = std::make_unique<WebDavCloudService>(net);
-    WebDavCloudService& service = *owned;
-    service.Configure("http://dav.test", "player", "pw");
-    CloudServiceManager::Instance().SetService(std::move(owned));
-    service.SignIn(nullptr, nullptr);
-    net.Answer(207);
+    SignedInManagedService();
     const std::vector<uint8_t> before = store().SaveState();
     for (std::string body : {std::string("<html>not found</html>"), std::string()}) {
         int ok = 0, failed = 0;
@@ -963,11 +963,7 @@ TEST_P(WebDavServerTest, TwoPostersBothLandOnTheBoard) {
     EXPECT_EQ(top[1].record, 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, WebDavServerTest,
-                         ::testing::Values(DavServerKind::Apache, DavServerKind::Rclone),
-                         [](const auto& info) {
-                             return info.param == DavServerKind::Apache ? "Apache" : "Rclone";
-                         });
+INSTANTIATE_TEST_SUITE_P(Servers, WebDavServerTest, BothDavServers(), DavServerName);
 
 } // namespace
 } // namespace edgefall::testing

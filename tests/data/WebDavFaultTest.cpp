@@ -251,11 +251,7 @@ TEST_P(WebDavFaultTest, ALoadThatNeverAnswersWellLeavesTheGameAsItWas) {
     EXPECT_EQ(E_User::GetEntity(0).f_level(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, WebDavFaultTest,
-                         ::testing::Values(DavServerKind::Apache, DavServerKind::Rclone),
-                         [](const auto& info) {
-                             return info.param == DavServerKind::Apache ? "Apache" : "Rclone";
-                         });
+INSTANTIATE_TEST_SUITE_P(Servers, WebDavFaultTest, BothDavServers(), DavServerName);
 
 } // namespace
 } // namespace edgefall::testing

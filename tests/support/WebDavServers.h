@@ -27,6 +27,14 @@ namespace edgefall::testing {
 
 enum class DavServerKind { Apache, Rclone };
 
+// Both servers, named in the test names: a suite over them is instantiated with these.
+inline auto BothDavServers() {
+    return ::testing::Values(DavServerKind::Apache, DavServerKind::Rclone);
+}
+inline std::string DavServerName(const ::testing::TestParamInfo<DavServerKind>& info) {
+    return info.param == DavServerKind::Apache ? "Apache" : "Rclone";
+}
+
 inline int FreeLoopbackPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
