@@ -37,6 +37,8 @@ class Frame {
     int w() const { return m_Surface ? m_Surface->w : 0; }
     int h() const { return m_Surface ? m_Surface->h : 0; }
     Color At(int x, int y) const {
+        // A picture that could not be read fails its test where it was taken, not here.
+        if (!m_Surface || x < 0 || y < 0 || x >= m_Surface->w || y >= m_Surface->h) return {};
         const auto* row = static_cast<const std::uint8_t*>(m_Surface->pixels) + y * m_Surface->pitch;
         const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
         return {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24)};
