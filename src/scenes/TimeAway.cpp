@@ -85,9 +85,10 @@ void TimeAway::Begin() {
     m_BossesCleared = run.bossesCleared;
     m_BossesFailed = run.bossesFailed;
 
-    // The save's moment plus the game time played since it.
+    // The save's moment plus the game time played since it. Past the cap the oldest hours are
+    // dropped at once, so a catch-up stopped and started again only plays what is left of the cap.
     const auto real = m_RealClock ? m_RealClock() : std::chrono::system_clock::now();
-    const auto savedMoment = real - ToDuration(m_Gains.away);
+    const auto savedMoment = real - ToDuration(seconds);
     const double startTime = m_StartTime;
     TimeUtil::SetClock(
         [savedMoment, startTime] { return savedMoment + ToDuration(Time::timeAsDouble() - startTime); });

@@ -311,5 +311,28 @@ TEST_F(TimeAwayTest, StoppedHalfWayTheSaveKeepsTheRestForTheNextStart) {
     EXPECT_FALSE(window->isOpen()); // a stopped catch-up shows no window
 }
 
+// Past the cap the oldest hours are dropped at once: a catch-up stopped and started again plays
+// only what is left of the 12 hours, not another 12 (quitting over and over gave endless hours).
+TEST_F(TimeAwayTest, StoppedPastTheCapTheNextStartPlaysOnlyWhatIsLeftOfIt) {
+    const SysClock::time_point saved = MakeSave(90);
+    const double away = 20 * 3600.0;
+    auto& timeAway = scenes::TimeAway::Instance();
+    testing::World world(nullptr, 7);
+    const SysClock::time_point launch = saved + Seconds(away);
+    UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
+    StartOnSave(world);
+    ASSERT_TRUE(timeAway.catchingUp());
+    const double savedAt = DatabaseManager::Instance().userData().savedAt();
+    world.StepSeconds(8 * 60.f);
+    timeAway.Stop();
+    ASSERT_TRUE(DatabaseManager::Instance().Save());
+    const double resaved = DatabaseManager::Instance().userData().savedAt();
+    const double nextStart = savedAt + away * 1000.0;
+    bool capped = true;
+    EXPECT_NEAR(scenes::TimeAway::SecondsToPlay(resaved, nextStart, &capped),
+                scenes::TimeAway::MAX_SECONDS - 8 * 60.0, 0.5);
+    EXPECT_FALSE(capped);
+}
+
 } // namespace
 } // namespace edgefall
