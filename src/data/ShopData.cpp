@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <spdlog/fmt/fmt.h>
 #include <string>
 
 namespace edgefall {
@@ -16,7 +17,7 @@ double ShopData::RemainingMs(double takenAt, int durationSeconds, double now) {
 void ShopData::ClampFutureTimes(double now) {
     const auto clamp = [now](const char* name, double stored, auto write) {
         if (!(stored > now)) return;
-        Log::Info(std::string("[ShopData] ") + name + " lies ahead of the clock; taken now");
+        Log::Info(fmt::format("[ShopData] {} lies ahead of the clock; taken now", name));
         write(now);
     };
     clamp("buyPressAttackTime", m_BuyPressAttackTime, [this](double v) { buyPressAttackTime(v); });
