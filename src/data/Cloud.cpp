@@ -15,6 +15,7 @@ CloudServiceManager::CloudServiceManager() : m_CloudService(std::make_unique<Off
 
 void CloudServiceManager::SetService(std::unique_ptr<ICloudService> service) {
     m_CloudService = service ? std::move(service) : std::make_unique<OfflineCloudService>();
+    ++m_Generation;
 }
 
 void CloudServiceManager::ShowNotice(std::string_view localizationKey) {

@@ -2,6 +2,7 @@
 // The game's single entry to the games service; forwards to the ICloudService in use.
 #include "data/ICloudService.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -39,10 +40,13 @@ class CloudServiceManager final {
     // Swaps the service (tests, a build with a real service). Null restores the offline one.
     void SetService(std::unique_ptr<ICloudService> service);
     ICloudService& service() { return *m_CloudService; }
+    // Changes with every SetService: what a caller found out about the service holds until then.
+    uint64_t serviceGeneration() const { return m_Generation; }
 
   private:
     CloudServiceManager();
     std::unique_ptr<ICloudService> m_CloudService;
+    uint64_t m_Generation = 0;
     Notice m_Notice;
 };
 

@@ -5,6 +5,7 @@
 #include "data/SaveSummary.h"
 #include "engine/Component.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,8 @@ class CloudChoiceWindowController final : public Component {
     void Hook(WebDavCloudService& service);
     std::vector<std::function<void(bool)>> m_Answers; // the questions open, oldest first
     WebDavCloudService* m_Hooked = nullptr;
+    WebDavCloudService* m_Server = nullptr; // the service as last looked up
+    uint64_t m_ServiceGeneration = UINT64_MAX;
 };
 
 } // namespace edgefall

@@ -134,7 +134,14 @@ void LeaderboardWindowController::Start() {
 }
 
 void LeaderboardWindowController::Update() {
-    WebDavCloudService* server = ServerService();
+    // Looked up again only when the service is swapped: a cast every frame was a few per cent of
+    // a frame the time away plays unseen.
+    const uint64_t generation = CloudServiceManager::Instance().serviceGeneration();
+    if (generation != m_ServiceGeneration) {
+        m_ServiceGeneration = generation;
+        m_Server = ServerService();
+    }
+    WebDavCloudService* server = m_Server;
     if (server && server != m_Hooked) Hook(*server);
     if (!server) m_Hooked = nullptr;
     // A read that failed (the service logged it) leaves nothing to wait for.

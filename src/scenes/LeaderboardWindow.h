@@ -64,6 +64,8 @@ class LeaderboardWindowController final : public Component {
     void Hook(WebDavCloudService& service);
     void SetStatus(std::string_view key);
     WebDavCloudService* m_Hooked = nullptr;
+    WebDavCloudService* m_Server = nullptr; // the service as last looked up
+    uint64_t m_ServiceGeneration = UINT64_MAX;
     bool m_Loading = false;
     int m_FailuresAtOpen = 0;
     int m_PlayerRow = -1;
