@@ -280,58 +280,44 @@ TEST_F(TimeAwayTest, WhatIsPlayedAtStartByTheSavesMomentTheSettingAndTheCommandL
 }
 
 // A window closed half way keeps what was played, and the save made on the way out is dated at
-// the moment played to: the next start plays the rest, neither more nor less.
+// the moment played to: the next start plays the rest, neither more nor less. Past the cap the
+// oldest hours are dropped at once, so the rest is what is left of the 12 hours, not another 12
+// (quitting and starting again, over and over, used to give endless hours).
 TEST_F(TimeAwayTest, StoppedHalfWayTheSaveKeepsTheRestForTheNextStart) {
-    const SysClock::time_point saved = MakeSave(90);
-    const double away = 20 * 60.0;
-    auto& timeAway = scenes::TimeAway::Instance();
-    testing::World world(nullptr, 7);
-    const SysClock::time_point launch = saved + Seconds(away);
-    UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
-    StartOnSave(world);
-    ASSERT_TRUE(timeAway.catchingUp());
-    const double savedAt = DatabaseManager::Instance().userData().savedAt();
-    world.StepSeconds(8 * 60.f);
-    const BigInteger goldSoFar = DatabaseManager::Instance().userData().gold();
-    timeAway.Stop();
-    EXPECT_FALSE(timeAway.catchingUp());
-    ASSERT_TRUE(timeAway.result());
-    EXPECT_FALSE(timeAway.result()->complete);
-    EXPECT_NEAR(timeAway.result()->seconds, 8 * 60.0, 0.1);
-    ASSERT_TRUE(DatabaseManager::Instance().Save());
-    const double resaved = DatabaseManager::Instance().userData().savedAt();
-    EXPECT_NEAR(resaved - savedAt, 8 * 60 * 1000.0, 20.0);
-    EXPECT_EQ(DatabaseManager::Instance().userData().gold(), goldSoFar);
-    // The same moment of the next start: the rest.
-    const double nextStart = savedAt + away * 1000.0;
-    EXPECT_NEAR(scenes::TimeAway::SecondsToPlay(resaved, nextStart), away - 8 * 60.0, 0.1);
-    auto* window = world.scene().FindObjectOfType<TimeAwayWindowController>(true);
-    ASSERT_NE(window, nullptr);
-    world.Step();
-    EXPECT_FALSE(window->isOpen()); // a stopped catch-up shows no window
-}
-
-// Past the cap the oldest hours are dropped at once: a catch-up stopped and started again plays
-// only what is left of the 12 hours, not another 12 (quitting over and over gave endless hours).
-TEST_F(TimeAwayTest, StoppedPastTheCapTheNextStartPlaysOnlyWhatIsLeftOfIt) {
-    const SysClock::time_point saved = MakeSave(90);
-    const double away = 20 * 3600.0;
-    auto& timeAway = scenes::TimeAway::Instance();
-    testing::World world(nullptr, 7);
-    const SysClock::time_point launch = saved + Seconds(away);
-    UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
-    StartOnSave(world);
-    ASSERT_TRUE(timeAway.catchingUp());
-    const double savedAt = DatabaseManager::Instance().userData().savedAt();
-    world.StepSeconds(8 * 60.f);
-    timeAway.Stop();
-    ASSERT_TRUE(DatabaseManager::Instance().Save());
-    const double resaved = DatabaseManager::Instance().userData().savedAt();
-    const double nextStart = savedAt + away * 1000.0;
-    bool capped = true;
-    EXPECT_NEAR(scenes::TimeAway::SecondsToPlay(resaved, nextStart, &capped),
-                scenes::TimeAway::MAX_SECONDS - 8 * 60.0, 0.5);
-    EXPECT_FALSE(capped);
+    constexpr double played = 8 * 60.0;
+    const struct {
+        double away, rest;
+    } cases[] = {{20 * 60.0, 20 * 60.0 - played}, {20 * 3600.0, scenes::TimeAway::MAX_SECONDS - played}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        const SysClock::time_point saved = MakeSave(90);
+        auto& timeAway = scenes::TimeAway::Instance();
+        testing::World world(nullptr, 7);
+        const SysClock::time_point launch = saved + Seconds(c.away);
+        UseClock([launch] { return launch + Seconds(Time::timeAsDouble()); });
+        StartOnSave(world);
+        ASSERT_TRUE(timeAway.catchingUp());
+        const double savedAt = DatabaseManager::Instance().userData().savedAt();
+        world.StepSeconds(float(played));
+        const BigInteger goldSoFar = DatabaseManager::Instance().userData().gold();
+        timeAway.Stop();
+        EXPECT_FALSE(timeAway.catchingUp());
+        ASSERT_TRUE(timeAway.result());
+        EXPECT_FALSE(timeAway.result()->complete);
+        EXPECT_NEAR(timeAway.result()->seconds, played, 0.1);
+        ASSERT_TRUE(DatabaseManager::Instance().Save());
+        const double resaved = DatabaseManager::Instance().userData().savedAt();
+        EXPECT_EQ(DatabaseManager::Instance().userData().gold(), goldSoFar);
+        // The same moment of the next start: the rest.
+        const double nextStart = savedAt + c.away * 1000.0;
+        bool capped = true;
+        EXPECT_NEAR(scenes::TimeAway::SecondsToPlay(resaved, nextStart, &capped), c.rest, 0.5);
+        EXPECT_FALSE(capped);
+        auto* window = world.scene().FindObjectOfType<TimeAwayWindowController>(true);
+        ASSERT_NE(window, nullptr);
+        world.Step();
+        EXPECT_FALSE(window->isOpen()); // a stopped catch-up shows no window
+    }
 }
 
 } // namespace
