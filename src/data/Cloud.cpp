@@ -1,5 +1,6 @@
 #include "data/CloudServiceManager.h"
 #include "data/OfflineCloudService.h"
+#include "data/WebDavCloudService.h"
 #include "engine/Log.h"
 
 #include <string>
@@ -15,6 +16,7 @@ CloudServiceManager::CloudServiceManager() : m_CloudService(std::make_unique<Off
 
 void CloudServiceManager::SetService(std::unique_ptr<ICloudService> service) {
     m_CloudService = service ? std::move(service) : std::make_unique<OfflineCloudService>();
+    m_WebDav = dynamic_cast<WebDavCloudService*>(m_CloudService.get());
     ++m_Generation;
 }
 

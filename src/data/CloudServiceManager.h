@@ -9,6 +9,8 @@
 
 namespace edgefall {
 
+class WebDavCloudService;
+
 class CloudServiceManager final {
   public:
     static constexpr std::string_view MAX_DAMAGE_KEY = "max_damage";
@@ -40,12 +42,16 @@ class CloudServiceManager final {
     // Swaps the service (tests, a build with a real service). Null restores the offline one.
     void SetService(std::unique_ptr<ICloudService> service);
     ICloudService& service() { return *m_CloudService; }
+    // The service as the WebDAV one when that is in use (its windows need more than the
+    // interface), else null; found once per SetService.
+    WebDavCloudService* webDav() { return m_WebDav; }
     // Changes with every SetService: what a caller found out about the service holds until then.
     uint64_t serviceGeneration() const { return m_Generation; }
 
   private:
     CloudServiceManager();
     std::unique_ptr<ICloudService> m_CloudService;
+    WebDavCloudService* m_WebDav = nullptr;
     uint64_t m_Generation = 0;
     Notice m_Notice;
 };

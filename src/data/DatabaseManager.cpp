@@ -525,8 +525,7 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
                 DropRecords();
                 m_IsAlreadyLoaded = true;
                 // Later saves build on the copy taken, and may go over it.
-                auto& cloudService = CloudServiceManager::Instance().service();
-                if (auto* webDav = dynamic_cast<WebDavCloudService*>(&cloudService)) webDav->TakeLoadedCopy();
+                if (auto* webDav = CloudServiceManager::Instance().webDav()) webDav->TakeLoadedCopy();
                 if (successCallback) successCallback();
             };
             const std::optional<SaveSummary> local = SummarizeSave(Db(), Db().SaveState());
@@ -539,9 +538,7 @@ void DatabaseManager::LoadFromCloud(std::function<void()> successCallback,
                 Log::Info("[DatabaseManager][LoadFromCloud] this computer's game is kept; it goes over the "
                           "cloud copy, kept as " +
                           (kept.empty() ? std::string("nothing (it could not be written)") : kept));
-                if (auto* webDav =
-                        dynamic_cast<WebDavCloudService*>(&CloudServiceManager::Instance().service()))
-                    webDav->KeepThisComputersCopy();
+                if (auto* webDav = CloudServiceManager::Instance().webDav()) webDav->KeepThisComputersCopy();
                 SaveToCloud();
                 if (failedCallback) failedCallback();
             };

@@ -21,10 +21,6 @@
 namespace edgefall {
 namespace {
 
-WebDavCloudService* ServerService() {
-    return dynamic_cast<WebDavCloudService*>(&CloudServiceManager::Instance().service());
-}
-
 std::string Line(std::string_view key, std::string_view value) {
     std::string s = Localize(key);
     if (!FillFormat(s, value)) s += std::string(" ") + std::string(value);
@@ -81,7 +77,8 @@ void CloudChoiceWindowController::Ask(SaveSummary local, SaveSummary cloud,
                                       std::function<void(bool)> answer) {
     if (local.savedAtMs <= 0 && local.savedAt.empty())
         local.savedAt = FileTimeText(DatabaseManager::Instance().SaveFilePath());
-    if (WebDavCloudService* server = ServerService(); server && cloud.savedAtMs <= 0 && cloud.savedAt.empty())
+    if (WebDavCloudService* server = CloudServiceManager::Instance().webDav();
+        server && cloud.savedAtMs <= 0 && cloud.savedAt.empty())
         cloud.savedAt = server->loadedCopyTime();
     Show(local, cloud, std::move(answer));
 }
@@ -139,25 +136,16 @@ void CloudChoiceWindowController::Start() {
         keys->RegisterWindow(m_View, [weak] {
             if (weak) weak->Choose(false);
         });
-    if (WebDavCloudService* server = ServerService()) Hook(*server);
+    m_Service.Follow([this](WebDavCloudService& server) { Hook(server); });
 }
 
 void CloudChoiceWindowController::Update() {
-    // Looked up again only when the service is swapped: a cast every frame was a few per cent of
-    // a frame the time away plays unseen.
-    const uint64_t generation = CloudServiceManager::Instance().serviceGeneration();
-    if (generation != m_ServiceGeneration) {
-        m_ServiceGeneration = generation;
-        m_Server = ServerService();
-    }
-    WebDavCloudService* server = m_Server;
-    if (server && server != m_Hooked) Hook(*server);
-    if (!server) m_Hooked = nullptr;
+    m_Service.Follow([this](WebDavCloudService& server) { Hook(server); });
 }
 
 void CloudChoiceWindowController::OnDestroy() {
     DatabaseManager::Instance().SetCloudChooser(nullptr);
-    if (WebDavCloudService* server = ServerService(); server && server == m_Hooked)
+    if (WebDavCloudService* server = CloudServiceManager::Instance().webDav(); server && server == m_Hooked)
         server->SetOnConflict(nullptr);
 }
 

@@ -4,6 +4,7 @@
 // (level, stage, gold, play time, saved time), "keep the cloud copy" and "keep this computer's".
 #include "data/SaveSummary.h"
 #include "engine/Component.h"
+#include "scenes/WebDavFollower.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +46,7 @@ class CloudChoiceWindowController final : public Component {
     void Hook(WebDavCloudService& service);
     std::vector<std::function<void(bool)>> m_Answers; // the questions open, oldest first
     WebDavCloudService* m_Hooked = nullptr;
-    WebDavCloudService* m_Server = nullptr; // the service as last looked up
-    uint64_t m_ServiceGeneration = UINT64_MAX;
+    scenes::WebDavFollower m_Service;
 };
 
 } // namespace edgefall

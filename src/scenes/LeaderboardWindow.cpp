@@ -26,14 +26,10 @@ constexpr Color ROW{36, 33, 54, 255};
 constexpr Color OWN_ROW{92, 74, 28, 255};
 constexpr Color GOLD{255, 214, 102, 255};
 
-WebDavCloudService* ServerService() {
-    return dynamic_cast<WebDavCloudService*>(&CloudServiceManager::Instance().service());
-}
-
 } // namespace
 
 std::string LeaderboardWindowController::PlayerName() {
-    const WebDavCloudService* server = ServerService();
+    const WebDavCloudService* server = CloudServiceManager::Instance().webDav();
     return server ? server->user() : std::string();
 }
 
@@ -53,7 +49,7 @@ void LeaderboardWindowController::OpenLoading() {
         if (row.go) row.go->SetActive(false);
     m_PlayerRow = -1;
     m_Loading = true;
-    const WebDavCloudService* server = ServerService();
+    const WebDavCloudService* server = CloudServiceManager::Instance().webDav();
     m_FailuresAtOpen = server ? server->counters().failures : 0;
     SetStatus("LEADERBOARD_LOADING");
 }
@@ -123,28 +119,20 @@ void LeaderboardWindowController::Start() {
     if (m_RankingButton)
         m_RankingButton->onClick.AddListener([weak] {
             if (!weak) return;
-            WebDavCloudService* server = ServerService();
+            WebDavCloudService* server = CloudServiceManager::Instance().webDav();
             // The button posts and reads only with a record; signed out, the service says so.
             if (!server || !server->isSignedIn()) return;
             if (DatabaseManager::Instance().maxDamageDungeonData().record() == BigInteger(0)) return;
             weak->Hook(*server); // again on every press: a service made anew may sit where the old one was
             weak->OpenLoading();
         });
-    if (WebDavCloudService* server = ServerService()) Hook(*server);
+    m_Service.Follow([this](WebDavCloudService& server) { Hook(server); });
 }
 
 void LeaderboardWindowController::Update() {
-    // Looked up again only when the service is swapped: a cast every frame was a few per cent of
-    // a frame the time away plays unseen.
-    const uint64_t generation = CloudServiceManager::Instance().serviceGeneration();
-    if (generation != m_ServiceGeneration) {
-        m_ServiceGeneration = generation;
-        m_Server = ServerService();
-    }
-    WebDavCloudService* server = m_Server;
-    if (server && server != m_Hooked) Hook(*server);
-    if (!server) m_Hooked = nullptr;
+    m_Service.Follow([this](WebDavCloudService& server) { Hook(server); });
     // A read that failed (the service logged it) leaves nothing to wait for.
+    const WebDavCloudService* server = CloudServiceManager::Instance().webDav();
     if (m_Loading && isOpen() && server && server->counters().failures > m_FailuresAtOpen) {
         m_Loading = false;
         SetStatus("LEADERBOARD_FAILED");

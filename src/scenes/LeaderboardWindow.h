@@ -5,6 +5,7 @@
 // answers with its sign-in toast and never opens it.
 #include "data/WebDavCloudService.h"
 #include "engine/Component.h"
+#include "scenes/WebDavFollower.h"
 
 #include <cstdint>
 #include <string>
@@ -64,8 +65,7 @@ class LeaderboardWindowController final : public Component {
     void Hook(WebDavCloudService& service);
     void SetStatus(std::string_view key);
     WebDavCloudService* m_Hooked = nullptr;
-    WebDavCloudService* m_Server = nullptr; // the service as last looked up
-    uint64_t m_ServiceGeneration = UINT64_MAX;
+    scenes::WebDavFollower m_Service;
     bool m_Loading = false;
     int m_FailuresAtOpen = 0;
     int m_PlayerRow = -1;

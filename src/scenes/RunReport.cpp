@@ -214,7 +214,7 @@ nlohmann::json RunReport(const RunTimeline& timeline) {
     report["statistics"] = StatisticsReport();
     report["settings"] = SettingController::Report();
     // The offline service has no account and sends nothing: signed out, nothing counted.
-    const auto* server = dynamic_cast<const WebDavCloudService*>(&CloudServiceManager::Instance().service());
+    const WebDavCloudService* server = CloudServiceManager::Instance().webDav();
     report["signedIn"] = server && server->isSignedIn();
     report["cloudSaves"] = server ? server->counters().saves : 0;
     report["cloudFailures"] = server ? server->counters().failures : 0;

@@ -87,7 +87,7 @@ void ConfigureCloudService(const CloudAccount& account) {
     }
     if (account.address.empty()) return; // the offline service stays
     auto& manager = CloudServiceManager::Instance();
-    auto* server = dynamic_cast<WebDavCloudService*>(&manager.service());
+    WebDavCloudService* server = manager.webDav();
     if (!server) {
         auto made = std::make_unique<WebDavCloudService>();
         server = made.get();
