@@ -5,6 +5,7 @@
 #include "AllocCounter.h"
 #include "AutoplayRun.h"
 #include "BusyBattle.h"
+#include "WindowedGame.h"
 #include "support/FreshGame.h"
 
 #include "engine/Application.h"
@@ -108,57 +109,32 @@ void BM_SoftwareWindowQuality(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     const bool low = state.range(2) != 0;
     constexpr int WARM_FRAMES = 5 * 60, TIMED_FRAMES = 20 * 60;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log::SetConsoleEnabled(false);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    gfx::SdlRendererOptions options;
-    options.assetsRoot = Resources::AssetsRoot();
-    options.windowWidth = w;
-    options.windowHeight = h;
-    auto renderer = gfx::CreateSdlRenderer(options);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    auto renderer = bench::SoftwareWindow(w, h);
     if (!renderer) {
         state.SkipWithError("no software window");
         return;
     }
-    const auto dir = std::filesystem::temp_directory_path() / "edgefall_bench_quality_window";
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<scenes::Autoplayer> autoplay;
-    int frame = 0;
-    auto play = [&] {
-        autoplay->BeforeStep(STEP);
-        engine->Step(STEP);
-        ++frame;
-    };
-    auto start = [&] {
-        engine.reset();
-        bench::FreshDataFolder(dir);
-        PlayerPrefs::SetInt("LOW_QUALITY", low ? 1 : 0);
-        PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
-        Random::Seed(1);
-        engine = std::make_unique<Engine>(renderer.get());
-        scenes::RegisterGameScenes();
-        SceneManager::LoadScene(scenes::SPLASH_SCENE);
-        autoplay = std::make_unique<scenes::Autoplayer>(8.0);
-        frame = 0;
-        while (frame < WARM_FRAMES)
-            play();
-    };
-    start();
-    for (auto _ : state) {
-        if (frame >= WARM_FRAMES + TIMED_FRAMES) {
-            state.PauseTiming();
-            start();
-            state.ResumeTiming();
+    {
+        bench::WindowedGame game(*renderer,
+                                 std::filesystem::temp_directory_path() / "edgefall_bench_quality_window",
+                                 WARM_FRAMES, [low] {
+                                     PlayerPrefs::SetInt("LOW_QUALITY", low ? 1 : 0);
+                                     PlayerPrefs::SetInt("ALREADY_WATCH_TUTORIAL", 1);
+                                 });
+        game.Start();
+        for (auto _ : state) {
+            if (game.frame() >= WARM_FRAMES + TIMED_FRAMES) {
+                state.PauseTiming();
+                game.Start();
+                state.ResumeTiming();
+            }
+            game.Play();
         }
-        play();
+        const gfx::Size drawn = renderer->drawnSize();
+        state.counters["drawnPixels"] = double(drawn.w) * double(drawn.h);
     }
-    const gfx::Size drawn = renderer->drawnSize();
-    state.counters["drawnPixels"] = double(drawn.w) * double(drawn.h);
-    engine.reset();
     renderer.reset();
     Screen::Reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SoftwareWindowQuality)
     ->ArgNames({"w", "h", "low"})

@@ -7,6 +7,7 @@
 // down, which here costs twice and more). At 60 frames a second the CPU seconds per second of
 // play are the frame time in ms times 0.06.
 #include "AutoplayRun.h"
+#include "WindowedGame.h"
 
 #include "engine/Resources.h"
 #include "engine/gfx/SdlRenderer.h"
@@ -54,55 +55,27 @@ double ThreadCpuSeconds() {
 void BM_WindowPlay(benchmark::State& state) {
     const bool paced = state.range(2) != 0;
     constexpr int WARM_FRAMES = 5 * 60, TIMED_FRAMES = 20 * 60;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log::SetConsoleEnabled(false);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SdlRendererOptions options;
-    options.assetsRoot = Resources::AssetsRoot();
-    options.windowWidth = int(state.range(0));
-    options.windowHeight = int(state.range(1));
-    auto renderer = CreateSdlRenderer(options);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    auto renderer = bench::SoftwareWindow(int(state.range(0)), int(state.range(1)));
     if (!renderer) {
         state.SkipWithError("no software window");
         return;
     }
-    const auto dir = std::filesystem::temp_directory_path() / "edgefall_bench_window";
-    constexpr float STEP = 1.f / 60.f;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<scenes::Autoplayer> autoplay;
-    int frame = 0;
-    auto play = [&] {
-        autoplay->BeforeStep(STEP);
-        engine->Step(STEP);
-        ++frame;
-    };
-    auto start = [&] {
-        engine.reset();
-        bench::FreshDataFolder(dir);
-        Random::Seed(1);
-        engine = std::make_unique<Engine>(renderer.get());
-        scenes::RegisterGameScenes();
-        SceneManager::LoadScene(scenes::SPLASH_SCENE);
-        autoplay = std::make_unique<scenes::Autoplayer>(8.0);
-        frame = 0;
-        while (frame < WARM_FRAMES)
-            play();
-    };
-    start();
-    for (auto _ : state) {
-        if (frame >= WARM_FRAMES + TIMED_FRAMES) start(); // untimed: only play() is
-        const double before = ThreadCpuSeconds();
-        play();
-        state.SetIterationTime(ThreadCpuSeconds() - before);
-        if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    {
+        bench::WindowedGame game(*renderer, std::filesystem::temp_directory_path() / "edgefall_bench_window",
+                                 WARM_FRAMES);
+        game.Start();
+        for (auto _ : state) {
+            if (game.frame() >= WARM_FRAMES + TIMED_FRAMES) game.Start(); // untimed: only Play() is
+            const double before = ThreadCpuSeconds();
+            game.Play();
+            state.SetIterationTime(ThreadCpuSeconds() - before);
+            if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
     }
     state.counters["cpuSecondsPerSecond"] = benchmark::Counter(
         double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    engine.reset();
     renderer.reset();
     Log::SetConsoleEnabled(true);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WindowPlay)
     ->ArgNames({"w", "h", "paced"})
