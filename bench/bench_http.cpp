@@ -2,6 +2,7 @@
 // loopback server that never answers (connections made, requests sent, nothing back), and to one
 // that trickles a long body (a little of each answer arriving between frames).
 #include "AllocCounter.h"
+#include "support/Loopback.h"
 
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -27,17 +28,7 @@ using namespace edgefall;
 // and nobody ever reads or answers them.
 class SilentServer {
   public:
-    SilentServer() {
-        m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(m_Fd, (sockaddr*)&a, sizeof a);
-        ::listen(m_Fd, 128);
-        ::getsockname(m_Fd, (sockaddr*)&a, &len);
-        m_Port = ntohs(a.sin_port);
-    }
+    SilentServer() { m_Fd = testing::ListenOnLoopback(&m_Port, 128); }
     ~SilentServer() { ::close(m_Fd); }
     int port() const { return m_Port; }
 
@@ -63,15 +54,9 @@ class TrickleServer {
 
   private:
     void Run() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ::bind(fd, (sockaddr*)&a, sizeof a);
-        ::listen(fd, 128);
-        ::getsockname(fd, (sockaddr*)&a, &len);
-        m_Port = ntohs(a.sin_port);
+        int port = 0;
+        const int fd = testing::ListenOnLoopback(&port, 128);
+        m_Port = port;
         std::vector<int> conns;
         const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n";
         const std::string chunk(64, 'x');

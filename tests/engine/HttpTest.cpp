@@ -3,6 +3,7 @@
 // do their work.
 #define EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
 #include "support/CountingNew.h"
+#include "support/Loopback.h"
 #undef EDGEFALL_ALLOCATION_COUNTER_READ_ONLY
 
 #include "engine/Engine.h"
@@ -63,15 +64,8 @@ class Server {
     using Handler = std::function<Answer(const Received&)>;
 
     explicit Server(Handler handler) : m_Handler(std::move(handler)) {
-        m_Listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(m_Listen, (sockaddr*)&a, sizeof a) != 0 || ::listen(m_Listen, 64) != 0 ||
-            ::getsockname(m_Listen, (sockaddr*)&a, &len) != 0)
-            ADD_FAILURE() << "the test server could not listen";
-        m_Port = ntohs(a.sin_port);
+        m_Listen = testing::ListenOnLoopback(&m_Port);
+        if (m_Listen < 0) ADD_FAILURE() << "the test server could not listen";
         m_Thread = std::thread([this] { Run(); });
     }
     ~Server() {
@@ -171,19 +165,6 @@ class Server {
     mutable std::mutex m_Mutex;
     std::vector<Received> m_Received;
 };
-
-// A port on which nobody listens: taken from the system, then let go.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, (sockaddr*)&a, sizeof a);
-    ::getsockname(fd, (sockaddr*)&a, &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // Pumps until done() holds; waiting on the sockets between rounds, a few seconds at most.
 bool PumpUntil(http::Client& client, const std::function<bool()>& done) {
@@ -318,7 +299,7 @@ TEST(HttpTest, TransportFailuresAnswerStatusZeroWithTheReason) {
         std::vector<std::pair<std::string, std::string>> headers = {};
     };
     const std::vector<Case> cases = {
-        {"http://127.0.0.1:" + std::to_string(FreePort()) + "/", "connect"},
+        {"http://127.0.0.1:" + std::to_string(testing::FreeLoopbackPort()) + "/", "connect"},
         {server.Url("/never"), "timed out"},
         {server.Url("/cut"), "closed"},
         {server.Url("/silent"), "Empty reply"},
@@ -429,7 +410,7 @@ TEST(HttpTest, HttpsRefusesAServerTheSystemsCertificatesDoNotVouchFor) {
         "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + dir +
         "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    const int port = FreePort();
+    const int port = testing::FreeLoopbackPort();
     const pid_t server = ::fork();
     if (server == 0) {
         const std::string accept = "127.0.0.1:" + std::to_string(port);

@@ -3,6 +3,8 @@
 // passes bytes through, holds each response back (a slow server), or cuts the connection after
 // some bytes of a response or right after a request's headers. It runs on threads of the test;
 // the game's client on the other side still only pumps on its own frames.
+#include "support/Loopback.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -32,21 +34,10 @@ class FaultProxy {
     // Listens on a free loopback port in front of the server on targetPort; false when it cannot.
     bool Start(int targetPort) {
         m_Target = targetPort;
-        m_Listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        int port = 0;
+        m_Listen = ListenOnLoopback(&port, 16);
         if (m_Listen < 0) return false;
-        const int yes = 1;
-        ::setsockopt(m_Listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(m_Listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_Listen, 16) != 0 ||
-            ::getsockname(m_Listen, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-            ::close(m_Listen);
-            m_Listen = -1;
-            return false;
-        }
-        m_Port = ntohs(a.sin_port);
+        m_Port = port;
         m_Acceptor = std::thread([this] { AcceptLoop(); });
         return true;
     }

@@ -3,6 +3,8 @@
 // password, in a temporary folder removed afterwards: Apache's mod_dav (which honours If-Match and
 // hands out weak ETags for a file changed within the last second) and rclone's server (which
 // ignores If-Match). A missing server program makes the test skip, not fail.
+#include "support/Loopback.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -33,21 +35,6 @@ inline auto BothDavServers() {
 }
 inline std::string DavServerName(const ::testing::TestParamInfo<DavServerKind>& info) {
     return info.param == DavServerKind::Apache ? "Apache" : "Rclone";
-}
-
-inline int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
 }
 
 inline bool PortAccepts(int port) {
