@@ -117,10 +117,8 @@ void BuildClosedCell(ListViewIconArmoryItemComponent* item, Transform* cell, Scr
     back->cornerRadius = 20.f;
     MakeImage("Lock", cell, {-ROW_WIDTH * 0.5f + 60.f, 0.f}, {64.f, 64.f}, "ui/lock");
     constexpr float LEFT = -ROW_WIDTH * 0.5f + 110.f;
-    Text* title = MakeText("Title", cell, {LEFT + 150.f, -30.f}, {300.f, 40.f}, "", 28.f, TEXT_COLOR,
-                           gfx::HAlign::Left);
-    title->bold = true;
-    Localize(title, "ARMORY_SLOT_LOCKED");
+    MakeTitle(cell, {LEFT + 150.f, -30.f}, {300.f, 40.f}, 28.f, TEXT_COLOR, "ARMORY_SLOT_LOCKED",
+              gfx::HAlign::Left);
     GameObject* blockArea = MakeRect("LevelBlockArea", cell, {LEFT + 150.f, 22.f}, {300.f, 40.f});
     item->m_LevelBlockText = MakeText("LevelBlockText", &blockArea->transform(), {0.f, 0.f}, {300.f, 40.f},
                                       "", 23.f, LEVEL, gfx::HAlign::Left);

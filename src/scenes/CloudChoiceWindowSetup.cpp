@@ -24,10 +24,8 @@ Text* MakeCard(Transform* panel, std::string name, float x, float y, std::string
     auto* back = card->AddComponent<Image>();
     back->color = CARD;
     back->cornerRadius = 16.f;
-    Text* title = MakeText("Title", &card->transform(), {0.f, -CARD_SIZE.y * 0.5f + 36.f},
-                           {CARD_SIZE.x - 24.f, 44.f}, "", 28.f, TEXT_COLOR);
-    title->bold = true;
-    Localize(title, titleKey);
+    MakeTitle(&card->transform(), {0.f, -CARD_SIZE.y * 0.5f + 36.f}, {CARD_SIZE.x - 24.f, 44.f}, 28.f,
+              TEXT_COLOR, titleKey);
     Text* body = MakeText("Summary", &card->transform(), {0.f, 30.f}, {CARD_SIZE.x - 32.f, 200.f}, "", 23.f,
                           TEXT_COLOR, gfx::HAlign::Left);
     body->wrap = true;
@@ -44,10 +42,7 @@ void BuildCloudChoiceWindow(MainSceneRefs& refs) {
     Transform* panel = modal.panel;
     const float top = modal.top;
 
-    Text* title =
-        MakeText("Title", panel, {0.f, top + 56.f}, {PANEL_SIZE.x - 60.f, 56.f}, "", 36.f, TEXT_COLOR);
-    title->bold = true;
-    Localize(title, "CLOUD_CHOICE_TITLE");
+    MakeTitle(panel, {0.f, top + 56.f}, {PANEL_SIZE.x - 60.f, 56.f}, 36.f, TEXT_COLOR, "CLOUD_CHOICE_TITLE");
     Text* note =
         MakeText("Note", panel, {0.f, top + 138.f}, {PANEL_SIZE.x - 60.f, 100.f}, "", 23.f, LABEL_COLOR);
     note->wrap = true;

@@ -167,9 +167,7 @@ void BuildLeaderboardWindow(MainSceneRefs& refs) {
     Transform* panel = modal.panel;
     const float top = modal.top;
 
-    Text* title = MakeText("Title", panel, {0.f, top + 56.f}, {ROW_WIDTH, 56.f}, "", 38.f, TEXT_COLOR);
-    title->bold = true;
-    Localize(title, "LEADERBOARD_TITLE");
+    MakeTitle(panel, {0.f, top + 56.f}, {ROW_WIDTH, 56.f}, 38.f, TEXT_COLOR, "LEADERBOARD_TITLE");
 
     auto* c = GameObject::Create("LeaderboardWindowController")->AddComponent<LeaderboardWindowController>();
     c->m_Window = window;

@@ -92,6 +92,14 @@ LocalizedText* Localize(Text* text, std::string_view key) {
     return localized;
 }
 
+Text* MakeTitle(Transform* parent, Vec2 position, Vec2 size, float fontSize, Color color,
+                std::string_view key, gfx::HAlign hAlign) {
+    Text* title = MakeText("Title", parent, position, size, "", fontSize, color, hAlign);
+    title->bold = true;
+    Localize(title, key);
+    return title;
+}
+
 Button* MakeLabelButton(std::string name, Transform* parent, Vec2 position, Vec2 size, Color color,
                         std::string_view key, float fontSize, float cornerRadius, Color labelColor) {
     GameObject* go = MakeRect(std::move(name), parent, position, size);

@@ -52,6 +52,9 @@ FillBar* MakeFillBar(std::string name, Transform* parent, Vec2 position, Vec2 si
 
 // Makes `text` show the localized text of `key`, in the current language and on every change.
 LocalizedText* Localize(Text* text, std::string_view key);
+// A bold "Title" text showing the localized text of `key`.
+Text* MakeTitle(Transform* parent, Vec2 position, Vec2 size, float fontSize, Color color,
+                std::string_view key, gfx::HAlign hAlign = gfx::HAlign::Center);
 // A rounded button of `color` with a localized label filling it.
 Button* MakeLabelButton(std::string name, Transform* parent, Vec2 position, Vec2 size, Color color,
                         std::string_view key, float fontSize, float cornerRadius,

@@ -80,10 +80,8 @@ ScreenFrame MakeScreenFrame(Transform* canvas, std::string name, std::string_vie
     auto* headerBack = header->AddComponent<Image>();
     headerBack->color = HEADER_BACK;
     headerBack->raycastTarget = false;
-    Text* title = MakeText("Title", &header->transform(), {width * 0.5f, (SCREEN_HEADER - 4.f) * 0.5f},
-                           {width - 200.f, SCREEN_HEADER - 12.f}, "", 36.f, TEXT_COLOR);
-    title->bold = true;
-    Localize(title, titleKey);
+    MakeTitle(&header->transform(), {width * 0.5f, (SCREEN_HEADER - 4.f) * 0.5f},
+              {width - 200.f, SCREEN_HEADER - 12.f}, 36.f, TEXT_COLOR, titleKey);
     GameObject* close =
         MakeRect("Close", &header->transform(), {width - 44.f, (SCREEN_HEADER - 4.f) * 0.5f}, {60.f, 60.f});
     auto* closeImage = close->AddComponent<Image>();

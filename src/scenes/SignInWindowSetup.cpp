@@ -53,9 +53,7 @@ void BuildSignInWindow(MainSceneRefs& refs) {
     Transform* panel = modal.panel;
     const float top = modal.top;
 
-    Text* title = MakeText("Title", panel, {0.f, top + 56.f}, {FIELD_WIDTH, 56.f}, "", 38.f, TEXT_COLOR);
-    title->bold = true;
-    Localize(title, "SIGNIN_TITLE");
+    MakeTitle(panel, {0.f, top + 56.f}, {FIELD_WIDTH, 56.f}, 38.f, TEXT_COLOR, "SIGNIN_TITLE");
 
     auto* c = GameObject::Create("SignInWindowController")->AddComponent<SignInWindowController>();
     c->m_Window = window;

@@ -155,9 +155,7 @@ void BuildTimeAwayWindow(MainSceneRefs&) {
                                    {float(gfx::CANVAS_WIDTH), float(gfx::CANVAS_HEIGHT)}, {0.f, 0.f});
     overlay->AddComponent<Image>()->color = OVERLAY; // opaque, and takes every tap
     Transform* o = &overlay->transform();
-    Text* title = MakeText("Title", o, {360.f, 520.f}, {640.f, 64.f}, "", 40.f, TEXT_COLOR);
-    title->bold = true;
-    Localize(title, "TIME_AWAY_CATCHING_UP_TITLE");
+    MakeTitle(o, {360.f, 520.f}, {640.f, 64.f}, 40.f, TEXT_COLOR, "TIME_AWAY_CATCHING_UP_TITLE");
     Text* note = MakeText("Note", o, {360.f, 600.f}, {600.f, 90.f}, "", 26.f, LABEL_COLOR);
     note->wrap = true;
     Localize(note, "TIME_AWAY_CATCHING_UP_NOTE");

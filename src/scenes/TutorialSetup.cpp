@@ -53,9 +53,7 @@ void BuildTutorial(MainSceneRefs& refs) {
     Transform* p = &panel->transform();
 
     const float top = -PANEL_SIZE.y * 0.5f;
-    Text* title = MakeText("Title", p, {0.f, top + 52.f}, {PANEL_SIZE.x - 60.f, 60.f}, "", 40.f, TEXT_COLOR);
-    title->bold = true;
-    Localize(title, "TUTORIAL_TITLE");
+    MakeTitle(p, {0.f, top + 52.f}, {PANEL_SIZE.x - 60.f, 60.f}, 40.f, TEXT_COLOR, "TUTORIAL_TITLE");
 
     const float pictureY = top + 100.f + PICTURE_SIZE.y * 0.5f;
     Image* frame = MakeImage("PictureFrame", p, {0.f, pictureY},
