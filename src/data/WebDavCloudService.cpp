@@ -33,16 +33,10 @@ void WebDavCloudService::Configure(std::string address, std::string user, std::s
     while (!address.empty() && address.back() == '/')
         address.pop_back();
     if (address != m_Address || user != m_User) {
-        m_SignedIn = false;
-        ++m_Session;
-        m_SaveInFlight = false;
-        m_SavePending = false;
-        m_PostsInFlight = 0;
-        m_ShowAfterPosts = false;
+        EndSession();
         m_LastETag.clear();
         m_LoadedETag.clear();
         m_Unanswered.clear();
-        ForgetOffer();
         // What an earlier run kept counts only for the same server.
         const std::string kept = PlayerPrefs::GetString(ETAG_PREF);
         const std::string prefix = address + "\n";
@@ -169,8 +163,12 @@ void WebDavCloudService::SignIn(Callback successCallback, Callback failureCallba
 
 void WebDavCloudService::SignOut() {
     Log::Info(fmt::format("{}::SignOut", NAME));
+    EndSession();
+}
+
+void WebDavCloudService::EndSession() {
     m_SignedIn = false;
-    ++m_Session;
+    ++m_Session; // answers still on their way are dropped
     m_SaveInFlight = false;
     m_SavePending = false;
     m_PostsInFlight = 0;

@@ -121,6 +121,8 @@ class WebDavCloudService final : public ICloudService {
     void Conflict(std::string_view why, std::string cloudETag);
     void KeepBeside(bool ask);
     void ForgetOffer();
+    // Signed out: what is in flight or waiting belongs to a session that is over.
+    void EndSession();
 
     void PostMaxDamage(int32_t value, int triesLeft);
     void PostFinished();
